@@ -1,0 +1,3 @@
+#include "game/RegisterGameTypes.h"
+
+void RegisterGameTypes(sk::TypeRegistry&) {}
