@@ -1,0 +1,565 @@
+#include "platform/storage/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace sk {
+
+namespace fs = std::filesystem;
+
+static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the store holds 32-bit ints and floats");
+
+namespace {
+
+// Files SQLite keeps beside the database. They belong to it: moving the database without them
+// would let a later store pick up a stranger's journal.
+constexpr std::string_view kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// STRICT is what makes ANY mean "keep the type": in an ordinary table a column declared ANY has
+// NUMERIC affinity, which stores 3.0f and -0.0f as the integers 3 and 0, so they would come back
+// as int keys after a restart.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
+
+void WriteToStderr(std::string_view line)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+enum class Outcome { Ok, Damaged, Failed };
+
+bool IsDamage(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+struct Database {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* eraseAll = nullptr;
+
+    Database() = default;
+    Database(Database&& other) noexcept { *this = std::move(other); }
+    Database& operator=(Database&& other) noexcept
+    {
+        if (this != &other) {
+            Close(true);
+            db = std::exchange(other.db, nullptr);
+            upsert = std::exchange(other.upsert, nullptr);
+            erase = std::exchange(other.erase, nullptr);
+            eraseAll = std::exchange(other.eraseAll, nullptr);
+        }
+        return *this;
+    }
+    ~Database() { Close(true); }
+
+    // Without the checkpoint the -wal stays as it is, so a damaged store is moved away untouched.
+    void Close(bool checkpoint)
+    {
+        if (db && !checkpoint) {
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        for (sqlite3_stmt** stmt : {&upsert, &erase, &eraseAll}) {
+            sqlite3_finalize(std::exchange(*stmt, nullptr));
+        }
+        sqlite3_close(std::exchange(db, nullptr));
+    }
+};
+
+struct Row {
+    std::string key;
+    std::variant<int, float> value;
+};
+
+struct Attached {
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+    Database database;
+    std::vector<Row> rows;
+    std::vector<std::string> notes;  // lines to log if the store is kept
+};
+
+// Runs one statement to the end. Each row's columns, joined by spaces, go to `rows`.
+int Run(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!rows) {
+            continue;
+        }
+        std::string& line = rows->emplace_back();
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            line += i ? " " : "";
+            line += text ? text : "NULL";
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Why a stored value cannot be read as one of ours, or nothing when it can.
+std::optional<std::string> ReadValue(sqlite3_stmt* select, std::variant<int, float>& value)
+{
+    switch (sqlite3_column_type(select, 1)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 stored = sqlite3_column_int64(select, 1);
+        if (stored < INT_MIN || stored > INT_MAX) {
+            return "integer " + std::to_string(stored) + " does not fit in 32 bits";
+        }
+        value = static_cast<int>(stored);
+        return std::nullopt;
+    }
+    case SQLITE_FLOAT: {
+        const double stored = sqlite3_column_double(select, 1);
+        if (!std::isfinite(stored) || std::fabs(stored) > FLT_MAX) {
+            return "real " + std::to_string(stored) + " is not a finite 32-bit float";
+        }
+        value = static_cast<float>(stored);
+        return std::nullopt;
+    }
+    case SQLITE_TEXT: return "value is text, not a number";
+    case SQLITE_BLOB: return "value is a blob, not a number";
+    default: return "value is null";
+    }
+}
+
+// Opens `file` and makes it ready for use: checked, in WAL mode, statements prepared, rows read.
+Attached Attach(const fs::path& file, int busyTimeoutMs)
+{
+    Attached result;
+    Database& d = result.database;
+    auto stop = [&](int rc, const std::string& step) {
+        result.outcome = IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+        result.reason = step + ": " + (d.db ? sqlite3_errmsg(d.db) : sqlite3_errstr(rc));
+        return std::move(result);
+    };
+    auto damaged = [&](std::string reason) {
+        result.outcome = Outcome::Damaged;
+        result.reason = std::move(reason);
+        return std::move(result);
+    };
+
+    int rc = sqlite3_open_v2(file.c_str(), &d.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        return stop(rc, "cannot open");
+    }
+    sqlite3_extended_result_codes(d.db, 1);
+    sqlite3_busy_timeout(d.db, busyTimeoutMs);
+
+    // A damaged file opens without complaint; it shows at the first statement that reads it.
+    std::vector<std::string> lines;
+    if (rc = Run(d.db, "PRAGMA quick_check", &lines); rc != SQLITE_OK) {
+        return stop(rc, "quick_check");
+    }
+    if (lines != std::vector<std::string>{"ok"}) {
+        return damaged("quick_check: " + (lines.empty() ? std::string("no answer") : lines.front()));
+    }
+
+    lines.clear();
+    if (rc = Run(d.db, "PRAGMA journal_mode=WAL", &lines); rc != SQLITE_OK) {
+        return stop(rc, "journal_mode");
+    }
+    if (lines != std::vector<std::string>{"wal"}) {
+        result.notes.push_back("settings store " + file.string() + ": WAL is not available here (journal mode "
+            + (lines.empty() ? std::string("unknown") : lines.front()) + "), writes will be slower");
+    }
+    // Debian builds SQLite with FULL for WAL connections. NORMAL still loses nothing when the
+    // process is killed and never corrupts on power loss; it skips an fsync per write.
+    if (rc = Run(d.db, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) {
+        return stop(rc, "synchronous");
+    }
+    if (rc = Run(d.db, kCreateTable); rc != SQLITE_OK) {
+        return stop(rc, "create table");
+    }
+
+    // A table of the same name written by something else would take writes it cannot keep.
+    std::vector<std::string> table;
+    std::vector<std::string> columns;
+    if (rc = Run(d.db,
+            "SELECT type, ncol, wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'settings'",
+            &table);
+        rc != SQLITE_OK) {
+        return stop(rc, "table layout");
+    }
+    if (rc = Run(d.db, "SELECT name, type, pk FROM pragma_table_info('settings') ORDER BY cid", &columns);
+        rc != SQLITE_OK) {
+        return stop(rc, "table layout");
+    }
+    if (table != std::vector<std::string>{"table 2 1 1"}
+        || columns != std::vector<std::string>{"key TEXT 1", "value ANY 0"}) {
+        return damaged("its settings table was not made by this game");
+    }
+
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&d.upsert,
+            "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&d.erase, "DELETE FROM settings WHERE key = ?1"},
+        {&d.eraseAll, "DELETE FROM settings"},
+    };
+    for (const auto& [stmt, sql] : statements) {
+        if (rc = sqlite3_prepare_v3(d.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr); rc != SQLITE_OK) {
+            return stop(rc, "prepare");
+        }
+    }
+
+    sqlite3_stmt* select = nullptr;
+    if (rc = sqlite3_prepare_v2(d.db, "SELECT key, value FROM settings", -1, &select, nullptr); rc != SQLITE_OK) {
+        return stop(rc, "read");
+    }
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        std::variant<int, float> value;
+        if (auto why = ReadValue(select, value)) {
+            result.notes.push_back("settings store " + file.string() + ": skipped key '" + key + "' (" + *why + ")");
+            continue;
+        }
+        result.rows.push_back({std::move(key), value});
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) {
+        result.rows.clear();
+        result.notes.clear();
+        return stop(rc, "read");
+    }
+    result.outcome = Outcome::Ok;
+    return result;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix)
+{
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+bool Exists(const fs::path& file)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
+}
+
+bool HasSidecars(const fs::path& file)
+{
+    for (std::string_view suffix : kSidecarSuffixes) {
+        if (Exists(WithSuffix(file, suffix))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string UtcStamp()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+struct Moved {
+    fs::path to;
+    std::string error;  // empty when everything was moved
+};
+
+// Renames the database and its sidecars to one unused "<file>.corrupt-<stamp>" name, so SQLite
+// would still read them together. Nothing is deleted or overwritten. The database goes first:
+// if this is cut short, what is left is sidecars without a database, which the next Open moves.
+Moved MoveAside(const fs::path& file)
+{
+    Moved moved;
+    const std::string stamp = file.string() + ".corrupt-" + UtcStamp();
+    for (int attempt = 1; moved.to.empty(); ++attempt) {
+        if (attempt > 1000) {
+            return {{}, "no free name like " + stamp};
+        }
+        fs::path candidate = attempt == 1 ? fs::path(stamp) : fs::path(stamp + "-" + std::to_string(attempt));
+        if (!Exists(candidate) && !HasSidecars(candidate)) {
+            moved.to = std::move(candidate);
+        }
+    }
+    std::vector<std::string_view> suffixes = {""};
+    suffixes.insert(suffixes.end(), std::begin(kSidecarSuffixes), std::end(kSidecarSuffixes));
+    for (std::string_view suffix : suffixes) {
+        const fs::path from = WithSuffix(file, suffix);
+        if (!Exists(from)) {
+            continue;
+        }
+        std::error_code ec;
+        fs::rename(from, WithSuffix(moved.to, suffix), ec);
+        if (ec) {
+            moved.error = "cannot move " + from.string() + ": " + ec.message();
+            return moved;
+        }
+    }
+    return moved;
+}
+
+// Why `key` cannot be bound to a key, or nothing when it can.
+std::optional<std::string> CheckKey(std::string_view key)
+{
+    if (key.find('\0') != std::string_view::npos) {
+        return "the key holds a NUL byte";
+    }
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+        return "the key is too long";
+    }
+    return std::nullopt;
+}
+
+// Steps a bound write once and rewinds it. In autocommit mode SQLITE_DONE means committed.
+std::optional<std::string> StepWrite(sqlite3_stmt* stmt)
+{
+    std::optional<std::string> error;
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+        error = sqlite3_errmsg(sqlite3_db_handle(stmt));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);  // keys are bound without a copy
+    return error;
+}
+
+}  // namespace
+
+struct SettingsStore::Connection {
+    Database database;
+};
+
+SettingsStore::OpenResult SettingsStore::Open(const fs::path& file)
+{
+    return Open(file, OpenOptions{});
+}
+
+SettingsStore::OpenResult SettingsStore::Open(const fs::path& file, OpenOptions options)
+{
+    if (!options.errorSink) {
+        options.errorSink = WriteToStderr;
+    }
+    OpenResult result;
+    if (file.empty()) {
+        result.error = "settings store: no file given";
+        return result;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            result.error = "settings store: cannot create directory " + file.parent_path().string() + ": "
+                + ec.message();
+            return result;
+        }
+    }
+
+    auto moveAside = [&](const std::string& what) {
+        const Moved moved = MoveAside(file);
+        if (!moved.error.empty()) {
+            result.error = "settings store " + file.string() + " " + what + ", and " + moved.error;
+            return false;
+        }
+        result.movedDamagedTo = moved.to;
+        options.errorSink("settings store " + file.string() + " " + what + "; moved to " + moved.to.string()
+            + ", starting a fresh store");
+        return true;
+    };
+
+    std::string damage;
+    if (!Exists(file)) {
+        if (HasSidecars(file) && !moveAside("is missing but its -wal/-shm files are there")) {
+            return result;
+        }
+    } else if (!fs::is_regular_file(fs::status(file, ec))) {
+        damage = "is not a regular file";
+    }
+
+    Attached attached;
+    if (damage.empty()) {
+        attached = Attach(file, options.busyTimeoutMs);
+        if (attached.outcome == Outcome::Damaged) {
+            damage = "is damaged (" + attached.reason + ")";
+            attached.database.Close(false);
+        }
+    }
+    if (!damage.empty()) {
+        if (!moveAside(damage)) {
+            return result;
+        }
+        attached = Attach(file, options.busyTimeoutMs);
+    }
+    if (attached.outcome != Outcome::Ok) {
+        result.error = "settings store " + file.string() + ": " + attached.reason;
+        return result;
+    }
+
+    for (const std::string& note : attached.notes) {
+        options.errorSink(note);
+    }
+    Cache cache;
+    cache.reserve(attached.rows.size());
+    for (Row& row : attached.rows) {
+        cache.emplace(std::move(row.key), row.value);
+    }
+    result.store.reset(new SettingsStore(file, std::make_unique<Connection>(std::move(attached.database)),
+        std::move(cache), std::move(options.errorSink)));
+    return result;
+}
+
+SettingsStore::SettingsStore(fs::path file, std::unique_ptr<Connection> connection, Cache cache,
+    std::function<void(std::string_view)> errorSink)
+    : file_(std::move(file))
+    , connection_(std::move(connection))
+    , cache_(std::move(cache))
+    , errorSink_(std::move(errorSink))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+const SettingsStore::Value* SettingsStore::Find(std::string_view key) const
+{
+    const auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : &it->second;
+}
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const
+{
+    const Value* value = Find(key);
+    const int* stored = value ? std::get_if<int>(value) : nullptr;
+    return stored ? *stored : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const
+{
+    const Value* value = Find(key);
+    const float* stored = value ? std::get_if<float>(value) : nullptr;
+    return stored ? *stored : defaultValue;
+}
+
+bool SettingsStore::HasKey(std::string_view key) const
+{
+    return Find(key) != nullptr;
+}
+
+bool SettingsStore::SetInt(std::string_view key, int value)
+{
+    return Write(key, value);
+}
+
+bool SettingsStore::SetFloat(std::string_view key, float value)
+{
+    if (!std::isfinite(value)) {
+        errorSink_("settings store " + file_.string() + ": refused to save key '" + std::string(key)
+            + "' (not a finite number)");
+        return false;
+    }
+    return Write(key, value);
+}
+
+bool SettingsStore::Write(std::string_view key, Value value)
+{
+    auto fail = [&](const std::string& why) {
+        errorSink_("settings store " + file_.string() + ": could not save key '" + std::string(key) + "' (" + why
+            + ")");
+        return false;
+    };
+    if (auto why = CheckKey(key)) {
+        return fail(*why);
+    }
+    sqlite3_stmt* upsert = connection_->database.upsert;
+    int rc = sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+        const int* number = std::get_if<int>(&value);
+        // Through double and back is exact for every float, so the stored value is bit-exact.
+        rc = number ? sqlite3_bind_int(upsert, 2, *number)
+                    : sqlite3_bind_double(upsert, 2, static_cast<double>(std::get<float>(value)));
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_clear_bindings(upsert);
+        return fail(sqlite3_errstr(rc));
+    }
+    if (auto error = StepWrite(upsert)) {
+        return fail(*error);
+    }
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second = value;
+    } else {
+        cache_.emplace(key, value);
+    }
+    return true;
+}
+
+bool SettingsStore::DeleteKey(std::string_view key)
+{
+    auto fail = [&](const std::string& why) {
+        errorSink_("settings store " + file_.string() + ": could not delete key '" + std::string(key) + "' (" + why
+            + ")");
+        return false;
+    };
+    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+        return fail("the key is too long");
+    }
+    // Runs even when the cache has no such key: a row that was skipped at open is still there.
+    sqlite3_stmt* erase = connection_->database.erase;
+    if (const int rc = sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc != SQLITE_OK) {
+        sqlite3_clear_bindings(erase);
+        return fail(sqlite3_errstr(rc));
+    }
+    if (auto error = StepWrite(erase)) {
+        return fail(*error);
+    }
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        cache_.erase(it);
+    }
+    return true;
+}
+
+bool SettingsStore::DeleteAll()
+{
+    if (auto error = StepWrite(connection_->database.eraseAll)) {
+        errorSink_("settings store " + file_.string() + ": could not delete all keys (" + *error + ")");
+        return false;
+    }
+    cache_.clear();
+    return true;
+}
+
+fs::path DefaultStorePath()
+{
+    auto absoluteFromEnv = [](const char* name) -> std::optional<fs::path> {
+        const char* value = std::getenv(name);
+        if (!value || !*value || !fs::path(value).is_absolute()) {
+            return std::nullopt;
+        }
+        return fs::path(value);
+    };
+    if (auto dataHome = absoluteFromEnv("XDG_DATA_HOME")) {
+        return *dataHome / "sinkhole" / "settings.db";
+    }
+    if (auto home = absoluteFromEnv("HOME")) {
+        return *home / ".local" / "share" / "sinkhole" / "settings.db";
+    }
+    std::error_code ec;
+    return fs::current_path(ec) / "settings.db";
+}
+
+}  // namespace sk
