@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/TypeInfo.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sk {
+
+class GameObject;
+class Transform;
+class World;
+struct Time;
+
+// Something attached to a game object. Lifecycle hooks are called by the world:
+// Awake once when its object is first active, OnEnable/OnDisable as it starts or stops
+// taking part, Start once before its first frame, OnDestroy at the end of the frame of Destroy.
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  World& world() const;
+  const Time& time() const;
+  const TypeInfo& Type() const { return *type_; }
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // True between OnEnable and OnDisable: the object is active and the component enabled.
+  bool IsActiveAndEnabled() const { return enabledNow_; }
+  bool IsDestroyPending() const { return destroyPending_; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ protected:
+  bool enabled_ = true;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Behaviour;
+
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledNow_ = false;
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+  std::int32_t updateSlot_[3] = {-1, -1, -1};  // position in the world's fixed/update/late lists
+};
+
+}  // namespace sk

@@ -1,0 +1,41 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace sk {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
+  auto transform = std::make_unique<Transform>();
+  transform->gameObject_ = this;
+  transform->type_ = &TypeOf<Transform>();
+  transform_ = transform.get();
+  components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  world_->RefreshActive(*this);
+}
+
+Component& GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
+  component->gameObject_ = this;
+  component->type_ = &type;
+  Component& attached = *component;
+  components_.push_back(std::move(component));
+  world_->OnComponentAttached(attached);
+  return attached;
+}
+
+Component& GameObject::AddComponentOfType(const TypeInfo& type) {
+  if (!type.create) {
+    Log::Error("AddComponent: type '" + type.name + "' cannot be created from content");
+    std::abort();
+  }
+  return AttachComponent(type.create(), type);
+}
+
+}  // namespace sk

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/ObjectId.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sk {
+
+class Component;
+
+// Maps handles of a cloned tree's originals to their copies (instantiate from a template).
+class RefRemapper {
+ public:
+  virtual ~RefRemapper() = default;
+  virtual ObjectId Map(ObjectId original) const = 0;
+};
+
+// An operation that content can call by name (animation clip events, button clicks).
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&, int)> call;
+  bool takesInt = false;
+};
+
+// What the engine knows about one component type. One per C++ type, made by TypeOf<T>().
+struct TypeInfo {
+  std::string name;
+  int executionOrder = 0;  // lower runs first in lifecycle and update passes
+  bool hasFixedUpdate = false;
+  bool hasUpdate = false;
+  bool hasLateUpdate = false;
+  std::function<std::unique_ptr<Component>()> create;                  // null: not default-constructible
+  std::function<std::unique_ptr<Component>(const Component&)> clone;   // copies every field
+  std::function<void(Component&, const RefRemapper&)> remapRefs;       // null: the type holds no references
+  std::vector<MethodInfo> methods;
+  const void* fields = nullptr;  // the content loader's field table for this type
+
+  const MethodInfo* FindMethod(std::string_view methodName) const {
+    for (const MethodInfo& method : methods)
+      if (method.name == methodName) return &method;
+    return nullptr;
+  }
+};
+
+std::string DemangledName(const char* mangled);
+
+}  // namespace sk
