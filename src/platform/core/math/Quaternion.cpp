@@ -104,9 +104,9 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   Vector3 f = forward.Normalized();
   if (f == Vector3::Zero()) return Identity();
   Vector3 r = Vector3::Cross(up.Normalized(), f);
-  float rLen = r.Magnitude();
-  if (rLen < 1e-6f) return FromToRotation(Vector3::Forward(), f);
-  r /= rLen;
+  if (r.SqrMagnitude() < 1e-12f) return FromToRotation(Vector3::Forward(), f);
+  // With up nearly along forward, rounding leaves r visibly off perpendicular to f; forward must win.
+  r = (r - f * Vector3::Dot(r, f)).Normalized();
   return FromAxes(r, Vector3::Cross(f, r), f);
 }
 
@@ -115,15 +115,24 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   Vector3 b = to.Normalized();
   if (a == Vector3::Zero() || b == Vector3::Zero()) return Identity();
   float d = Vector3::Dot(a, b);
-  if (d < -1.0f + 1e-6f) {
+  Vector3 c = Vector3::Cross(a, b);
+  // The half-way formula (c, 1 + d) cancels catastrophically as b nears -a.
+  if (d > -0.9f) return Quaternion{c.x, c.y, c.z, 1.0f + d}.Normalized();
+  // Near opposite: take the angle from atan2, which stays exact, about an axis made exactly
+  // perpendicular to a, since rounding noise along a would tilt a half turn visibly off b.
+  Vector3 axis = c - a * Vector3::Dot(c, a);
+  float s = axis.Magnitude();
+  if (s < 1e-7f) {
     // Opposite: any perpendicular axis works; prefer the one nearest Up so that turning a ground
     // direction around is a yaw, not a flip.
-    Vector3 axis = Vector3::ProjectOnPlane(Vector3::Up(), a);
-    if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::ProjectOnPlane(Vector3::Right(), a);
+    axis = Vector3::ProjectOnPlane(Vector3::Up(), a);
+    // Right takes over before Up's remainder gets short enough for rounding to tilt it toward a.
+    if (axis.SqrMagnitude() < 0.25f) axis = Vector3::ProjectOnPlane(Vector3::Right(), a);
     return AngleAxis(180.0f, axis);
   }
-  Vector3 c = Vector3::Cross(a, b);
-  return Quaternion{c.x, c.y, c.z, 1.0f + d}.Normalized();
+  float half = 0.5f * std::atan2(s, d);
+  axis *= std::sin(half) / s;
+  return {axis.x, axis.y, axis.z, std::cos(half)};
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
