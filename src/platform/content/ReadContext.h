@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/content/ContentError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sk {
+
+class GameObject;
+class World;
+
+using Json = nlohmann::json;
+
+// State of one content read: where in which file we are (for error messages), the objects the
+// file made (for references by path or id), and references waiting until every object exists.
+class ReadContext {
+ public:
+  ReadContext(World& world, std::filesystem::path contentRoot, std::string file);
+
+  World& world() const { return *world_; }
+
+  // Records the first failure and returns false, so codecs can `return ctx.Fail(...)`.
+  bool Fail(const std::string& expected);
+  bool Fail(const std::string& expected, const Json& got);
+  bool Failed() const { return error_.has_value(); }
+  const std::optional<ContentError>& Error() const { return error_; }
+
+  // Scopes that extend the JSON path while a value is read.
+  class Key {
+   public:
+    Key(ReadContext& ctx, std::string_view key);
+    Key(ReadContext& ctx, std::size_t index);
+    ~Key();
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+
+   private:
+    ReadContext& ctx_;
+  };
+
+  // A value written as {"$include": "relative/file.json"} reads from that file instead.
+  // Returns the value to read (the included document or `value` itself), or null on failure.
+  const Json* Resolve(const Json& value);
+  class FileScope {
+   public:
+    FileScope(ReadContext& ctx, const Json& value);
+    ~FileScope();
+    FileScope(const FileScope&) = delete;
+    FileScope& operator=(const FileScope&) = delete;
+    const Json* value() const { return value_; }
+
+   private:
+    ReadContext& ctx_;
+    const Json* value_;
+    bool switched_ = false;
+    std::string savedFile_;
+    std::vector<std::string> savedPath_;
+  };
+
+  // References are resolved after the whole file is built; the callback runs with the file and
+  // JSON path of the place that asked.
+  void Defer(std::function<bool(ReadContext&)> resolve);
+  bool ResolveDeferred();
+
+  void AddRoot(GameObject& object) { roots_.push_back(&object); }
+  bool AddId(const std::string& id, GameObject& object);
+  // "#id", "Root/Child/Leaf" (from the file's roots), or "@Template" (a loaded template).
+  GameObject* FindObject(std::string_view reference) const;
+
+  const std::string& file() const { return file_; }
+  std::string JsonPath() const;
+  const std::filesystem::path& contentRoot() const { return contentRoot_; }
+
+  // Parses a content file (relative to the content root); errors name the file and position.
+  static std::optional<Json> ParseFile(const std::filesystem::path& root, const std::string& relative,
+                                       ContentError& error);
+
+ private:
+  struct Deferred {
+    std::string file;
+    std::vector<std::string> path;
+    std::function<bool(ReadContext&)> resolve;
+  };
+
+  World* world_;
+  std::filesystem::path contentRoot_;
+  std::string file_;
+  std::vector<std::string> path_;
+  std::optional<ContentError> error_;
+  std::vector<Deferred> deferred_;
+  std::vector<GameObject*> roots_;
+  std::map<std::string, GameObject*, std::less<>> ids_;
+  std::map<std::string, std::unique_ptr<Json>, std::less<>> includes_;
+};
+
+std::string DescribeJson(const Json& value);
+
+}  // namespace sk

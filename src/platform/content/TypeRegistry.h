@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sk {
+
+// Component types by the name content uses for them. Fill it once at start-up.
+class TypeRegistry {
+ public:
+  template <class T>
+  void Register(std::string name);
+
+  const TypeInfo* Find(std::string_view name) const;
+  std::string KnownNames() const;
+  static const FieldTable<Component>* FieldsOf(const TypeInfo& type);
+
+ private:
+  std::map<std::string, TypeInfo*, std::less<>> types_;
+  std::map<std::string, std::unique_ptr<FieldTable<Component>>, std::less<>> tables_;
+};
+
+template <class T>
+void TypeRegistry::Register(std::string name) {
+  TypeInfo& info = TypeOf<T>();
+  info.name = name;
+  info.methods.clear();
+  auto table = std::make_unique<FieldTable<Component>>();
+  table->ownerName = name;
+  if constexpr (requires(Reflector<T>& r) { T::Reflect(r); }) {
+    Reflector<T> reflector(info, *table);
+    T::Reflect(reflector);
+  }
+  if (table->HasRefs()) {
+    const FieldTable<Component>* fields = table.get();
+    info.remapRefs = [fields](Component& c, const RefRemapper& map) { fields->Remap(c, map); };
+  } else {
+    info.remapRefs = nullptr;
+  }
+  info.fields = table.get();
+  types_[name] = &info;
+  tables_[name] = std::move(table);
+}
+
+}  // namespace sk
