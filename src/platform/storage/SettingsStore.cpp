@@ -28,13 +28,32 @@ constexpr std::string_view kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // STRICT is what makes ANY mean "keep the type": in an ordinary table a column declared ANY has
 // NUMERIC affinity, which stores 3.0f and -0.0f as the integers 3 and 0, so they would come back
-// as int keys after a restart.
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
+// as int keys after a restart. SQLite keeps the CREATE text as written, so comparing it tells
+// whether an existing table is ours.
+constexpr const char* kTable = "settings(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
 
 void WriteToStderr(std::string_view line)
 {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+// A key as it appears in a log line: quoted, control bytes escaped, long keys cut short.
+std::string Quoted(std::string_view key)
+{
+    constexpr std::size_t kShown = 80;
+    std::string text = "'";
+    for (const char c : key.substr(0, kShown)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    text += key.size() > kShown ? "'..." : "'";
+    return text;
 }
 
 enum class Outcome { Ok, Damaged, Failed };
@@ -173,6 +192,16 @@ Attached Attach(const fs::path& file, int busyTimeoutMs)
         return damaged("quick_check: " + (lines.empty() ? std::string("no answer") : lines.front()));
     }
 
+    // Checked before anything is written: a file made by another program is moved away untouched.
+    std::vector<std::string> schema;
+    if (rc = Run(d.db, "SELECT type, name, sql FROM sqlite_schema", &schema); rc != SQLITE_OK) {
+        return stop(rc, "read schema");
+    }
+    const std::string ours = std::string("table settings CREATE TABLE ") + kTable;
+    if (!schema.empty() && schema != std::vector<std::string>{ours}) {
+        return damaged("it holds tables this game did not make");
+    }
+
     lines.clear();
     if (rc = Run(d.db, "PRAGMA journal_mode=WAL", &lines); rc != SQLITE_OK) {
         return stop(rc, "journal_mode");
@@ -186,26 +215,10 @@ Attached Attach(const fs::path& file, int busyTimeoutMs)
     if (rc = Run(d.db, "PRAGMA synchronous=NORMAL"); rc != SQLITE_OK) {
         return stop(rc, "synchronous");
     }
-    if (rc = Run(d.db, kCreateTable); rc != SQLITE_OK) {
-        return stop(rc, "create table");
-    }
-
-    // A table of the same name written by something else would take writes it cannot keep.
-    std::vector<std::string> table;
-    std::vector<std::string> columns;
-    if (rc = Run(d.db,
-            "SELECT type, ncol, wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = 'settings'",
-            &table);
-        rc != SQLITE_OK) {
-        return stop(rc, "table layout");
-    }
-    if (rc = Run(d.db, "SELECT name, type, pk FROM pragma_table_info('settings') ORDER BY cid", &columns);
-        rc != SQLITE_OK) {
-        return stop(rc, "table layout");
-    }
-    if (table != std::vector<std::string>{"table 2 1 1"}
-        || columns != std::vector<std::string>{"key TEXT 1", "value ANY 0"}) {
-        return damaged("its settings table was not made by this game");
+    if (schema.empty()) {
+        if (rc = Run(d.db, (std::string("CREATE TABLE ") + kTable).c_str()); rc != SQLITE_OK) {
+            return stop(rc, "create table");
+        }
     }
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -229,7 +242,7 @@ Attached Attach(const fs::path& file, int busyTimeoutMs)
         std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
         std::variant<int, float> value;
         if (auto why = ReadValue(select, value)) {
-            result.notes.push_back("settings store " + file.string() + ": skipped key '" + key + "' (" + *why + ")");
+            result.notes.push_back("settings store " + file.string() + ": skipped key " + Quoted(key) + " (" + *why + ")");
             continue;
         }
         result.rows.push_back({std::move(key), value});
@@ -293,7 +306,7 @@ Moved MoveAside(const fs::path& file)
         if (attempt > 1000) {
             return {{}, "no free name like " + stamp};
         }
-        fs::path candidate = attempt == 1 ? fs::path(stamp) : fs::path(stamp + "-" + std::to_string(attempt));
+        fs::path candidate = attempt == 1 ? fs::path(stamp) : fs::path(stamp + "." + std::to_string(attempt));
         if (!Exists(candidate) && !HasSidecars(candidate)) {
             moved.to = std::move(candidate);
         }
@@ -467,8 +480,8 @@ bool SettingsStore::SetInt(std::string_view key, int value)
 bool SettingsStore::SetFloat(std::string_view key, float value)
 {
     if (!std::isfinite(value)) {
-        errorSink_("settings store " + file_.string() + ": refused to save key '" + std::string(key)
-            + "' (not a finite number)");
+        errorSink_("settings store " + file_.string() + ": refused to save key " + Quoted(key)
+            + " (not a finite number)");
         return false;
     }
     return Write(key, value);
@@ -477,8 +490,7 @@ bool SettingsStore::SetFloat(std::string_view key, float value)
 bool SettingsStore::Write(std::string_view key, Value value)
 {
     auto fail = [&](const std::string& why) {
-        errorSink_("settings store " + file_.string() + ": could not save key '" + std::string(key) + "' (" + why
-            + ")");
+        errorSink_("settings store " + file_.string() + ": could not save key " + Quoted(key) + " (" + why + ")");
         return false;
     };
     if (auto why = CheckKey(key)) {
@@ -510,8 +522,7 @@ bool SettingsStore::Write(std::string_view key, Value value)
 bool SettingsStore::DeleteKey(std::string_view key)
 {
     auto fail = [&](const std::string& why) {
-        errorSink_("settings store " + file_.string() + ": could not delete key '" + std::string(key) + "' (" + why
-            + ")");
+        errorSink_("settings store " + file_.string() + ": could not delete key " + Quoted(key) + " (" + why + ")");
         return false;
     };
     if (key.size() > static_cast<std::size_t>(INT_MAX)) {

@@ -1,0 +1,674 @@
+#include "platform/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace sk {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix)
+{
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes)
+{
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Overwrite(const fs::path& file, std::string_view bytes, std::streamoff at = 0)
+{
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on `file` through a connection of its own and returns the first column of each row.
+// With keepWal the connection closes without a checkpoint, as a killed process would leave it.
+std::vector<std::string> RawSql(const fs::path& file, const char* sql, bool keepWal = false)
+{
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(
+        db, sql,
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(out)->emplace_back(values[0] ? values[0] : "NULL");
+            return 0;
+        },
+        &rows, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+    sqlite3_free(error);
+    if (keepWal) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "sinkhole-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "settings.db";
+    }
+
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    SettingsStore::OpenOptions Options()
+    {
+        SettingsStore::OpenOptions options;
+        options.errorSink = [this](std::string_view line) { lines.emplace_back(line); };
+        return options;
+    }
+
+    // Opens `file` expecting a healthy store; null (with a failure recorded) otherwise.
+    std::unique_ptr<SettingsStore> OpenStore()
+    {
+        SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+        EXPECT_TRUE(result) << result.error;
+        EXPECT_TRUE(result.movedDamagedTo.empty()) << result.movedDamagedTo;
+        return std::move(result.store);
+    }
+
+    fs::path dir;
+    fs::path file;
+    std::vector<std::string> lines;
+};
+
+TEST_F(SettingsStoreTest, AbsentKeysGiveTheDefault)
+{
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_EQ(store->GetInt("coins"), 0);
+    EXPECT_EQ(store->GetInt("coins", 42), 42);
+    EXPECT_EQ(store->GetFloat("volume"), 0.0f);
+    EXPECT_EQ(store->GetFloat("volume", 0.75f), 0.75f);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsStoreTest, ChangesAreKeptAcrossReopen)
+{
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->SetInt("coins", 120));
+        EXPECT_TRUE(store->SetInt("coins", 130));
+        EXPECT_TRUE(store->SetFloat("volume", 0.5f));
+        EXPECT_TRUE(store->SetInt("level", 4));
+        EXPECT_TRUE(store->HasKey("volume"));
+        EXPECT_TRUE(store->DeleteKey("volume"));
+        EXPECT_TRUE(store->DeleteKey("never-set"));
+        EXPECT_FALSE(store->HasKey("volume"));
+        EXPECT_EQ(store->GetInt("coins"), 130);
+    }
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("coins"), 130);
+        EXPECT_EQ(store->GetInt("level"), 4);
+        EXPECT_FALSE(store->HasKey("volume"));
+        EXPECT_TRUE(store->DeleteAll());
+        EXPECT_FALSE(store->HasKey("coins"));
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_FALSE(store->HasKey("level"));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsStoreTest, AKeyHoldsOneTypeAndTheOtherReadsAsAbsent)
+{
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetInt("skin", 7));
+    EXPECT_EQ(store->GetFloat("skin", -1.0f), -1.0f);
+    ASSERT_TRUE(store->SetFloat("skin", 2.5f));
+    EXPECT_EQ(store->GetInt("skin", -1), -1);
+    EXPECT_EQ(store->GetFloat("skin"), 2.5f);
+    ASSERT_TRUE(store->SetInt("sound", 1));
+
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("skin", -1), -1);
+    EXPECT_EQ(store->GetFloat("skin"), 2.5f);
+    EXPECT_EQ(store->GetFloat("sound", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetInt("sound"), 1);
+}
+
+TEST_F(SettingsStoreTest, ValuesComeBackBitExactAfterReopen)
+{
+    const int ints[] = {INT_MIN, INT_MAX, 0, -1, 16777217};
+    // Integral and signed-zero floats are the ones a column with NUMERIC affinity turns into ints.
+    const float floats[] = {3.0f, -0.0f, 0.0f, 0.1f, -7.25f, std::numeric_limits<float>::denorm_min(), FLT_MIN,
+        FLT_MAX, std::numeric_limits<float>::lowest(), 16777216.0f};
+    auto check = [&](const SettingsStore& store) {
+        for (std::size_t i = 0; i < std::size(ints); ++i) {
+            EXPECT_EQ(store.GetInt("i" + std::to_string(i), 12345), ints[i]);
+        }
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            const float read = store.GetFloat("f" + std::to_string(i), NAN);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(floats[i]))
+                << "stored " << floats[i] << ", read " << read;
+        }
+    };
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        for (std::size_t i = 0; i < std::size(ints); ++i) {
+            ASSERT_TRUE(store->SetInt("i" + std::to_string(i), ints[i]));
+        }
+        for (std::size_t i = 0; i < std::size(floats); ++i) {
+            ASSERT_TRUE(store->SetFloat("f" + std::to_string(i), floats[i]));
+        }
+        check(*store);
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    check(*store);
+}
+
+TEST_F(SettingsStoreTest, KeysAreMatchedAsExactText)
+{
+    const std::string keys[] = {"coins", "Coins", "COINS", "coins ", "", "it's", "say \"hi\"",
+        "x'); DROP TABLE settings; --", "%", "_", "金币", "ключ", "🎁 gift", std::string(2000, 'k')};
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        for (std::size_t i = 0; i < std::size(keys); ++i) {
+            ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 1)) << keys[i];
+        }
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
+    }
+    EXPECT_FALSE(store->HasKey("coin"));
+    EXPECT_FALSE(store->HasKey("金"));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsStoreTest, RefusedWritesLogOnceAndKeepTheOldValue)
+{
+    const std::string nulKey("gift\0box", 8);
+    const std::pair<const char*, std::function<bool(SettingsStore&)>> refused[] = {
+        {"NaN", [](SettingsStore& s) { return s.SetFloat("volume", std::numeric_limits<float>::quiet_NaN()); }},
+        {"+inf", [](SettingsStore& s) { return s.SetFloat("volume", INFINITY); }},
+        {"-inf", [](SettingsStore& s) { return s.SetFloat("volume", -INFINITY); }},
+        {"NUL in key", [&](SettingsStore& s) { return s.SetInt(nulKey, 1); }},
+    };
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetFloat("volume", 1.5f));
+    for (const auto& [name, write] : refused) {
+        SCOPED_TRACE(name);
+        lines.clear();
+        EXPECT_FALSE(write(*store));
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(store->GetFloat("volume"), 1.5f);
+    }
+    EXPECT_FALSE(store->HasKey(nulKey));
+    EXPECT_FALSE(store->HasKey("gift"));
+
+    lines.clear();
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetFloat("volume"), 1.5f);
+    EXPECT_FALSE(store->HasKey("gift"));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(SettingsStoreTest, AWriteThatCannotCommitReportsAndKeepsTheOldValue)
+{
+    SettingsStore::OpenOptions options = Options();
+    options.busyTimeoutMs = 10;
+    SettingsStore::OpenResult opened = SettingsStore::Open(file, options);
+    ASSERT_TRUE(opened) << opened.error;
+    SettingsStore& store = *opened.store;
+    ASSERT_TRUE(store.SetInt("coins", 1));
+
+    // Another connection holding the write lock makes every write fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.SetInt("coins", 2));
+    EXPECT_FALSE(store.SetFloat("volume", 0.5f));
+    EXPECT_FALSE(store.DeleteKey("coins"));
+    EXPECT_FALSE(store.DeleteAll());
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines.front().find("coins"), std::string::npos) << lines.front();
+    EXPECT_EQ(store.GetInt("coins"), 1);
+    EXPECT_FALSE(store.HasKey("volume"));
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(store.SetInt("coins", 3));
+    opened.store.reset();
+    lines.clear();
+    auto reopened = OpenStore();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("coins"), 3);
+}
+
+TEST_F(SettingsStoreTest, RowsThatAreNotOurNumbersAreSkipped)
+{
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("good", 5));
+    }
+    RawSql(file, "INSERT INTO settings VALUES('text', 'abc'), ('blob', x'00'), ('null', NULL), "
+                 "('big', 4294967296), ('huge', 1e300), ('inf', 9e999)");
+    const char* skipped[] = {"text", "blob", "null", "big", "huge", "inf"};
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("good"), 5);
+    ASSERT_EQ(lines.size(), std::size(skipped));
+    for (const char* key : skipped) {
+        EXPECT_FALSE(store->HasKey(key)) << key;
+        const std::string quoted = std::string("'") + key + "'";
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                      [&](const std::string& line) { return line.find(quoted) != std::string::npos; }),
+            1)
+            << key;
+    }
+    // Writing or deleting such a key replaces the foreign row.
+    EXPECT_TRUE(store->SetInt("text", 3));
+    EXPECT_TRUE(store->DeleteKey("blob"));
+
+    lines.clear();
+    store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("text"), 3);
+    EXPECT_EQ(store->GetInt("good"), 5);
+    EXPECT_EQ(lines.size(), std::size(skipped) - 2);
+}
+
+TEST_F(SettingsStoreTest, CreatesMissingParentDirectories)
+{
+    file = dir / "a" / "b" / "settings.db";
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->SetInt("coins", 1));
+    EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+TEST_F(SettingsStoreTest, FailsWhenItsDirectoryCannotBeMade)
+{
+    WriteBytes(dir / "blocker", "a file, not a directory");
+    file = dir / "blocker" / "saves" / "settings.db";
+    SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.store, nullptr);
+    EXPECT_NE(result.error.find("blocker"), std::string::npos) << result.error;
+    EXPECT_EQ(ReadBytes(dir / "blocker"), "a file, not a directory");
+}
+
+// Damaged stores: each opens as a fresh store, with the old files kept under the new name.
+
+void StoreWithKeys(const fs::path& file, int count)
+{
+    SettingsStore::OpenOptions quiet;
+    quiet.errorSink = [](std::string_view) {};
+    SettingsStore::OpenResult result = SettingsStore::Open(file, quiet);
+    ASSERT_TRUE(result) << result.error;
+    ASSERT_TRUE(result.store->SetInt("coins", 5));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(result.store->SetFloat("padding." + std::to_string(i), static_cast<float>(i)));
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(const fs::path& file);
+};
+
+const DamageCase kDamageCases[] = {
+    {"GarbageHeader",
+        [](const fs::path& file) {
+            StoreWithKeys(file, 10);
+            Overwrite(file, std::string(100, 'Z'));
+        }},
+    {"TextFile", [](const fs::path& file) { WriteBytes(file, "coins=5\nvolume=0.5\n"); }},
+    {"Truncated",
+        [](const fs::path& file) {
+            StoreWithKeys(file, 400);
+            fs::resize_file(file, fs::file_size(file) / 2);
+        }},
+    {"RandomPageDamage",
+        [](const fs::path& file) {
+            StoreWithKeys(file, 400);
+            constexpr std::size_t kPage = 4096;
+            std::mt19937 rng(7);
+            std::string noise(kPage, '\0');
+            for (char& c : noise) {
+                c = static_cast<char>(rng());
+            }
+            Overwrite(file, noise, static_cast<std::streamoff>(fs::file_size(file) / kPage / 2 * kPage));
+        }},
+    {"DirectoryInItsPlace", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
+    {"AnotherProgramsTable",
+        [](const fs::path& file) {
+            RawSql(file, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('coins', x'05')");
+        }},
+    {"GarbageHeaderWithItsWal",
+        [](const fs::path& file) {
+            StoreWithKeys(file, 10);
+            RawSql(file, "INSERT INTO settings VALUES('gems', 5)", true);
+            ASSERT_TRUE(fs::exists(WithSuffix(file, "-wal")));
+            Overwrite(file, std::string(100, 'Z'));
+        }},
+};
+
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SettingsStoreDamageTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(SettingsStoreDamageTest, OpensFreshAndKeepsTheDamagedFiles)
+{
+    GetParam().damage(file);
+    ASSERT_FALSE(HasFatalFailure());
+    // The -shm is only an index SQLite rebuilds from the -wal; it may change.
+    std::map<std::string, std::string> before;
+    for (const char* suffix : {"", "-wal"}) {
+        if (fs::is_regular_file(WithSuffix(file, suffix))) {
+            before[suffix] = ReadBytes(WithSuffix(file, suffix));
+        }
+    }
+    const bool wasDirectory = fs::is_directory(file);
+
+    SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+    ASSERT_TRUE(result) << result.error;
+    const fs::path moved = result.movedDamagedTo;
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved.string().rfind(file.string() + ".corrupt-", 0), 0u) << moved;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(moved.string()), std::string::npos) << lines[0];
+
+    if (wasDirectory) {
+        EXPECT_TRUE(fs::is_directory(moved / "inside"));
+    }
+    for (const auto& [suffix, bytes] : before) {
+        EXPECT_TRUE(ReadBytes(WithSuffix(moved, suffix)) == bytes) << "file" << suffix << " not kept as it was";
+    }
+    EXPECT_FALSE(result.store->HasKey("coins"));
+    EXPECT_TRUE(result.store->SetInt("coins", 9));
+    result.store.reset();
+
+    lines.clear();
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("coins"), 9);
+    EXPECT_TRUE(lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
+    [](const ::testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
+
+TEST_F(SettingsStoreTest, DamageTwiceInOneSecondKeepsBothCopies)
+{
+    fs::path moved[2];
+    for (fs::path& to : moved) {
+        WriteBytes(file, "not a database");
+        SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+        ASSERT_TRUE(result) << result.error;
+        to = result.movedDamagedTo;
+    }
+    EXPECT_NE(moved[0], moved[1]);
+    EXPECT_EQ(ReadBytes(moved[0]), "not a database");
+    EXPECT_EQ(ReadBytes(moved[1]), "not a database");
+}
+
+// What an interrupted move leaves: the database is gone, its -wal is still there.
+TEST_F(SettingsStoreTest, AWalWithoutItsDatabaseIsMovedAsWell)
+{
+    RawSql(file,
+        "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
+        "INSERT INTO settings VALUES('coins', 5)",
+        true);
+    const std::string wal = ReadBytes(WithSuffix(file, "-wal"));
+    ASSERT_FALSE(wal.empty());
+    fs::remove(file);
+
+    SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+    ASSERT_TRUE(result) << result.error;
+    ASSERT_FALSE(result.movedDamagedTo.empty());
+    EXPECT_TRUE(ReadBytes(WithSuffix(result.movedDamagedTo, "-wal")) == wal);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(result.store->HasKey("coins"));
+}
+
+// Crash safety: a child process writes numbered keys and acknowledges each write that returned;
+// it is killed at random moments. Every acknowledged write must be there afterwards.
+
+constexpr int kAckFd = 3;
+
+std::string CrashKey(int round, int index)
+{
+    return "r" + std::to_string(round) + "." + std::to_string(index);
+}
+int CrashInt(int index)
+{
+    return index * 7919 - 3;
+}
+float CrashFloat(int index)
+{
+    return static_cast<float>(index) * 0.25f + 0.125f;
+}
+
+[[noreturn]] void RunCrashWriter(const char* file, int round)
+{
+    auto ack = [](std::int32_t index) {
+        if (write(kAckFd, &index, sizeof index) != sizeof index) {
+            _exit(3);
+        }
+    };
+    ack(-1);  // about to open: the kill may land inside Open
+    SettingsStore::OpenResult result = SettingsStore::Open(file);
+    if (!result) {
+        _exit(2);
+    }
+    for (std::int32_t i = 0; i < 10'000'000; ++i) {
+        const bool ok = i % 2 ? result.store->SetFloat(CrashKey(round, i), CrashFloat(i))
+                              : result.store->SetInt(CrashKey(round, i), CrashInt(i));
+        if (!ok) {
+            _exit(4);
+        }
+        ack(i);
+    }
+    _exit(0);
+}
+
+// The crash test starts this binary again as its writer, which does its work before gtest starts.
+[[maybe_unused]] const bool kIsCrashWriter = [] {
+    if (const char* file = std::getenv("SK_SETTINGS_CRASH_FILE")) {
+        RunCrashWriter(file, std::atoi(std::getenv("SK_SETTINGS_CRASH_ROUND")));
+    }
+    return false;
+}();
+
+// Starts the writer and returns its pid; `ackRead` gets the reading end of its acknowledgements.
+pid_t SpawnCrashWriter(const fs::path& file, int round, int& ackRead)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kAckFd);  // dup2 clears close-on-exec
+    std::vector<std::string> env = {"SK_SETTINGS_CRASH_FILE=" + file.string(),
+        "SK_SETTINGS_CRASH_ROUND=" + std::to_string(round)};
+    for (char** e = environ; *e; ++e) {
+        env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    char exe[] = "/proc/self/exe";
+    char* argv[] = {exe, nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data()) != 0) {
+        pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    ackRead = fds[0];
+    return pid;
+}
+
+TEST_F(SettingsStoreTest, AcknowledgedWritesSurviveSigkill)
+{
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayUs(0, 20'000);
+    std::vector<std::pair<int, int>> acknowledged;  // (round, index)
+    for (int round = 0; round < 20; ++round) {
+        const int delay = delayUs(rng);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay) + " us");
+        int ackRead = -1;
+        const pid_t pid = SpawnCrashWriter(file, round, ackRead);
+        ASSERT_GT(pid, 0);
+
+        pollfd ready{ackRead, POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 10'000), 1) << "writer did not start";
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself with exit code " << WEXITSTATUS(status);
+
+        std::int32_t index = 0;
+        while (read(ackRead, &index, sizeof index) == sizeof index) {
+            if (index >= 0) {
+                acknowledged.emplace_back(round, index);
+            }
+        }
+        close(ackRead);
+
+        EXPECT_EQ(RawSql(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+        lines.clear();
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(lines.empty());
+        std::size_t lost = 0;
+        for (const auto& [r, i] : acknowledged) {
+            const std::string key = CrashKey(r, i);
+            const bool kept = i % 2 ? store->GetFloat(key, NAN) == CrashFloat(i) : store->GetInt(key, -1) == CrashInt(i);
+            if (!kept && lost++ == 0) {
+                ADD_FAILURE() << "lost acknowledged write " << key;
+            }
+        }
+        EXPECT_EQ(lost, 0u);
+    }
+    // Guards against a test that never got the writer going.
+    EXPECT_GT(acknowledged.size(), 20u);
+}
+
+// Default location.
+
+class SettingsStorePathTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            Set(name.c_str(), value ? value->c_str() : nullptr);
+        }
+    }
+    static void Set(const char* name, const char* value)
+    {
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(SettingsStorePathTest, FollowsXdgThenHomeThenTheCurrentDirectory)
+{
+    const fs::path cwd = fs::current_path();
+    const struct {
+        const char* xdgDataHome;
+        const char* home;
+        fs::path expected;
+    } cases[] = {
+        {"/data", "/home/ada", "/data/sinkhole/settings.db"},
+        {"relative/data", "/home/ada", "/home/ada/.local/share/sinkhole/settings.db"},
+        {"", "/home/ada", "/home/ada/.local/share/sinkhole/settings.db"},
+        {nullptr, "/home/ada", "/home/ada/.local/share/sinkhole/settings.db"},
+        {nullptr, nullptr, cwd / "settings.db"},
+        {"", "", cwd / "settings.db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdgDataHome ? c.xdgDataHome : "(unset)")
+            + " HOME=" + (c.home ? c.home : "(unset)"));
+        Set("XDG_DATA_HOME", c.xdgDataHome);
+        Set("HOME", c.home);
+        EXPECT_EQ(DefaultStorePath(), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace sk
