@@ -51,12 +51,12 @@ ReadContext::ReadContext(World& world, std::filesystem::path contentRoot, std::s
     : world_(&world), contentRoot_(std::move(contentRoot)), file_(std::move(file)) {}
 
 bool ReadContext::Fail(const std::string& expected) {
-  if (!error_) error_ = ContentError{file_, JsonPath(), expected};
+  if (!error_) error_ = ContentError{file_, JsonPath(), "expected " + expected};
   return false;
 }
 
 bool ReadContext::Fail(const std::string& expected, const Json& got) {
-  return Fail("expected " + expected + ", got " + DescribeJson(got));
+  return Fail(expected + ", got " + DescribeJson(got));
 }
 
 std::string ReadContext::JsonPath() const {

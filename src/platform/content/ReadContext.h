@@ -27,7 +27,7 @@ class ReadContext {
 
   World& world() const { return *world_; }
 
-  // Records the first failure and returns false, so codecs can `return ctx.Fail(...)`.
+  // Records the first failure ("expected <what>") and returns false: `return ctx.Fail(...)`.
   bool Fail(const std::string& expected);
   bool Fail(const std::string& expected, const Json& got);
   bool Failed() const { return error_.has_value(); }
