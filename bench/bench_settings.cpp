@@ -1,0 +1,65 @@
+#include "platform/storage/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A store of 100 keys, about what the game keeps, in a temporary directory removed afterwards.
+// The directory is under TMPDIR: point that at the disk whose speed matters.
+struct BenchStore {
+    BenchStore()
+    {
+        std::string pattern = (fs::temp_directory_path() / "sinkhole-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::abort();
+        }
+        dir = pattern;
+        sk::SettingsStore::OpenResult result = sk::SettingsStore::Open(dir / "settings.db");
+        if (!result) {
+            std::abort();
+        }
+        store = std::move(result.store);
+        for (int i = 0; i < 100; ++i) {
+            store->SetInt("level." + std::to_string(i), i);
+        }
+    }
+    ~BenchStore()
+    {
+        store.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path dir;
+    std::unique_ptr<sk::SettingsStore> store;
+};
+
+void BM_SetIntWriteThrough(benchmark::State& state)
+{
+    BenchStore bench;
+    int value = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.store->SetInt("coins", ++value));
+    }
+}
+BENCHMARK(BM_SetIntWriteThrough)->Unit(benchmark::kMicrosecond);
+
+void BM_GetIntCached(benchmark::State& state)
+{
+    BenchStore bench;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bench.store->GetInt("level.42"));
+    }
+}
+BENCHMARK(BM_GetIntCached);
+
+}  // namespace
+
+BENCHMARK_MAIN();
