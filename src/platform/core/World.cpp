@@ -342,6 +342,7 @@ void World::Frame(float unscaledDeltaTime) {
   time_.unscaledTime += unscaled;
   time_.realtimeSinceStartup += std::max(0.0f, unscaledDeltaTime);
   ++time_.frameCount;
+  inFrame_ = true;
 
   RunPhase(FramePhase::BeginFrame);
   RunPendingStarts();
@@ -363,6 +364,7 @@ void World::Frame(float unscaledDeltaTime) {
   RunPhase(FramePhase::Draw);
   ProcessDestroyQueue();
   CompactUpdateLists();
+  inFrame_ = false;
   RunPhase(FramePhase::EndFrame);
 }
 

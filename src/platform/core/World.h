@@ -63,6 +63,8 @@ class World {
   // animation, late updates, camera rig, drawing, then deferred destruction.
   void Frame(float unscaledDeltaTime);
   const Time& time() const { return time_; }
+  // True while Frame runs (callbacks are being made).
+  bool InFrame() const { return inFrame_; }
   void SetTimeScale(float scale);
   void SetFixedDeltaTime(float seconds);
 
@@ -124,6 +126,7 @@ class World {
   GameObject& CloneTree(const GameObject& original, std::vector<std::pair<ObjectId, ObjectId>>& map);
 
   Time time_;
+  bool inFrame_ = false;
   double fixedAccumulator_ = 0.0;
   std::uint64_t enableCounter_ = 0;
 

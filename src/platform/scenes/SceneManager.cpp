@@ -1,0 +1,80 @@
+#include "platform/scenes/SceneManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace sk {
+
+SceneManager::~SceneManager() {
+  if (pending_ && pending_->parsed.valid()) pending_->parsed.wait();
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (!library_) {
+    Log::Error("SceneManager.LoadScene: no content to load scene " + std::to_string(buildIndex) + " from");
+    return;
+  }
+  // A second request in the same frame replaces the first, as the last word counts.
+  if (pending_ && pending_->parsed.valid()) pending_->parsed.wait();
+  Pending pending;
+  pending.buildIndex = buildIndex;
+  pending.status = std::make_shared<AsyncSceneLoad>();
+  pending_ = std::move(pending);
+  if (!world_.InFrame()) Finish(*pending_);
+}
+
+std::shared_ptr<const AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+  auto status = std::make_shared<AsyncSceneLoad>();
+  if (!library_) {
+    Log::Error("SceneManager.LoadSceneAsync: no content to load scene " + std::to_string(buildIndex) + " from");
+    return status;
+  }
+  if (pending_ && pending_->parsed.valid()) pending_->parsed.wait();
+  Pending pending;
+  pending.buildIndex = buildIndex;
+  pending.status = status;
+  pending.async = true;
+  const ContentLibrary* library = library_;
+  pending.parsed = std::async(std::launch::async, [library, buildIndex, status] {
+    status->progress_.store(0.1f);
+    auto parsed = library->ParseScene(buildIndex);
+    status->progress_.store(0.9f);
+    return parsed;
+  });
+  pending_ = std::move(pending);
+  return status;
+}
+
+void SceneManager::OnPhase(FramePhase phase, World&) {
+  if (phase != FramePhase::EndFrame || !pending_) return;
+  if (pending_->async &&
+      pending_->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return;
+  Finish(*pending_);
+}
+
+void SceneManager::Finish(Pending& pending) {
+  auto parsed = pending.async ? pending.parsed.get() : library_->ParseScene(pending.buildIndex);
+  std::shared_ptr<AsyncSceneLoad> status = pending.status;
+  const int buildIndex = pending.buildIndex;
+  pending_.reset();
+
+  if (auto* error = std::get_if<ContentError>(&parsed)) {
+    lastError_ = *error;
+    Log::Error("Scene " + std::to_string(buildIndex) + " not loaded: " + error->Message());
+    return;
+  }
+  world_.UnloadSceneObjects();
+  if (auto error = library_->BuildScene(world_, std::get<ContentLibrary::ParsedScene>(parsed))) {
+    lastError_ = *error;
+    Log::Error("Scene " + std::to_string(buildIndex) + " not loaded: " + error->Message());
+    return;
+  }
+  lastError_.reset();
+  active_ = buildIndex;
+  ++loadsCompleted_;
+  status->progress_.store(1.0f);
+  status->done_.store(true);
+}
+
+}  // namespace sk

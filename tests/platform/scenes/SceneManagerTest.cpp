@@ -1,0 +1,101 @@
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scenes/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+// Asks for a scene load from inside a frame, as the results screen does.
+class Reloader : public sk::Behaviour {
+ public:
+  int target = 1;
+  void Update() override { world().Service<sk::SceneManager>().LoadScene(target); }
+  static void Reflect(sk::Reflector<Reloader>& r) { r.Field("target", &Reloader::target); }
+};
+
+class SceneManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() / "sinkhole-scenes-test";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "scenes");
+    std::ofstream(root / "scenes.json") << R"({"scenes": ["scenes/Loading.json", "scenes/Game.json"]})";
+    std::ofstream(root / "scenes/Loading.json") << R"({"objects": [{"name": "Loading"}]})";
+    std::ofstream(root / "scenes/Game.json")
+        << R"({"objects": [{"name": "Map"}, {"name": "Reload", "active": false,
+               "components": [{"type": "Reloader"}]}]})";
+    registry.Register<Reloader>("Reloader");
+    ASSERT_FALSE(library.LoadTemplates(world).has_value());
+    scenes.SetContent(&library);
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+
+  std::filesystem::path root;
+  sk::TypeRegistry registry;
+  sk::World world;
+  sk::ContentLibrary library{registry, std::filesystem::temp_directory_path() / "sinkhole-scenes-test"};
+  sk::SceneManager& scenes = world.Service<sk::SceneManager>();
+};
+
+TEST_F(SceneManagerTest, LoadReplacesSceneObjectsAndKeepsSurvivors) {
+  scenes.LoadScene(0);
+  ASSERT_NE(world.Find("Loading"), nullptr);
+  sk::GameObject& music = world.CreateGameObject("Music");
+  world.DontDestroyOnLoad(music);
+
+  scenes.LoadScene(1);
+  EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
+  EXPECT_EQ(world.Find("Loading"), nullptr);
+  EXPECT_NE(world.Find("Map"), nullptr);
+  EXPECT_NE(world.Find("Music"), nullptr);
+}
+
+TEST_F(SceneManagerTest, LoadAskedDuringAFrameHappensAtItsEnd) {
+  scenes.LoadScene(1);
+  sk::Ref<sk::GameObject> oldMap = world.Find("Map");
+  sk::GameObject* reload = nullptr;
+  for (sk::GameObject* r : world.Roots())
+    if (r->name() == "Reload") reload = r;
+  ASSERT_NE(reload, nullptr);
+  reload->SetActive(true);
+  world.Frame(0.016f);
+  EXPECT_FALSE(oldMap) << "the old scene is gone after the frame";
+  EXPECT_NE(world.Find("Map"), nullptr);
+  EXPECT_EQ(scenes.LoadsCompleted(), 2);
+}
+
+TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndFinishes) {
+  scenes.LoadScene(0);
+  auto load = scenes.LoadSceneAsync(1);
+  float last = 0.0f;
+  int frames = 0;
+  // Frames are far quicker than a thread start; pace them like a real frame loop would.
+  while (!load->isDone() && frames < 500) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GE(load->progress(), last);
+    last = load->progress();
+    EXPECT_NE(world.Find("Loading"), nullptr) << "the old scene stays until the new one is ready";
+    world.Frame(0.016f);
+    ++frames;
+  }
+  ASSERT_TRUE(load->isDone());
+  EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+  EXPECT_NE(world.Find("Map"), nullptr);
+}
+
+TEST_F(SceneManagerTest, MissingSceneIsAnErrorNotACrash) {
+  scenes.LoadScene(0);
+  sk::LogCapture log;
+  scenes.LoadScene(7);
+  ASSERT_TRUE(scenes.LastError().has_value());
+  EXPECT_NE(scenes.LastError()->Message().find("build index 7"), std::string::npos);
+  EXPECT_NE(world.Find("Loading"), nullptr) << "a load that cannot start leaves the scene as it was";
+}
+
+}  // namespace
