@@ -51,7 +51,7 @@ TEST(MathScalar, LerpClampsAndLandsExactly) {
   EXPECT_EQ(InverseLerp(2.0f, 4.0f, 3.0f), 0.5f);
   EXPECT_EQ(InverseLerp(2.0f, 4.0f, 9.0f), 1.0f);
   EXPECT_EQ(InverseLerp(2.0f, 2.0f, 2.0f), 0.0f);
-  EXPECT_EQ(Vector3::Lerp(Vector3::Zero(), Vector3::One(), 5.0f), Vector3::One());
+  EXPECT_EQ(Vector3::Lerp(Vector3::One() * 0.3f, Vector3::One() * 0.1f, 7.0f), Vector3::One() * 0.1f);
   EXPECT_EQ(Vector3::Lerp(Vector3::Zero(), Vector3::One(), -5.0f), Vector3::Zero());
   EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 3.0f), Color::White());
   EXPECT_TRUE(SameRotation(Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 4.0f),

@@ -38,10 +38,12 @@ struct Color {
   // "#RRGGBBAA", upper case, channels clamped to [0, 1] and rounded.
   std::string ToHex() const;
 
-  static Color LerpUnclamped(Color x, Color y, float t) {
-    return {std::lerp(x.r, y.r, t), std::lerp(x.g, y.g, t), std::lerp(x.b, y.b, t), std::lerp(x.a, y.a, t)};
+  // Exact at t = 0 and t = 1.
+  static constexpr Color LerpUnclamped(Color x, Color y, float t) {
+    if (t == 1.0f) return y;
+    return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
-  static Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Clamp01(t)); }
+  static constexpr Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Clamp01(t)); }
 
   constexpr Vector4 ToVector4() const { return {r, g, b, a}; }
   static constexpr Color FromVector4(Vector4 v) { return {v.x, v.y, v.z, v.w}; }

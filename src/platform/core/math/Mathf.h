@@ -17,9 +17,10 @@ constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > h
 constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
-// std::lerp: exact at t = 0 and t = 1 and monotonic, so a tween's last step lands on its target.
-inline float LerpUnclamped(float a, float b, float t) { return std::lerp(a, b, t); }
-inline float Lerp(float a, float b, float t) { return std::lerp(a, b, Clamp01(t)); }
+// Exact at t = 0 and t = 1 (a + (b - a) * 1 can miss b by an ulp), so a tween's last step lands on its
+// target. The vector and colour lerps use the same formula.
+constexpr float LerpUnclamped(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
 // Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
 constexpr float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }

@@ -13,18 +13,36 @@ Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
 
 float Length4(Quaternion q) { return std::sqrt(Quaternion::Dot(q, q)); }
 
-// Angle in radians between two unit quaternions seen as 4D vectors; exact for small angles where
-// acos(dot) is not.
-float ArcBetween(Quaternion a, Quaternion b) {
+// Two rotations as unit quaternions on the same hemisphere, and the 4D angle between them (half the
+// rotation angle). atan2 of the chord lengths stays exact for small angles where acos(dot) does not.
+struct ShortArc {
+  Quaternion a, b;
+  float arc;
+};
+
+ShortArc ShortArcBetween(Quaternion a, Quaternion b) {
+  a = a.Normalized();
+  b = b.Normalized();
+  if (Quaternion::Dot(a, b) < 0.0f) b = Negated(b);
   Quaternion d{a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
   Quaternion s{a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-  return 2.0f * std::atan2(Length4(d), Length4(s));
+  return {a, b, 2.0f * std::atan2(Length4(d), Length4(s))};
 }
 
 Quaternion NlerpUnclamped(Quaternion a, Quaternion b, float t) {
   if (Quaternion::Dot(a, b) < 0.0f) b = Negated(b);
   return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                     a.w + (b.w - a.w) * t}
+      .Normalized();
+}
+
+Quaternion SlerpAlong(const ShortArc& s, float t) {
+  float sinArc = std::sin(s.arc);
+  if (sinArc < 1e-6f) return NlerpUnclamped(s.a, s.b, t);
+  float wa = std::sin((1.0f - t) * s.arc) / sinArc;
+  float wb = std::sin(t * s.arc) / sinArc;
+  return Quaternion{wa * s.a.x + wb * s.b.x, wa * s.a.y + wb * s.b.y, wa * s.a.z + wb * s.b.z,
+                    wa * s.a.w + wb * s.b.w}
       .Normalized();
 }
 
@@ -50,14 +68,18 @@ Vector3 Quaternion::EulerAngles() const {
   float m21 = 2.0f * (q.y * q.z + q.w * q.x);
 
   // cos(x) from the row with cos(x)sin(z), cos(x)cos(z): atan2 keeps x exact near +-90 where asin does not.
-  float cosX = std::hypot(m10, m11);
+  float cosX = std::sqrt(m10 * m10 + m11 * m11);
   float ex = std::atan2(-m12, cosX);
   // At gimbal lock only y - z (or y + z) is defined; report z = 0. The threshold is just above float noise,
   // so the rotation lost by zeroing z stays far below the == tolerance.
-  float ez = cosX > 1e-5f ? std::atan2(m10, m11) : 0.0f;
+  float ez = 0.0f, cz = 1.0f, sz = 0.0f;
+  if (cosX > 1e-5f) {
+    ez = std::atan2(m10, m11);
+    cz = m11 / cosX;
+    sz = m10 / cosX;
+  }
   // y from R * Rz(-z) = Ry * Rx, consistent with the z just chosen, so a noisy z near gimbal lock is
   // compensated instead of doubled.
-  float cz = std::cos(ez), sz = std::sin(ez);
   float ey = std::atan2(-(m20 * cz - m21 * sz), m00 * cz - m01 * sz);
   return {Repeat(ex * kRad2Deg, 360.0f), Repeat(ey * kRad2Deg, 360.0f), Repeat(ez * kRad2Deg, 360.0f)};
 }
@@ -136,23 +158,15 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
-  float angle = Angle(from, to);
+  ShortArc s = ShortArcBetween(from, to);
+  float angle = s.arc * 2.0f * kRad2Deg;
   if (angle <= maxDegreesDelta || angle == 0.0f) return to;
   if (maxDegreesDelta <= 0.0f) return from;
-  return SlerpUnclamped(from, to, maxDegreesDelta / angle);
+  return SlerpAlong(s, maxDegreesDelta / angle);
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
-  a = a.Normalized();
-  b = b.Normalized();
-  if (Dot(a, b) < 0.0f) b = Negated(b);
-  float arc = ArcBetween(a, b);
-  float sinArc = std::sin(arc);
-  if (sinArc < 1e-6f) return NlerpUnclamped(a, b, t);
-  float wa = std::sin((1.0f - t) * arc) / sinArc;
-  float wb = std::sin(t * arc) / sinArc;
-  return Quaternion{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w}
-      .Normalized();
+  return SlerpAlong(ShortArcBetween(a, b), t);
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
@@ -163,12 +177,7 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
-float Quaternion::Angle(Quaternion a, Quaternion b) {
-  a = a.Normalized();
-  b = b.Normalized();
-  if (Dot(a, b) < 0.0f) b = Negated(b);
-  return ArcBetween(a, b) * 2.0f * kRad2Deg;
-}
+float Quaternion::Angle(Quaternion a, Quaternion b) { return ShortArcBetween(a, b).arc * 2.0f * kRad2Deg; }
 
 Quaternion Quaternion::Inverse() const {
   float n2 = Dot(*this, *this);

@@ -26,10 +26,12 @@ struct Vector2 {
 
   static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return Vector2{a.x - b.x, a.y - b.y}.Magnitude(); }
-  static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
-    return {std::lerp(a.x, b.x, t), std::lerp(a.y, b.y, t)};
+  // Exact at t = 0 and t = 1.
+  static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
+    if (t == 1.0f) return b;
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
   }
-  static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+  static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
   constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
   constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
