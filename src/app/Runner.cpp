@@ -1,12 +1,44 @@
 #include "app/Runner.h"
 
 #include "BuildInfo.h"
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/storage/SettingsStore.h"
 
 #include <cstdio>
+#include <iostream>
 
 namespace sk::app {
-int RunFromCommandLine(int, char**) {
-  std::printf("sinkhole %s\n", SINKHOLE_VERSION);
-  return 0;
+
+int RunFromCommandLine(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  ParseResult parsed = ParseCommandLine(arguments);
+  if (!parsed.options) {
+    std::cerr << "sinkhole: " << parsed.error << "\nTry 'sinkhole --help' for the options.\n";
+    return 2;
+  }
+  const Options& options = *parsed.options;
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "sinkhole " << SINKHOLE_VERSION << "\n";
+    return 0;
+  }
+
+  GameSession::Config config;
+  config.seed = options.seed;
+  config.storePath = options.storePath.empty() ? DefaultStorePath() : std::filesystem::path(options.storePath);
+  config.contentRoot =
+      options.contentPath.empty() ? FindContentRoot(argc > 0 ? argv[0] : "sinkhole")
+                                  : std::filesystem::path(options.contentPath);
+
+  if (!options.headless)
+    std::cout << "sinkhole: the desktop window is not part of this build yet; running headless\n";
+  return RunHeadless(config, options.frames, std::cout);
 }
+
 }  // namespace sk::app

@@ -1,0 +1,45 @@
+#include "app/GameSession.h"
+
+#include "game/RegisterGameTypes.h"
+#include "platform/EngineTypes.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/storage/Settings.h"
+
+namespace sk::app {
+
+std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const Config& config) {
+  std::unique_ptr<GameSession> session(new GameSession());
+  Random::Seed(config.seed);
+  RegisterEngineTypes(session->registry_);
+  RegisterGameTypes(session->registry_);
+
+  SettingsStore::OpenResult store =
+      SettingsStore::Open(config.storePath, {.errorSink = [](std::string_view line) { Log::Error(line); }});
+  if (!store) return "cannot open the saved progress at " + config.storePath.string() + ": " + store.error;
+
+  session->world_ = std::make_unique<World>();
+  World& world = *session->world_;
+  world.Service<Settings>().Attach(std::move(store.store));
+
+  session->library_ = std::make_unique<ContentLibrary>(session->registry_, config.contentRoot);
+  if (auto error = session->library_->LoadTemplates(world)) return error->Message();
+  SceneManager& scenes = world.Service<SceneManager>();
+  scenes.SetContent(session->library_.get());
+  scenes.LoadScene(config.firstScene);
+  if (scenes.LastError()) return scenes.LastError()->Message();
+  return session;
+}
+
+bool GameSession::Frame(float seconds) {
+  world_->Frame(seconds);
+  return !world_->Service<SceneManager>().LastError().has_value();
+}
+
+std::string GameSession::Error() const {
+  const auto& error = world_->Service<SceneManager>().LastError();
+  return error ? error->Message() : "";
+}
+
+}  // namespace sk::app

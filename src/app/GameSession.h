@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/World.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace sk::app {
+
+// One running game: the world, its saved progress, the content and the scenes. Shared by the
+// headless runner and the desktop front end.
+class GameSession {
+ public:
+  struct Config {
+    std::filesystem::path storePath;
+    std::filesystem::path contentRoot;
+    std::uint32_t seed = 1;
+    int firstScene = 1;
+  };
+
+  // Opens the store, loads every template and the first scene; a message says why not.
+  static std::variant<std::unique_ptr<GameSession>, std::string> Start(const Config& config);
+
+  World& world() { return *world_; }
+  // Runs one frame; false once a scene load has failed (the message is in Error()).
+  bool Frame(float seconds);
+  std::string Error() const;
+
+  static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+ private:
+  GameSession() = default;
+
+  TypeRegistry registry_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<ContentLibrary> library_;
+};
+
+}  // namespace sk::app
