@@ -387,6 +387,7 @@ TEST(MathShapes, PlaneBoundsRect) {
   EXPECT_EQ(b.Min(), (Vector3{-1, -2, -1}));
   EXPECT_EQ(b.Max(), (Vector3{3, 1, 1}));
   EXPECT_TRUE(b.Intersects(Bounds::FromMinMax({3, 1, 1}, {4, 4, 4})));  // touching corner
+  EXPECT_TRUE(Bounds::FromCenterSize({0, 0, 0}, {-2, 2, 2}).Contains({0.5f, 0, 0}));
   EXPECT_FALSE(b.Intersects(Bounds::FromMinMax({3.1f, 0, 0}, {4, 4, 4})));
 
   Rect r{0, 0, 10, 5};

@@ -13,7 +13,10 @@ struct Bounds {
   Vector3 center;
   Vector3 extents;
 
-  static constexpr Bounds FromCenterSize(Vector3 center, Vector3 size) { return {center, size * 0.5f}; }
+  // A negative size counts as its magnitude.
+  static constexpr Bounds FromCenterSize(Vector3 center, Vector3 size) {
+    return {center, Vector3::Max(size, -size) * 0.5f};
+  }
   // Corners in any order.
   static constexpr Bounds FromMinMax(Vector3 a, Vector3 b) {
     Vector3 lo = Vector3::Min(a, b), hi = Vector3::Max(a, b);

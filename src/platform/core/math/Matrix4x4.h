@@ -15,8 +15,8 @@ namespace sk {
 //
 // Camera convention: camera space is the camera's own local frame (left-handed, looking down +z), the
 // same as every other object. Perspective() maps depth +z to clip w, near to NDC z = -1 and far to +1.
-// GL's NDC is itself left-handed (x right, y up, z into the screen), so no mirror is involved and a
-// triangle keeps its on-screen winding: counter-clockwise seen from its front stays counter-clockwise.
+// GL's NDC is itself left-handed (x right, y up, z into the screen), so no mirror is involved: a
+// triangle that looks counter-clockwise from the camera is counter-clockwise on screen.
 struct Matrix4x4 {
   float m[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
                  0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};  // default is the identity

@@ -97,9 +97,13 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
   if (q.w < 0.0f) q = Negated(q);
   Vector3 v{q.x, q.y, q.z};
   float s = v.Magnitude();
+  if (s <= 1e-7f) {
+    degrees = 0.0f;
+    axis = Vector3::Right();
+    return;
+  }
   degrees = 2.0f * std::atan2(s, q.w) * kRad2Deg;
-  axis = s > 1e-7f ? v / s : Vector3::Right();
-  if (s <= 1e-7f) degrees = 0.0f;
+  axis = v / s;
 }
 
 Quaternion Quaternion::FromAxes(Vector3 r, Vector3 u, Vector3 f) {

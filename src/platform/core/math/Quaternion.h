@@ -64,7 +64,7 @@ struct Quaternion {
   }
   Quaternion& operator*=(Quaternion o) { return *this = *this * o; }
 
-  // Rotates v (q must be unit): v + 2w(u x v) + 2u x (u x v), 15 multiplies instead of a full sandwich.
+  // Rotates v (q must be unit): v + 2w(u x v) + 2u x (u x v), cheaper than the full q v q* product.
   friend constexpr Vector3 operator*(Quaternion q, Vector3 v) {
     Vector3 u{q.x, q.y, q.z};
     Vector3 t = 2.0f * Vector3::Cross(u, v);

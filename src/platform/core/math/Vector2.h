@@ -14,6 +14,8 @@ struct Vector2 {
   static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
   static constexpr Vector2 One() { return {1.0f, 1.0f}; }
   static constexpr Vector2 Up() { return {0.0f, 1.0f}; }
+  static constexpr Vector2 Down() { return {0.0f, -1.0f}; }
+  static constexpr Vector2 Left() { return {-1.0f, 0.0f}; }
   static constexpr Vector2 Right() { return {1.0f, 0.0f}; }
 
   constexpr float SqrMagnitude() const { return x * x + y * y; }

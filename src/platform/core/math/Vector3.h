@@ -86,9 +86,8 @@ struct Vector3 {
   static float Angle(Vector3 a, Vector3 b) { return std::atan2(Cross(a, b).Magnitude(), Dot(a, b)) * kRad2Deg; }
   // Positive when a positive rotation about axis turns from toward to: SignedAngle(Forward, Right, Up) = 90.
   static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
-    Vector3 c = Cross(from, to);
-    float a = std::atan2(c.Magnitude(), Dot(from, to)) * kRad2Deg;
-    return Dot(axis, c) < 0.0f ? -a : a;
+    float a = Angle(from, to);
+    return Dot(axis, Cross(from, to)) < 0.0f ? -a : a;
   }
 
   constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
