@@ -125,7 +125,7 @@ TEST(MathEuler, ConventionTable) {
       {{90, 0, 0}, Vector3::Forward(), Vector3::Down()},   // +x turns +y toward +z, so +z toward -y
       {{0, 0, 90}, Vector3::Right(), Vector3::Up()},       // +z turns +x toward +y
       {{90, 0, 0}, Vector3::Up(), Vector3::Forward()},
-      // Order z, then x, then y: each of these gives another answer in any other order.
+      // Order z, then x, then y: these come out differently in the reverse order.
       {{90, 90, 0}, Vector3::Forward(), Vector3::Down()},
       {{0, 90, 90}, Vector3::Right(), Vector3::Up()},
       {{90, 0, 90}, Vector3::Right(), Vector3::Forward()},

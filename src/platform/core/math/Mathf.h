@@ -10,7 +10,7 @@ namespace sk {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
-// Absolute floor for "close enough" tests; float.Epsilon-style denormals are useless in practice.
+// Absolute floor for "close enough" tests; an epsilon down at the denormals would never trigger.
 inline constexpr float kEpsilon = 1e-6f;
 
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
