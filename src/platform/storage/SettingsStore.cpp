@@ -22,9 +22,9 @@ static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the store holds 32-bit in
 
 namespace {
 
-// Files SQLite keeps beside the database. They belong to it: moving the database without them
-// would let a later store pick up a stranger's journal.
-constexpr std::string_view kSidecarSuffixes[] = {"-wal", "-shm", "-journal"};
+// The database and the files SQLite keeps beside it. They belong together: moving the database
+// without them would let a later store pick up a stranger's journal.
+constexpr std::string_view kFileSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
 // STRICT is what makes ANY mean "keep the type": in an ordinary table a column declared ANY has
 // NUMERIC affinity, which stores 3.0f and -0.0f as the integers 3 and 0, so they would come back
@@ -272,8 +272,8 @@ bool Exists(const fs::path& file)
 
 bool HasSidecars(const fs::path& file)
 {
-    for (std::string_view suffix : kSidecarSuffixes) {
-        if (Exists(WithSuffix(file, suffix))) {
+    for (std::string_view suffix : kFileSuffixes) {
+        if (!suffix.empty() && Exists(WithSuffix(file, suffix))) {
             return true;
         }
     }
@@ -311,9 +311,7 @@ Moved MoveAside(const fs::path& file)
             moved.to = std::move(candidate);
         }
     }
-    std::vector<std::string_view> suffixes = {""};
-    suffixes.insert(suffixes.end(), std::begin(kSidecarSuffixes), std::end(kSidecarSuffixes));
-    for (std::string_view suffix : suffixes) {
+    for (std::string_view suffix : kFileSuffixes) {
         const fs::path from = WithSuffix(file, suffix);
         if (!Exists(from)) {
             continue;
@@ -328,7 +326,7 @@ Moved MoveAside(const fs::path& file)
     return moved;
 }
 
-// Why `key` cannot be bound to a key, or nothing when it can.
+// Why `key` cannot be stored, or nothing when it can.
 std::optional<std::string> CheckKey(std::string_view key)
 {
     if (key.find('\0') != std::string_view::npos) {

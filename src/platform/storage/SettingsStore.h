@@ -44,7 +44,7 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // A key stored with the other type reads as absent.
+    // A key stored with the other type reads as absent; HasKey is true for either type.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     bool HasKey(std::string_view key) const;
@@ -56,8 +56,6 @@ public:
     bool SetFloat(std::string_view key, float value);  // refuses NaN and infinities
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
-
-    const std::filesystem::path& File() const { return file_; }
 
 private:
     struct Connection;

@@ -452,7 +452,7 @@ TEST_P(SettingsStoreDamageTest, OpensFreshAndKeepsTheDamagedFiles)
     EXPECT_TRUE(lines.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
+INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
     [](const ::testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsStoreTest, DamageTwiceInOneSecondKeepsBothCopies)
