@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+
+namespace sk {
+
+// The boss's numbers: hit points, attack and the rewards for beating it. Fields only for now;
+// damage and death come with the boss fight. The spawner overwrites the stage's values.
+class EnemyStats : public Behaviour {
+ public:
+  static inline Ref<EnemyStats> instance;  // the boss created last
+
+  float _maxHP = 0.0f;
+  float _currentHP = 0.0f;
+  std::int32_t _rewardGold = 0;  // money per percent of hit points taken
+  std::int32_t _rewardKill = 0;  // flat money for the boss
+  std::int32_t _rewardGem = 0;
+  std::int32_t atk = 0;  // damage to each member it hits
+  float atkspeed = 0.0f;  // seconds one attack sequence lasts
+  float size = 0.0f;
+  float trueSize = 0.0f;
+  bool isDead = false;
+
+  void Awake() override;
+
+  static void Reflect(Reflector<EnemyStats>& r);
+};
+
+}  // namespace sk

@@ -1,0 +1,41 @@
+#include "progression/StoredKeys.h"
+
+#include "platform/core/Log.h"
+
+namespace sk::StoredKeys {
+
+namespace {
+
+constexpr std::string_view kFamilies[] = {"NONE", "PRO", "HACKER"};
+
+// An unknown family still gets a key of its own, one that no real skin can collide with, so a
+// write for it cannot overwrite another skin's purchase.
+std::string FamilyPart(std::int32_t typeSkin) {
+  const std::string_view name = SkinFamilyName(typeSkin);
+  if (!name.empty()) return std::string(name);
+  Log::Error("StoredKeys: skin family " + std::to_string(typeSkin) + " is unknown; its key will match no skin");
+  return "#" + std::to_string(typeSkin);
+}
+
+}  // namespace
+
+bool DeleteStageProgress(SettingsStore& store) {
+  bool all = true;
+  for (std::string_view key : kStageClearDeletions) all = store.DeleteKey(key) && all;
+  return all;
+}
+
+std::string_view SkinFamilyName(std::int32_t typeSkin) {
+  if (typeSkin < 0 || typeSkin >= static_cast<std::int32_t>(std::size(kFamilies))) return {};
+  return kFamilies[typeSkin];
+}
+
+StoredKey<int, std::string> SkinOwned(std::int32_t idskins, std::int32_t typeSkin) {
+  return {std::to_string(idskins) + FamilyPart(typeSkin), 0};
+}
+
+StoredKey<int, std::string> SkinWatchedAds(std::int32_t idskins, std::int32_t typeSkin) {
+  return {"watchedAds" + std::to_string(idskins) + FamilyPart(typeSkin), 0};
+}
+
+}  // namespace sk::StoredKeys

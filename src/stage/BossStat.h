@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+
+namespace sk {
+
+// The boss of a stage and the values copied onto its EnemyStats when it is spawned.
+struct BossStat {
+  Ref<GameObject> prefabBoss;  // template carrying EnemyStats; its x and z are the spawn point
+  std::int32_t Atk = 0;
+  float MaxHP = 0.0f;
+  std::int32_t RewardGold = 0;  // money per percent of the boss defeated
+  std::int32_t RewardGems = 0;  // copied on normal stages only
+  std::int32_t RewardKill = 0;  // flat money for the boss
+
+  static void Reflect(RecordReflector<BossStat>& r);
+};
+
+}  // namespace sk

@@ -1,0 +1,136 @@
+#include "stage/LevelManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/storage/Settings.h"
+#include "progression/StoredKeys.h"
+#include "stage/GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace sk {
+
+void LevelManager::Awake() {
+  instance = this;
+  if (dataLevel.empty()) {
+    Log::Error("LevelManager: the stage catalogue is empty; nothing is spawned");
+    return;
+  }
+  SettingsStore& store = SettingsOf(*this);
+  const int stored = StoredKeys::Level.Get(store);
+  const int last = static_cast<int>(dataLevel.size()) - 1;
+  if (stored < 0 || stored > last) {
+    // Past the end the game goes on at stage 1; a negative value (a damaged store) is treated
+    // the same way and mended, so the error is logged once and not at every load.
+    if (stored < 0) Log::Error("LevelManager: stored Level " + std::to_string(stored) + " is below 0; playing stage 1");
+    LevelCount = std::min(1, last);
+    StoredKeys::Level.Set(store, LevelCount);
+  } else {
+    LevelCount = stored;
+  }
+  SpawnNPC(LevelCount);
+}
+
+void LevelManager::SpawnNPC(int idLevel) {
+  if (idLevel < 0 || idLevel >= static_cast<int>(dataLevel.size())) {
+    Log::Error("LevelManager.SpawnNPC: there is no stage " + std::to_string(idLevel) + " (the catalogue has " +
+               std::to_string(dataLevel.size()) + ")");
+    return;
+  }
+  Level& level = dataLevel[static_cast<std::size_t>(idLevel)];
+  switch (level.type) {
+    case Level::LevelType::normal:
+      SpawnCrowd(level, idLevel);
+      SpawnBoss(level, idLevel, true);
+      break;
+    case Level::LevelType::freeze:
+      Holder = SpawnCopy(level.freezeMap.prefabFreezeMap, idLevel, "freezeMap.prefabFreezeMap");
+      SpawnBoss(level, idLevel, false);  // the boss keeps its template's gem reward
+      break;
+    default:
+      Holder = SpawnCopy(level.moneyMap.prefabMoneyMap, idLevel, "moneyMap.prefabMoneyMap");
+      break;
+  }
+}
+
+void LevelManager::SpawnCrowd(Level& level, int idLevel) {
+  Holder = SpawnCopy(SpawnManager, idLevel, "SpawnManager");
+  GameObject* holder = Holder.Get();
+  if (!holder) return;
+  for (NPCData& group : level.npc) {
+    GameObject* prefab = group.PrefabNPC.Get();
+    if (!prefab) {
+      if (group.number > 0) Log::Error("LevelManager: stage " + std::to_string(idLevel) + " has a group without PrefabNPC");
+      group.number = 0;
+      continue;
+    }
+    bool reported = false;
+    while (group.number > 0) {
+      const float x = Random::Range(group.MinX, group.MaxX);
+      const float z = Random::Range(group.MinZ, group.MaxZ);
+      GameObject& member = world().Instantiate(*prefab, Vector3{x, 0.0f, z}, Quaternion::Identity(), &holder->transform());
+      Zone = member.GetComponent<RandomRunning>();
+      if (RandomRunning* zone = Zone.Get()) {
+        zone->MinX = group.MinX;
+        zone->MaxX = group.MaxX;
+        zone->MinZ = group.MinZ;
+        zone->MaxZ = group.MaxZ;
+      } else if (!reported) {
+        Log::Error("LevelManager: crowd template '" + prefab->name() + "' has no RandomRunning");
+        reported = true;
+      }
+      // Swallowed members are recognised by this name against the template registry.
+      member.SetName(prefab->name());
+      --group.number;
+    }
+  }
+}
+
+void LevelManager::SpawnBoss(const Level& level, int idLevel, bool copyGems) {
+  Boss = level.boss.prefabBoss;
+  GameObject* prefab = Boss.Get();
+  if (!prefab) {
+    Log::Error("LevelManager: stage " + std::to_string(idLevel) + " has no boss.prefabBoss");
+    return;
+  }
+  const Vector3 ground = prefab->transform().position();
+  GameObject& boss = world().Instantiate(*prefab, Vector3{ground.x, 5.0f, ground.z}, Quaternion::Euler(0.0f, -180.0f, 0.0f));
+  newBoss = boss;
+  bossStats = boss.GetComponent<EnemyStats>();
+  if (EnemyStats* stats = bossStats.Get()) {
+    stats->_maxHP = level.boss.MaxHP;
+    stats->_currentHP = stats->_maxHP;
+    stats->atk = level.boss.Atk;
+    stats->_rewardGold = level.boss.RewardGold;
+    if (copyGems) stats->_rewardGem = level.boss.RewardGems;
+    stats->_rewardKill = level.boss.RewardKill;
+  } else {
+    Log::Error("LevelManager: boss template '" + prefab->name() + "' has no EnemyStats");
+  }
+  boss.SetActive(false);
+  if (GameManager* manager = GameManager::instance.Get())
+    manager->_boss = boss;
+  else
+    Log::Error("LevelManager: no GameManager to hand the boss to");
+}
+
+Ref<GameObject> LevelManager::SpawnCopy(const Ref<GameObject>& original, int idLevel, const char* what) {
+  const GameObject* source = original.Get();
+  if (!source) {
+    Log::Error("LevelManager: stage " + std::to_string(idLevel) + " needs " + what + "; nothing is spawned for it");
+    return {};
+  }
+  return world().Instantiate(*source, source->transform().position(), source->transform().rotation());
+}
+
+void LevelManager::Reflect(Reflector<LevelManager>& r) {
+  r.Field("dataLevel", &LevelManager::dataLevel)
+      .Field("SpawnManager", &LevelManager::SpawnManager)
+      .Field("NPC", &LevelManager::NPC)
+      .Field("num", &LevelManager::num)
+      .Field("Castle", &LevelManager::Castle);
+}
+
+}  // namespace sk

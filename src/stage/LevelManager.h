@@ -1,0 +1,50 @@
+#pragma once
+
+#include "crowd/EnemyStats.h"
+#include "crowd/RandomRunning.h"
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "stage/Level.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sk {
+
+// The stage catalogue, and the spawner of the current stage's crowd, bonus map and boss.
+// Other components read the current stage as dataLevel[LevelCount]. The end-of-match
+// detection comes later.
+class LevelManager : public Behaviour {
+ public:
+  std::vector<Level> dataLevel;  // stage numbers index it, from 0
+  static inline Ref<LevelManager> instance;
+  Ref<GameObject> SpawnManager;  // the crowd holder a copy of which becomes Holder
+  std::int32_t LevelCount = 0;
+  Ref<GameObject> NPC;
+  std::int32_t num = 0;
+  Ref<GameObject> Castle;
+  Ref<RandomRunning> Zone;  // the member spawned last
+  Ref<GameObject> Boss;  // the current stage's boss template
+  Ref<GameObject> newBoss;  // spawned inactive; none on money stages
+  Ref<EnemyStats> bossStats;
+  Ref<GameObject> Holder;  // parent of the crowd, or the bonus map
+  std::int32_t percent = 0;
+  std::int32_t eatenMoney = 0;
+
+  // Publishes `instance`, picks the stage from the stored "Level" (a value outside the
+  // catalogue plays stage 1 and stores 1) and spawns it.
+  void Awake() override;
+  // Spawns stage `idLevel`. Counts its groups' `number` down to 0, so call it once per load.
+  void SpawnNPC(int idLevel);
+
+  static void Reflect(Reflector<LevelManager>& r);
+
+ private:
+  void SpawnCrowd(Level& level, int idLevel);
+  void SpawnBoss(const Level& level, int idLevel, bool copyGems);
+  Ref<GameObject> SpawnCopy(const Ref<GameObject>& original, int idLevel, const char* what);
+};
+
+}  // namespace sk

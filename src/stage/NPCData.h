@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/content/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+
+namespace sk {
+
+// One crowd group of a stage: which member, how many, and the rectangle they run about in.
+struct NPCData {
+  Ref<GameObject> PrefabNPC;  // template carrying RandomRunning
+  float MinX = 0.0f;
+  float MaxX = 0.0f;
+  float MinZ = 0.0f;
+  float MaxZ = 0.0f;
+  std::int32_t number = 0;  // still to spawn; spawning counts it down to 0
+
+  static void Reflect(RecordReflector<NPCData>& r);
+};
+
+}  // namespace sk
