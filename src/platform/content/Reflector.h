@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/CurveCodec.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/TypeRegistration.h"
 

@@ -182,3 +182,19 @@ TEST_F(ContentLibraryTest, BrokenFilesNameFileJsonPathAndWhatWasExpected) {
 }
 
 }  // namespace
+
+#include "platform/content/CurveCodec.h"
+
+namespace {
+
+TEST(CurveCodec, ReadsKeysAndRefusesUnsortedOnes) {
+  sk::World world;
+  sk::ReadContext ctx(world, ".", "curve.json");
+  sk::AnimationCurve curve;
+  ASSERT_TRUE(sk::ReadField(sk::Json::parse("[[0, 0], [0.5, 1, 0, 0], [1, 0]]"), curve, ctx));
+  EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 1.0f);
+  EXPECT_FALSE(sk::ReadField(sk::Json::parse("[[1, 0], [0, 1]]"), curve, ctx));
+  EXPECT_NE(ctx.Error()->Message().find("curve.json: /: expected a valid curve"), std::string::npos);
+}
+
+}  // namespace
