@@ -21,11 +21,14 @@ constexpr double kDueMargin = 1e-5;
 
 bool IsDue(double wakeTime, double now) { return now + kDueMargin >= wakeTime; }
 
-// std heap functions keep the greatest on top; the earliest wake has to be there.
-bool WakesLater(const auto& a, const auto& b) {
-    if (a.wakeTime != b.wakeTime) return a.wakeTime > b.wakeTime;
-    return a.order > b.order;
-}
+// std heap functions keep the greatest on top; the earliest wake has to be there. A function
+// object, not a function, so that the heap operations inline it.
+struct WakesLater {
+    bool operator()(const auto& a, const auto& b) const {
+        if (a.wakeTime != b.wakeTime) return a.wakeTime > b.wakeTime;
+        return a.order > b.order;
+    }
+};
 
 SequenceId MakeId(uint32_t slot, uint32_t generation) {
     return (static_cast<uint64_t>(generation) << 32) | slot;
@@ -97,31 +100,54 @@ void SequenceScheduler::Tick() {
     ticking_ = true;
     FlushPending();
     DropStaleEntries();
+    size_t nextFrameHead = 0;
     for (;;) {
-        const bool gameDue = !PopStale(gameHeap_) && IsDue(gameHeap_.front().wakeTime, clock_.gameTime);
-        const bool realDue = !PopStale(realHeap_) && IsDue(realHeap_.front().wakeTime, clock_.realTime);
-        if (!gameDue && !realDue) break;
+        while (nextFrameHead < nextFrame_.size() && IsStale(nextFrame_[nextFrameHead])) {
+            ++nextFrameHead;
+            --staleEntries_;
+        }
+        PopStale(gameHeap_);
+        PopStale(realHeap_);
 
         // Wake times of the two clocks cannot be compared; the wait that has been over for longer
-        // goes first, which is wake-time order whenever the time scale is 1.
-        bool fromGame = gameDue;
-        if (gameDue && realDue) {
-            const WaitEntry& game = gameHeap_.front();
-            const WaitEntry& real = realHeap_.front();
-            const double gameLate = clock_.gameTime - game.wakeTime;
-            const double realLate = clock_.realTime - real.wakeTime;
-            fromGame = gameLate != realLate ? gameLate > realLate : game.order < real.order;
+        // goes first, which is wake-time order within one clock and whenever the time scale is 1.
+        std::vector<WaitEntry>* from = nullptr;
+        double bestLate = 0.0;
+        uint64_t bestOrder = 0;
+        const auto consider = [&](std::vector<WaitEntry>& queue, const WaitEntry& entry, double now, bool due) {
+            const double late = now - entry.wakeTime;
+            if (!due || (from && (late < bestLate || (late == bestLate && entry.order > bestOrder)))) return;
+            from = &queue;
+            bestLate = late;
+            bestOrder = entry.order;
+        };
+        if (nextFrameHead < nextFrame_.size()) {
+            consider(nextFrame_, nextFrame_[nextFrameHead], clock_.gameTime, true);
         }
-        std::vector<WaitEntry>& heap = fromGame ? gameHeap_ : realHeap_;
-        std::pop_heap(heap.begin(), heap.end(), WakesLater<WaitEntry, WaitEntry>);
-        const uint32_t slot = heap.back().slot;
-        heap.pop_back();
+        if (!gameHeap_.empty()) {
+            const WaitEntry& top = gameHeap_.front();
+            consider(gameHeap_, top, clock_.gameTime, IsDue(top.wakeTime, clock_.gameTime));
+        }
+        if (!realHeap_.empty()) {
+            const WaitEntry& top = realHeap_.front();
+            consider(realHeap_, top, clock_.realTime, IsDue(top.wakeTime, clock_.realTime));
+        }
+        if (!from) break;
 
+        uint32_t slot = 0;
+        if (from == &nextFrame_) {
+            slot = nextFrame_[nextFrameHead++].slot;
+        } else {
+            std::pop_heap(from->begin(), from->end(), WakesLater{});
+            slot = from->back().slot;
+            from->pop_back();
+        }
         Slot& s = slots_[slot];
         s.waitOrder = 0;
         s.waitQueued = false;
         Run(slot, std::exchange(s.waiter, {}));
     }
+    nextFrame_.clear();
     ticking_ = false;
 }
 
@@ -162,8 +188,9 @@ void SequenceScheduler::Park(uint32_t slot, std::coroutine_handle<> waiter, doub
         seconds = 0.0;
     }
     const double now = realtime ? clock_.realTime : clock_.gameTime;
+    const Queue queue = realtime ? Queue::Real : seconds > 0.0 ? Queue::Game : Queue::NextFrame;
     const uint64_t order = nextWaitOrder_++;
-    pending_.push_back({{now + std::max(seconds, 0.0), order, slot}, clock_.frame, realtime});
+    pending_.push_back({{now + std::max(seconds, 0.0), order, slot}, clock_.frame, queue});
     Slot& s = slots_[slot];
     assert(s.waitOrder == 0 && "a chain parks on one wait at a time");
     s.waitOrder = order;
@@ -247,15 +274,19 @@ void SequenceScheduler::FlushPending() {
     size_t kept = 0;
     for (const PendingWait& wait : pending_) {
         Slot& s = slots_[wait.entry.slot];
-        if (s.waitOrder != wait.entry.order) continue;  // stopped since
+        if (IsStale(wait.entry)) continue;  // stopped since
         if (wait.frame >= clock_.frame) {
             pending_[kept++] = wait;
             continue;
         }
-        std::vector<WaitEntry>& heap = wait.realtime ? realHeap_ : gameHeap_;
-        heap.push_back(wait.entry);
-        std::push_heap(heap.begin(), heap.end(), WakesLater<WaitEntry, WaitEntry>);
         s.waitQueued = true;
+        if (wait.queue == Queue::NextFrame) {
+            nextFrame_.push_back(wait.entry);
+            continue;
+        }
+        std::vector<WaitEntry>& heap = wait.queue == Queue::Real ? realHeap_ : gameHeap_;
+        heap.push_back(wait.entry);
+        std::push_heap(heap.begin(), heap.end(), WakesLater{});
     }
     pending_.resize(kept);
 }
@@ -264,20 +295,19 @@ void SequenceScheduler::FlushPending() {
 void SequenceScheduler::DropStaleEntries() {
     if (staleEntries_ < 64 || staleEntries_ * 2 < gameHeap_.size() + realHeap_.size()) return;
     for (std::vector<WaitEntry>* heap : {&gameHeap_, &realHeap_}) {
-        std::erase_if(*heap, [this](const WaitEntry& e) { return slots_[e.slot].waitOrder != e.order; });
-        std::make_heap(heap->begin(), heap->end(), WakesLater<WaitEntry, WaitEntry>);
+        std::erase_if(*heap, [this](const WaitEntry& e) { return IsStale(e); });
+        std::make_heap(heap->begin(), heap->end(), WakesLater{});
     }
     staleEntries_ = 0;
 }
 
-// Pops entries of dropped waits off the top; true if the heap is then empty.
-bool SequenceScheduler::PopStale(std::vector<WaitEntry>& heap) {
-    while (!heap.empty() && slots_[heap.front().slot].waitOrder != heap.front().order) {
-        std::pop_heap(heap.begin(), heap.end(), WakesLater<WaitEntry, WaitEntry>);
+// Pops entries of dropped waits off the top.
+void SequenceScheduler::PopStale(std::vector<WaitEntry>& heap) {
+    while (!heap.empty() && IsStale(heap.front())) {
+        std::pop_heap(heap.begin(), heap.end(), WakesLater{});
         heap.pop_back();
         --staleEntries_;
     }
-    return heap.empty();
 }
 
 void SequenceScheduler::Report(std::string_view message) const {

@@ -80,21 +80,24 @@ private:
         uint32_t slot;
     };
 
+    enum class Queue : uint8_t { NextFrame, Game, Real };
+
     struct PendingWait {
         WaitEntry entry;
         uint64_t frame;
-        bool realtime;
+        Queue queue;
     };
 
     void Park(uint32_t slot, std::coroutine_handle<> waiter, double seconds, bool realtime);
     void Run(uint32_t slot, std::coroutine_handle<> frame);
     void Release(uint32_t slot);
     bool Resolve(SequenceId id, uint32_t& slot) const noexcept;
+    bool IsStale(const WaitEntry& entry) const noexcept { return slots_[entry.slot].waitOrder != entry.order; }
     void LinkOwner(uint32_t slot);
     void UnlinkOwner(uint32_t slot);
     void FlushPending();
     void DropStaleEntries();
-    bool PopStale(std::vector<WaitEntry>& heap);
+    void PopStale(std::vector<WaitEntry>& heap);
     void Report(std::string_view message) const;
 
     SequenceClock clock_;
@@ -102,13 +105,16 @@ private:
     std::vector<Slot> slots_;
     uint32_t freeHead_;
     std::unordered_map<OwnerKey, uint32_t> ownerHeads_;
-    // Waits begun in an earlier frame, per clock; waits of the current frame stay in pending_ so
-    // that the heaps hold only waits whose frame rule is met and a Tick stops at the first not due.
+    // Waits begun in an earlier frame; waits of the current frame stay in pending_, so that the
+    // queues hold only waits whose frame rule is met and a Tick stops at the first not yet due.
+    // Zero-length game waits (NextFrame) are all due at the next Tick and arrive in wake order:
+    // a plain list serves them, without the heap's cost.
+    std::vector<WaitEntry> nextFrame_;
     std::vector<WaitEntry> gameHeap_;
     std::vector<WaitEntry> realHeap_;
     std::vector<PendingWait> pending_;
     uint64_t nextWaitOrder_ = 1;
-    size_t staleEntries_ = 0;  // heap entries of waits that were dropped
+    size_t staleEntries_ = 0;  // queue entries of waits that were dropped
     size_t activeCount_ = 0;
     bool ticking_ = false;
     bool destroying_ = false;

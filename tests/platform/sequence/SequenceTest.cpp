@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ struct TimingCase {
     uint64_t resumeFrame;              // 0: must not resume within 1000 frames
 };
 
+void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
+
 struct SequenceTimingTest : SequenceTest, ::testing::WithParamInterface<TimingCase> {};
 
 Sequence RecordResume(SequenceTest& t, SequenceWait wait, uint64_t* frame) {
@@ -129,8 +132,9 @@ TEST_F(SequenceTest, DueWaitsResumeByWakeTimeThenStartOrder) {
     scheduler.Start(2, Waiter(*this, "c", WaitSeconds(0.2f)));
     scheduler.Start(2, Waiter(*this, "d", WaitSeconds(0.1f)));
     scheduler.Start(3, Waiter(*this, "real", WaitSecondsRealtime(0.15f)));
+    scheduler.Start(3, Waiter(*this, "next", NextFrame()));
     Frame(1.0);
-    EXPECT_THAT(log, ElementsAre("b@1", "d@1", "real@1", "c@1", "a@1"));
+    EXPECT_THAT(log, ElementsAre("next@1", "b@1", "d@1", "real@1", "c@1", "a@1"));
 }
 
 // --- children -------------------------------------------------------------------------------
@@ -332,18 +336,19 @@ TEST_F(SequenceTest, SequenceStoppingItselfEndsAtItsNextWait) {
     EXPECT_EQ(scheduler.ActiveCount(), 0u);
 }
 
-Sequence StopOther(SequenceTest& t, SequenceWait wait, const SequenceId* victim) {
+Sequence StopOthers(SequenceTest& t, SequenceWait wait, const std::vector<SequenceId>* victims) {
     co_await wait;
     t.Note("stopper");
-    t.scheduler.Stop(*victim);
+    for (const SequenceId victim : *victims) t.scheduler.Stop(victim);
 }
 
-TEST_F(SequenceTest, SequenceStopsAnotherDueInTheSameTick) {
-    SequenceId victim = 0;
-    scheduler.Start(1, StopOther(*this, WaitSeconds(0.1f), &victim));
-    victim = scheduler.Start(2, Guarded(*this, "victim", WaitSeconds(0.2f)));
+TEST_F(SequenceTest, SequenceStopsOthersDueInTheSameTick) {
+    std::vector<SequenceId> victims;
+    scheduler.Start(1, StopOthers(*this, NextFrame(), &victims));
+    victims.push_back(scheduler.Start(2, Guarded(*this, "next frame victim", NextFrame())));
+    victims.push_back(scheduler.Start(2, Guarded(*this, "timed victim", WaitSeconds(0.2f))));
     Frame(1.0);
-    EXPECT_THAT(log, ElementsAre("stopper@1", "victim destroyed"));
+    EXPECT_THAT(log, ElementsAre("stopper@1", "next frame victim destroyed", "timed victim destroyed"));
     EXPECT_EQ(scheduler.ActiveCount(), 0u);
 }
 
