@@ -9,8 +9,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// The In half of each family; Out and InOut are derived from it so that the three
-// can never disagree about a constant.
 float OutBounce(float t) {
   constexpr float n = 7.5625f;
   constexpr float d = 2.75f;
@@ -27,6 +25,8 @@ float OutBounce(float t) {
   return n * t * t + 0.984375f;
 }
 
+// The In half of each family; Out and InOut are derived from it so that the three
+// cannot disagree about a constant.
 float In(Ease family, float t, float s) {
   switch (family) {
     case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
