@@ -1,11 +1,58 @@
 #include "app/StageReport.h"
 
+#include "crowd/EnemyStats.h"
 #include "platform/core/World.h"
+#include "stage/LevelManager.h"
+
+#include <map>
+#include <sstream>
 
 namespace sk::app {
 
-std::string DescribeStage(World& world) {
-  return "scene objects: " + std::to_string(world.Roots().size()) + "\n";
+namespace {
+
+const char* KindName(Level::LevelType type) {
+  switch (type) {
+    case Level::LevelType::normal: return "normal";
+    case Level::LevelType::freeze: return "freeze";
+    case Level::LevelType::money: return "money";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+std::string DescribeStage(World&) {
+  std::ostringstream out;
+  LevelManager* levels = LevelManager::instance.Get();
+  if (!levels) return "no stage: the scene has no LevelManager\n";
+  const int index = levels->LevelCount;
+  const bool inCatalogue = index >= 0 && index < static_cast<int>(levels->dataLevel.size());
+  out << "stage " << index << " of " << levels->dataLevel.size();
+  if (inCatalogue) out << " (" << KindName(levels->dataLevel[static_cast<std::size_t>(index)].type) << ")";
+  out << "\n";
+
+  if (GameObject* holder = levels->Holder.Get()) {
+    std::map<std::string, int> counts;
+    for (const Transform* child : holder->transform().children()) ++counts[child->name()];
+    out << "holder '" << holder->name() << "': " << holder->transform().childCount() << " children";
+    const char* separator = " (";
+    for (const auto& [name, count] : counts) {
+      out << separator << name << " x " << count;
+      separator = ", ";
+    }
+    out << (counts.empty() ? "" : ")") << "\n";
+  }
+  if (GameObject* boss = levels->newBoss.Get()) {
+    out << "boss '" << boss->name() << "'" << (boss->activeSelf() ? "" : " (hidden)");
+    if (const EnemyStats* stats = levels->bossStats.Get())
+      out << ": hp " << stats->_maxHP << ", atk " << stats->atk << ", gold per percent " << stats->_rewardGold
+          << ", gems " << stats->_rewardGem << ", kill reward " << stats->_rewardKill;
+    out << "\n";
+  } else {
+    out << "no boss on this stage\n";
+  }
+  return out.str();
 }
 
 }  // namespace sk::app
