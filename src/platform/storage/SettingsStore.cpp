@@ -326,23 +326,25 @@ Moved MoveAside(const fs::path& file)
     return moved;
 }
 
-// Why `key` cannot be stored, or nothing when it can.
-std::optional<std::string> CheckKey(std::string_view key)
+// Binds the key and value, when given, to a write statement, runs it once and rewinds it.
+// In autocommit mode SQLITE_DONE means committed. Returns why it failed, or nothing.
+std::optional<std::string> Commit(
+    sqlite3_stmt* stmt, std::optional<std::string_view> key = {}, const std::variant<int, float>* value = nullptr)
 {
-    if (key.find('\0') != std::string_view::npos) {
-        return "the key holds a NUL byte";
-    }
-    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
+    if (key && key->size() > static_cast<std::size_t>(INT_MAX)) {
         return "the key is too long";
     }
-    return std::nullopt;
-}
-
-// Steps a bound write once and rewinds it. In autocommit mode SQLITE_DONE means committed.
-std::optional<std::string> StepWrite(sqlite3_stmt* stmt)
-{
+    int rc = key ? sqlite3_bind_text(stmt, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC) : SQLITE_OK;
+    if (rc == SQLITE_OK && value) {
+        const int* number = std::get_if<int>(value);
+        // Through double and back is exact for every float, so the stored value is bit-exact.
+        rc = number ? sqlite3_bind_int(stmt, 2, *number)
+                    : sqlite3_bind_double(stmt, 2, static_cast<double>(std::get<float>(*value)));
+    }
     std::optional<std::string> error;
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errstr(rc);
+    } else if (sqlite3_step(stmt) != SQLITE_DONE) {
         error = sqlite3_errmsg(sqlite3_db_handle(stmt));
     }
     sqlite3_reset(stmt);
@@ -487,27 +489,13 @@ bool SettingsStore::SetFloat(std::string_view key, float value)
 
 bool SettingsStore::Write(std::string_view key, Value value)
 {
-    auto fail = [&](const std::string& why) {
-        errorSink_("settings store " + file_.string() + ": could not save key " + Quoted(key) + " (" + why + ")");
+    // SQLite would keep such a key, but its text functions stop at the NUL.
+    std::optional<std::string> error = key.find('\0') != std::string_view::npos
+        ? std::optional<std::string>("the key holds a NUL byte")
+        : Commit(connection_->database.upsert, key, &value);
+    if (error) {
+        errorSink_("settings store " + file_.string() + ": could not save key " + Quoted(key) + " (" + *error + ")");
         return false;
-    };
-    if (auto why = CheckKey(key)) {
-        return fail(*why);
-    }
-    sqlite3_stmt* upsert = connection_->database.upsert;
-    int rc = sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (rc == SQLITE_OK) {
-        const int* number = std::get_if<int>(&value);
-        // Through double and back is exact for every float, so the stored value is bit-exact.
-        rc = number ? sqlite3_bind_int(upsert, 2, *number)
-                    : sqlite3_bind_double(upsert, 2, static_cast<double>(std::get<float>(value)));
-    }
-    if (rc != SQLITE_OK) {
-        sqlite3_clear_bindings(upsert);
-        return fail(sqlite3_errstr(rc));
-    }
-    if (auto error = StepWrite(upsert)) {
-        return fail(*error);
     }
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second = value;
@@ -519,22 +507,10 @@ bool SettingsStore::Write(std::string_view key, Value value)
 
 bool SettingsStore::DeleteKey(std::string_view key)
 {
-    auto fail = [&](const std::string& why) {
-        errorSink_("settings store " + file_.string() + ": could not delete key " + Quoted(key) + " (" + why + ")");
-        return false;
-    };
-    if (key.size() > static_cast<std::size_t>(INT_MAX)) {
-        return fail("the key is too long");
-    }
     // Runs even when the cache has no such key: a row that was skipped at open is still there.
-    sqlite3_stmt* erase = connection_->database.erase;
-    if (const int rc = sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        rc != SQLITE_OK) {
-        sqlite3_clear_bindings(erase);
-        return fail(sqlite3_errstr(rc));
-    }
-    if (auto error = StepWrite(erase)) {
-        return fail(*error);
+    if (auto error = Commit(connection_->database.erase, key)) {
+        errorSink_("settings store " + file_.string() + ": could not delete key " + Quoted(key) + " (" + *error + ")");
+        return false;
     }
     if (auto it = cache_.find(key); it != cache_.end()) {
         cache_.erase(it);
@@ -544,7 +520,7 @@ bool SettingsStore::DeleteKey(std::string_view key)
 
 bool SettingsStore::DeleteAll()
 {
-    if (auto error = StepWrite(connection_->database.eraseAll)) {
+    if (auto error = Commit(connection_->database.eraseAll)) {
         errorSink_("settings store " + file_.string() + ": could not delete all keys (" + *error + ")");
         return false;
     }
