@@ -31,7 +31,8 @@ class SequenceScheduler {
 public:
     // An empty sink writes to stderr.
     explicit SequenceScheduler(SequenceErrorSink errorSink = {});
-    // Destroys every live frame; code in their destructors may still call Stop and StopAll.
+    // Destroys every live frame. Code in their destructors may still call Stop and StopAll; Start
+    // is reported and refused.
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;
@@ -45,8 +46,9 @@ public:
     SequenceId Start(OwnerKey owner, Sequence sequence);
 
     // The sequences phase of a frame. Resumes every wait that is due, ordered by wake time, then by
-    // the order the waits began. A wait begun during this Tick waits for a later frame. Exceptions
-    // leaving a sequence go to the error sink and end that sequence.
+    // the order the waits began; game-time and real-time waits interleave by how long they have
+    // been over. A wait begun during this Tick waits for a later frame. Exceptions leaving a
+    // sequence go to the error sink and end that sequence.
     void Tick();
 
     // Ends the sequence and destroys its frame. A sequence that is running (the caller itself, or
@@ -54,6 +56,7 @@ public:
     void Stop(SequenceId id);
     void StopAll(OwnerKey owner);
 
+    // Sequences started and not yet ended or stopped.
     size_t ActiveCount() const noexcept { return activeCount_; }
     // False once stopped, even while a stopped sequence runs on to its next wait.
     bool IsRunning(SequenceId id) const noexcept;
@@ -71,7 +74,7 @@ private:
         uint32_t nextOfOwner = 0;  // also links the free slots
         bool running = false;
         bool stopRequested = false;
-        bool waitQueued = false;  // the parked wait sits in a heap rather than in pending_
+        bool waitQueued = false;  // the parked wait has left pending_ for a queue
     };
 
     struct WaitEntry {

@@ -352,7 +352,7 @@ TEST_F(SequenceTest, SequenceStopsOthersDueInTheSameTick) {
     EXPECT_EQ(scheduler.ActiveCount(), 0u);
 }
 
-Sequence StopParentStarter(SequenceTest& t, const SequenceId* parent) {
+Sequence StopsItsStarter(SequenceTest& t, const SequenceId* parent) {
     t.scheduler.Stop(*parent);
     t.Note("child stopped parent");
     co_await NextFrame();
@@ -362,7 +362,7 @@ Sequence StopParentStarter(SequenceTest& t, const SequenceId* parent) {
 Sequence StartsChildThatStopsIt(SequenceTest& t, const SequenceId* self) {
     Probe probe{&t, "parent"};
     co_await NextFrame();
-    t.scheduler.Start(2, StopParentStarter(t, self));
+    t.scheduler.Start(2, StopsItsStarter(t, self));
     t.Note("parent goes on");
     co_await NextFrame();
     t.Note("parent resumed after stop");
