@@ -1,0 +1,125 @@
+#include "../stage/GameTestWorld.h"
+
+#include "progression/StoredKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sk {
+namespace {
+
+// The names, types and defaults are the saved format of players' progress: a change here
+// silently resets what players have on their devices.
+TEST(StoredKeys, KeepTheirSavedNamesTypesAndDefaults) {
+  test::GameTestWorld game;
+  SettingsStore& store = game.store();
+  struct IntCase {
+    StoredKey<int> key;
+    const char* name;
+    int defaultValue;
+  };
+  const IntCase ints[] = {
+      {StoredKeys::Level, "Level", 0},
+      {StoredKeys::Money, "money", 0},
+      {StoredKeys::Gems, "Gems", 0},
+      {StoredKeys::Attempt, "attempt", 0},
+      {StoredKeys::LvlTime, "lvlTime", 1},
+      {StoredKeys::PriceTime, "priceTime", 50},
+      {StoredKeys::UpgradeTime, "upgradeTime", 0},
+      {StoredKeys::LvlSize, "lvlSize", 1},
+      {StoredKeys::PriceSize, "priceSize", 50},
+      {StoredKeys::LvlPower, "lvlPower", 1},
+      {StoredKeys::PricePower, "pricePower", 50},
+      {StoredKeys::VoulumeOn, "VoulumeOn", 0},
+      {StoredKeys::VolumeOffIsActive, "volumeoffisactive", 0},
+      {StoredKeys::MusicOff, "musicoff", 0},
+      {StoredKeys::MusicOffIsActive, "musicoffisactive", 0},
+      {StoredKeys::SkinType, "SkinType", 0},
+      {StoredKeys::SkinID, "SkinID", 0},
+      {StoredKeys::FreeSpin, "FreeSpin", 0},
+      {StoredKeys::JoinGame, "joingame", 0},
+  };
+  for (const IntCase& c : ints) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.key.name, c.name);
+    EXPECT_EQ(c.key.Get(store), c.defaultValue);
+    EXPECT_FALSE(c.key.IsStored(store));
+    ASSERT_TRUE(c.key.Set(store, 41));
+    EXPECT_EQ(store.GetInt(c.name, -1), 41);  // stored as an integer under that exact name
+  }
+  struct FloatCase {
+    StoredKey<float> key;
+    const char* name;
+    float defaultValue;
+  };
+  const FloatCase floats[] = {
+      {StoredKeys::UpgradeSize, "upgradeSize", 1.0f},
+      {StoredKeys::UpgradePower, "upgradePower", 1.0f},
+      {StoredKeys::OffsetY, "offsetY", 0.0f},
+  };
+  for (const FloatCase& c : floats) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.key.name, c.name);
+    EXPECT_EQ(c.key.Get(store), c.defaultValue);
+    ASSERT_TRUE(c.key.Set(store, 1.25f));
+    EXPECT_EQ(store.GetFloat(c.name, -1.0f), 1.25f);
+  }
+}
+
+TEST(StoredKeys, SkinKeysSpellTheCardAndItsFamily) {
+  struct Case {
+    int idskins;
+    int typeSkin;
+    const char* owned;
+    const char* watched;
+  };
+  const Case cases[] = {
+      {3, 1, "3PRO", "watchedAds3PRO"},
+      {2, 2, "2HACKER", "watchedAds2HACKER"},
+      {0, 0, "0NONE", "watchedAds0NONE"},
+      {12, 1, "12PRO", "watchedAds12PRO"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StoredKeys::SkinOwned(c.idskins, c.typeSkin).name, c.owned);
+    EXPECT_EQ(StoredKeys::SkinWatchedAds(c.idskins, c.typeSkin).name, c.watched);
+    EXPECT_EQ(StoredKeys::SkinOwned(c.idskins, c.typeSkin).defaultValue, 0);
+  }
+  enum class Family : std::int32_t { NONE, PRO, HACKER };
+  EXPECT_EQ(StoredKeys::SkinOwned(3, Family::PRO).name, "3PRO");
+}
+
+TEST(StoredKeys, UnknownSkinFamilyGetsAKeyNoSkinUses) {
+  LogCapture log;
+  const std::string key = StoredKeys::SkinOwned(3, 7).name;
+  EXPECT_EQ(log.Errors().size(), 1u);
+  for (int family = 0; family < 3; ++family) EXPECT_NE(key, StoredKeys::SkinOwned(3, family).name);
+  EXPECT_NE(key, "37");
+}
+
+TEST(StoredKeys, ClearingAStageResetsItsUpgradesAndKeepsTheRest) {
+  test::GameTestWorld game;
+  SettingsStore& store = game.store();
+  for (std::string_view key : StoredKeys::kStageClearDeletions) store.SetInt(key, 9);
+  StoredKeys::UpgradeSize.Set(store, 1.4f);
+  StoredKeys::UpgradePower.Set(store, 1.6f);
+  StoredKeys::OffsetY.Set(store, 0.75f);
+  const StoredKey<int> kept[] = {StoredKeys::Level,     StoredKeys::Money,   StoredKeys::Gems,
+                                 StoredKeys::VoulumeOn, StoredKeys::MusicOff, StoredKeys::SkinType,
+                                 StoredKeys::SkinID,    StoredKeys::FreeSpin, StoredKeys::JoinGame};
+  for (const StoredKey<int>& key : kept) key.Set(store, 5);
+  StoredKeys::SkinOwned(3, 1).Set(store, 1);
+
+  EXPECT_TRUE(StoredKeys::DeleteStageProgress(store));
+
+  for (std::string_view key : StoredKeys::kStageClearDeletions) EXPECT_FALSE(store.HasKey(key)) << key;
+  EXPECT_EQ(StoredKeys::LvlTime.Get(store), 1);
+  EXPECT_EQ(StoredKeys::PriceSize.Get(store), 50);
+  EXPECT_EQ(StoredKeys::UpgradePower.Get(store), 1.0f);
+  EXPECT_EQ(StoredKeys::OffsetY.Get(store), 0.0f);
+  for (const StoredKey<int>& key : kept) EXPECT_EQ(key.Get(store), 5) << key.name;
+  EXPECT_EQ(StoredKeys::SkinOwned(3, 1).Get(store), 1);
+}
+
+}  // namespace
+}  // namespace sk
