@@ -1,0 +1,92 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Outcome RunSinkhole(const std::string& arguments) {
+  const std::string command = std::string(SINKHOLE_BINARY) + " " + arguments + " 2>&1";
+  Outcome run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::filesystem::path TempStore(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-runner-" + name);
+  std::filesystem::remove_all(dir);
+  return dir / "settings.db";
+}
+
+TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
+  auto ok = sk::app::ParseCommandLine({"--headless", "--frames", "30", "--seed", "7", "--store", "/tmp/x.db"});
+  ASSERT_TRUE(ok.options);
+  EXPECT_TRUE(ok.options->headless);
+  EXPECT_EQ(ok.options->frames, 30);
+  EXPECT_EQ(ok.options->seed, 7u);
+  EXPECT_EQ(ok.options->storePath, "/tmp/x.db");
+
+  const std::pair<std::vector<std::string>, const char*> bad[] = {
+      {{"--frames"}, "--frames needs"},
+      {{"--frames", "-3"}, "whole number"},
+      {{"--frames", "ten"}, "whole number"},
+      {{"--seed", "99999999999"}, "--seed takes"},
+      {{"--store"}, "--store needs"},
+      {{"--fly"}, "unknown option '--fly'"},
+  };
+  for (const auto& [arguments, message] : bad) {
+    auto result = sk::app::ParseCommandLine(arguments);
+    EXPECT_FALSE(result.options);
+    EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
+  }
+}
+
+TEST(Runner, HelpVersionAndBadFlags) {
+  const Outcome help = RunSinkhole("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+  const Outcome version = RunSinkhole("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output.rfind("sinkhole ", 0), 0u);
+  const Outcome bad = RunSinkhole("--headless --frames");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("--frames needs"), std::string::npos);
+}
+
+TEST(Runner, HeadlessRunPicksTheStageAndSpawnsIt) {
+  const auto store = TempStore("fresh");
+  const Outcome run = RunSinkhole("--headless --frames 30 --seed 3 --store " + store.string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("stage 0 of"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("boss '"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ran 30 frames"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(store)) << "the store is made on first launch";
+}
+
+TEST(Runner, BrokenContentStopsWithTheFileAndAnExitCode) {
+  const auto dir = std::filesystem::temp_directory_path() / "sinkhole-runner-broken";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  { std::FILE* f = std::fopen((dir / "scenes.json").c_str(), "w"); std::fputs("{\"scenes\": [", f); std::fclose(f); }
+  const Outcome run = RunSinkhole("--headless --frames 1 --content " + dir.string() + " --store " +
+                              TempStore("broken-content-store").string());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("scenes.json: /: expected valid JSON"), std::string::npos) << run.output;
+}
+
+}  // namespace
