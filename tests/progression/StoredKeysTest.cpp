@@ -5,21 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 namespace sk {
 namespace {
+
+template <class T>
+struct KeyCase {
+  StoredKey<T> key;
+  const char* name;
+  T defaultValue;
+};
+
+// Absent it reads as its default; written, it lands under exactly that name with its own type
+// (the store reads a key of the other type as absent).
+template <class T>
+void ExpectSavedAs(SettingsStore& store, const KeyCase<T>& c, T sample) {
+  SCOPED_TRACE(c.name);
+  EXPECT_EQ(c.key.name, c.name);
+  EXPECT_EQ(c.key.Get(store), c.defaultValue);
+  EXPECT_FALSE(c.key.IsStored(store));
+  ASSERT_TRUE(c.key.Set(store, sample));
+  if constexpr (std::is_same_v<T, int>)
+    EXPECT_EQ(store.GetInt(c.name, -1), sample);
+  else
+    EXPECT_EQ(store.GetFloat(c.name, -1.0f), sample);
+}
 
 // The names, types and defaults are the saved format of players' progress: a change here
 // silently resets what players have on their devices.
 TEST(StoredKeys, KeepTheirSavedNamesTypesAndDefaults) {
   test::GameTestWorld game;
-  SettingsStore& store = game.store();
-  struct IntCase {
-    StoredKey<int> key;
-    const char* name;
-    int defaultValue;
-  };
-  const IntCase ints[] = {
+  const KeyCase<int> ints[] = {
       {StoredKeys::Level, "Level", 0},
       {StoredKeys::Money, "money", 0},
       {StoredKeys::Gems, "Gems", 0},
@@ -40,31 +57,13 @@ TEST(StoredKeys, KeepTheirSavedNamesTypesAndDefaults) {
       {StoredKeys::FreeSpin, "FreeSpin", 0},
       {StoredKeys::JoinGame, "joingame", 0},
   };
-  for (const IntCase& c : ints) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.key.name, c.name);
-    EXPECT_EQ(c.key.Get(store), c.defaultValue);
-    EXPECT_FALSE(c.key.IsStored(store));
-    ASSERT_TRUE(c.key.Set(store, 41));
-    EXPECT_EQ(store.GetInt(c.name, -1), 41);  // stored as an integer under that exact name
-  }
-  struct FloatCase {
-    StoredKey<float> key;
-    const char* name;
-    float defaultValue;
-  };
-  const FloatCase floats[] = {
+  for (const auto& c : ints) ExpectSavedAs(game.store(), c, 41);
+  const KeyCase<float> floats[] = {
       {StoredKeys::UpgradeSize, "upgradeSize", 1.0f},
       {StoredKeys::UpgradePower, "upgradePower", 1.0f},
       {StoredKeys::OffsetY, "offsetY", 0.0f},
   };
-  for (const FloatCase& c : floats) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.key.name, c.name);
-    EXPECT_EQ(c.key.Get(store), c.defaultValue);
-    ASSERT_TRUE(c.key.Set(store, 1.25f));
-    EXPECT_EQ(store.GetFloat(c.name, -1.0f), 1.25f);
-  }
+  for (const auto& c : floats) ExpectSavedAs(game.store(), c, 1.25f);
 }
 
 TEST(StoredKeys, SkinKeysSpellTheCardAndItsFamily) {
