@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crowd/Stats.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -10,9 +11,9 @@
 
 namespace sk {
 
-// A crowd member's behaviour and its working state. For now it only holds its fields; the
-// wandering, ragdoll and ally logic arrive with physics and animation. The fields that refer to
-// those systems (animator, bodies, colliders, joints, camera) arrive with them.
+// A crowd member's behaviour and working state. Fields only for now: the wandering, ragdoll and
+// ally logic, and the fields for animator, bodies, colliders, joints and camera, arrive with
+// physics and animation.
 class RandomRunning : public Behaviour {
  public:
   static inline Ref<RandomRunning> instance;  // the member created last
@@ -30,6 +31,7 @@ class RandomRunning : public Behaviour {
   Ref<GameObject> Boss;
   float distToGround = 0.0f;
   Ref<GameObject> ground;
+  Ref<Stats> npcStats;
   bool isDestroyed = false;
   float randomRun = 0.0f;
   // Wander phase timer. It hides Component::time(): reach the clock as Component::time().

@@ -22,8 +22,9 @@ void LevelManager::Awake() {
   const int stored = StoredKeys::Level.Get(store);
   const int last = static_cast<int>(dataLevel.size()) - 1;
   if (stored < 0 || stored > last) {
-    // Past the end the game goes on at stage 1; a negative value (a damaged store) is treated
-    // the same way and mended, so the error is logged once and not at every load.
+    // Past the end the game goes on at stage 1 (0 in a catalogue of one); a negative value (a
+    // damaged store) is treated the same way and mended, so the error is logged once, not at
+    // every load.
     if (stored < 0) Log::Error("LevelManager: stored Level " + std::to_string(stored) + " is below 0; playing stage 1");
     LevelCount = std::min(1, last);
     StoredKeys::Level.Set(store, LevelCount);
