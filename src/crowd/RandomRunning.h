@@ -34,7 +34,7 @@ class RandomRunning : public Behaviour {
   Ref<Stats> npcStats;
   bool isDestroyed = false;
   float randomRun = 0.0f;
-  // Wander phase timer. It hides Component::time(): reach the clock as Component::time().
+  // Wander phase timer, seconds.
   float time = 3.0f;
   float GroundedOffset = -0.14f;
   float GroundedRadius = 0.2f;

@@ -26,7 +26,7 @@ class Component : public Object {
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
   World& world() const;
-  const Time& time() const;
+  const Time& clock() const;  // the world's time; named so that game fields called `time` do not hide it
   const TypeInfo& Type() const { return *type_; }
   const std::string& name() const;
   const std::string& tag() const;
