@@ -1,0 +1,179 @@
+#include "platform/physics/Tessellator.h"
+
+#include "platform/core/Log.h"
+
+#include <GL/glu.h>
+
+#include <cassert>
+#include <cmath>
+#include <string>
+
+namespace sk {
+
+namespace {
+
+// Twice the signed area; positive for counter-clockwise.
+double DoubledArea(const std::vector<Vector2>& path) {
+  double sum = 0.0;
+  for (std::size_t i = 0, j = path.size() - 1; i < path.size(); j = i++)
+    sum += static_cast<double>(path[j].x) * path[i].y - static_cast<double>(path[i].x) * path[j].y;
+  return sum;
+}
+
+bool AllFinite(const std::vector<Vector2>& path) {
+  for (Vector2 p : path)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  return true;
+}
+
+template <class F>
+_GLUfuncptr Callback(F* function) {
+  return reinterpret_cast<_GLUfuncptr>(function);
+}
+
+}  // namespace
+
+Tessellator::Tessellator() : tess_(gluNewTess()) {
+  if (!tess_) {
+    Log::Error("Tessellator: gluNewTess failed; ground meshes cannot be built");
+    return;
+  }
+  // Outline counter-clockwise (+1), holes clockwise (-1): POSITIVE keeps exactly the outline
+  // minus the holes, also where a hole sticks out. ODD and NONZERO would fill the part of a
+  // hole outside the outline.
+  gluTessProperty(tess_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_POSITIVE);
+  gluTessProperty(tess_, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
+  gluTessNormal(tess_, 0.0, 0.0, 1.0);
+  gluTessCallback(tess_, GLU_TESS_BEGIN_DATA, Callback(&Tessellator::OnBegin));
+  // Merely having an edge-flag callback makes GLU emit separate triangles, never fans or strips.
+  gluTessCallback(tess_, GLU_TESS_EDGE_FLAG_DATA, Callback(&Tessellator::OnEdgeFlag));
+  gluTessCallback(tess_, GLU_TESS_VERTEX_DATA, Callback(&Tessellator::OnVertex));
+  gluTessCallback(tess_, GLU_TESS_COMBINE_DATA, Callback(&Tessellator::OnCombine));
+  gluTessCallback(tess_, GLU_TESS_ERROR_DATA, Callback(&Tessellator::OnError));
+}
+
+Tessellator::~Tessellator() {
+  if (tess_) gluDeleteTess(tess_);
+}
+
+Tessellator& Tessellator::ThisThread() {
+  thread_local Tessellator tess;
+  return tess;
+}
+
+// The callbacks run inside GLU's C code: nothing may throw through it, so an allocation
+// failure is recorded as an error instead.
+
+void Tessellator::OnBegin(unsigned type, void* self) {
+  auto& t = *static_cast<Tessellator*>(self);
+  assert(type == GL_TRIANGLES);
+  (void)type;
+  t.cornerCount_ = 0;
+}
+
+void Tessellator::OnEdgeFlag(unsigned char, void*) {}
+
+void Tessellator::OnVertex(void* vertex, void* self) {
+  auto& t = *static_cast<Tessellator*>(self);
+  if (t.error_) return;
+  if (!vertex) {  // a combine that could not allocate
+    t.error_ = GLU_OUT_OF_MEMORY;
+    return;
+  }
+  auto& v = *static_cast<Vertex*>(vertex);
+  try {
+    if (v.outIndex < 0) {
+      v.outIndex = static_cast<std::int32_t>(t.out_->vertices.size());
+      t.out_->vertices.push_back({static_cast<float>(v.coords[0]), static_cast<float>(v.coords[1])});
+    }
+    t.corners_[t.cornerCount_++] = v.outIndex;
+    if (t.cornerCount_ == 3) {
+      t.EmitTriangle();
+      t.cornerCount_ = 0;
+    }
+  } catch (...) {
+    t.error_ = GLU_OUT_OF_MEMORY;
+  }
+}
+
+void Tessellator::OnCombine(const double coords[3], void*[4], const float[4], void** out, void* self) {
+  auto& t = *static_cast<Tessellator*>(self);
+  *out = nullptr;
+  try {
+    t.vertices_.push_back({{coords[0], coords[1], 0.0}, -1});
+    *out = &t.vertices_.back();
+  } catch (...) {
+    t.error_ = GLU_OUT_OF_MEMORY;
+  }
+}
+
+void Tessellator::OnError(unsigned error, void* self) {
+  auto& t = *static_cast<Tessellator*>(self);
+  if (!t.error_) t.error_ = error;
+}
+
+// Rounding intersection points to float can flatten a sliver; a collision mesh wants none of
+// those, and a flipped one would overlap its neighbours.
+void Tessellator::EmitTriangle() {
+  const Vector2 a = out_->vertices[static_cast<std::size_t>(corners_[0])];
+  const Vector2 b = out_->vertices[static_cast<std::size_t>(corners_[1])];
+  const Vector2 c = out_->vertices[static_cast<std::size_t>(corners_[2])];
+  const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                       (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+  if (cross <= 0.0) return;
+  out_->indices.insert(out_->indices.end(), corners_, corners_ + 3);
+}
+
+bool TriangulateFilled(const std::vector<std::vector<Vector2>>& paths, Mesh2D& out, Tessellator& tess) {
+  out.Clear();
+  if (!tess.IsValid()) return false;
+  assert(!tess.busy_ && "TriangulateFilled re-entered on the same tessellator");
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    if (!AllFinite(paths[p])) {
+      Log::Error("TriangulateFilled: path " + std::to_string(p) + " has a point that is not finite");
+      return false;
+    }
+  }
+  if (paths.empty() || paths[0].size() < 3) return true;
+
+  tess.busy_ = true;
+  tess.out_ = &out;
+  tess.error_ = 0;
+  tess.cornerCount_ = 0;
+  tess.vertices_.clear();
+  gluTessBeginPolygon(tess.tess_, &tess);
+  for (std::size_t p = 0; p < paths.size(); ++p) {
+    const std::vector<Vector2>& path = paths[p];
+    if (path.size() < 3) continue;
+    const double area = DoubledArea(path);
+    const bool reverse = p == 0 ? area < 0.0 : area > 0.0;
+    gluTessBeginContour(tess.tess_);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+      const Vector2 point = path[reverse ? path.size() - 1 - i : i];
+      try {
+        tess.vertices_.push_back({{point.x, point.y, 0.0}, -1});
+      } catch (...) {
+        tess.error_ = GLU_OUT_OF_MEMORY;
+        break;
+      }
+      Tessellator::Vertex& v = tess.vertices_.back();
+      gluTessVertex(tess.tess_, v.coords, &v);
+    }
+    gluTessEndContour(tess.tess_);
+    if (tess.error_) break;
+  }
+  gluTessEndPolygon(tess.tess_);
+  tess.out_ = nullptr;
+  tess.busy_ = false;
+
+  if (tess.error_) {
+    const GLubyte* text = gluErrorString(tess.error_);
+    Log::Error(std::string("TriangulateFilled: GLU failed: ") +
+               (text ? reinterpret_cast<const char*>(text) : std::to_string(tess.error_)));
+    out.Clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sk
