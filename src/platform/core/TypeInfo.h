@@ -33,6 +33,8 @@ struct TypeInfo {
   bool hasFixedUpdate = false;
   bool hasUpdate = false;
   bool hasLateUpdate = false;
+  bool hasTriggerHooks = false;    // overrides an OnTrigger callback
+  bool hasCollisionHooks = false;  // overrides an OnCollision callback
   std::function<std::unique_ptr<Component>()> create;                  // null: not default-constructible
   std::function<std::unique_ptr<Component>(const Component&)> clone;   // copies every field
   std::function<void(Component&, const RefRemapper&)> remapRefs;       // null: the type holds no references

@@ -27,6 +27,14 @@ TypeInfo MakeTypeInfo() {
     info.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
     info.hasUpdate = !std::is_same_v<decltype(&T::Update), Hook>;
     info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+    using TriggerHook = void (Behaviour::*)(Collider&);
+    info.hasTriggerHooks = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                           !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook> ||
+                           !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>;
+    using CollisionHook = void (Behaviour::*)(const Collision&);
+    info.hasCollisionHooks = !std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook> ||
+                             !std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook> ||
+                             !std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>;
   }
   return info;
 }

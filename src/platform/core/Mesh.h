@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/math/Vector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sk {
+
+// Triangles in an object's local space. Shared by whoever draws or collides with it; the
+// owner that builds a new one replaces it and lets the old one go.
+struct Mesh {
+  std::vector<Vector3> vertices;
+  std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+
+  std::size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+}  // namespace sk

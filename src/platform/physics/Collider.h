@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/physics/Collision.h"
+#include "platform/core/Ref.h"
+#include "platform/core/math/Bounds.h"
+#include "platform/core/math/Vector3.h"
+
+#include <memory>
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace sk {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// A shape that collides or, as a trigger, reports overlaps. Its rigid body is the nearest one
+// on its object or an ancestor; without one it is static. The body's own collider is the one on
+// the body's object (a solid one before a trigger); every other collider is a separate object
+// that follows its transform.
+class Collider : public Behaviour {
+ public:
+  Collider();
+  Collider(const Collider& other);
+  ~Collider() override;
+
+  bool isTrigger = false;
+  Vector3 center = Vector3::Zero();
+  float friction = 0.6f;
+  float bounciness = 0.0f;
+
+  void SetIsTrigger(bool trigger);
+  Rigidbody* attachedRigidbody() const;
+  // World-space box around the shape (empty at the object's position while not in the world).
+  Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // Builds the shape at unit scale; the world scales it by the transform's lossy scale.
+  virtual std::unique_ptr<btCollisionShape> BuildShape() const = 0;
+  // Shape parameters changed (radius, size, mesh): rebuilt before the next step.
+  void ShapeChanged();
+  // Rebuilds the shape at once and swaps it in (the old one is freed now); contacts inside
+  // `changedRegion` (all, when null) are dropped.
+  void SwapShapeNow(const Bounds* changedRegion);
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody;
+
+  PhysicsWorld* world_ = nullptr;  // set while registered
+  std::unique_ptr<btCollisionShape> shape_;
+  std::unique_ptr<btCollisionShape> compound_;  // wraps shape_ when center is not zero
+  std::unique_ptr<btCollisionObject> ownObject_;  // when this is not its body's own collider
+  btCollisionObject* object_ = nullptr;           // what Bullet sees for this collider
+  Rigidbody* body_ = nullptr;                     // the body this collider is attached to
+  Vector3 appliedScale_ = Vector3::One();
+  std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+};
+
+}  // namespace sk

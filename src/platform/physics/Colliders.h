@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Mesh.h"
+#include "platform/physics/Collider.h"
+
+namespace sk {
+
+class BoxCollider final : public Collider {
+ public:
+  Vector3 size = Vector3::One();
+  void SetSize(const Vector3& value);
+
+ protected:
+  std::unique_ptr<btCollisionShape> BuildShape() const override;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  // Takes effect at once, also while overlapping (the catchment grows with magnet boosts).
+  void SetRadius(float value);
+
+ protected:
+  std::unique_ptr<btCollisionShape> BuildShape() const override;
+};
+
+// Upright capsule (along local y): total height including the caps.
+class CapsuleCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+
+ protected:
+  std::unique_ptr<btCollisionShape> BuildShape() const override;
+};
+
+// A static triangle mesh. Replacing the mesh swaps the shape at once and frees the old one;
+// contacts near the change are dropped so that bodies do not rest on ground that is gone.
+class MeshCollider final : public Collider {
+ public:
+  const MeshPtr& sharedMesh() const { return mesh_; }
+  void SetSharedMesh(MeshPtr mesh);
+  // `changedRegion`: where the new mesh differs from the old, so only contacts there are dropped.
+  void SetSharedMesh(MeshPtr mesh, const Bounds* changedRegion);
+
+ protected:
+  std::unique_ptr<btCollisionShape> BuildShape() const override;
+
+ private:
+  MeshPtr mesh_;
+};
+
+}  // namespace sk

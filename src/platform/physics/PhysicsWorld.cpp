@@ -1,0 +1,727 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/core/math/Mathf.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sk {
+
+namespace {
+
+Collider* ColliderOf(const btCollisionObject* object) {
+  return static_cast<Collider*>(object->getUserPointer());
+}
+
+bool IsStatic(const btCollisionObject* object) {
+  return (object->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) != 0;
+}
+
+bool IsTrigger(const btCollisionObject* object) {
+  return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// Layers and masks, and the two rules of pairs that never meet: two static colliders, and two
+// triggers of which neither moves.
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (IsStatic(oa) && IsStatic(ob)) return false;
+    return oa->checkCollideWith(ob) && ob->checkCollideWith(oa);
+  }
+};
+
+// Bullet keeps ignored partners in a plain list without a duplicate check; keep one entry at most.
+void SetPairIgnored(btCollisionObject* a, btCollisionObject* b, bool ignore) {
+  for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+    if (ignore) {
+      if (x->checkCollideWithOverride(y)) x->setIgnoreCollisionCheck(y, true);
+    } else {
+      while (!x->checkCollideWithOverride(y)) x->setIgnoreCollisionCheck(y, false);
+    }
+  }
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+std::uint64_t Mix(std::uint64_t h, float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return (h ^ bits) * 1099511628211ull;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PairFilter filter;
+
+  Bullet() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  layerMasks_.fill(~0u);
+  CreateBulletWorld();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave before the service dies; detach any that remain.
+  for (Collider* collider : std::vector<Collider*>(colliders_)) Remove(*collider);
+  for (Rigidbody* body : std::vector<Rigidbody*>(bodies_)) Remove(*body);
+  for (CharacterJoint* joint : std::vector<CharacterJoint*>(joints_)) Remove(*joint);
+}
+
+void PhysicsWorld::CreateBulletWorld() {
+  bullet_ = std::make_unique<Bullet>();
+  bullet_->world.setGravity(ToBt(gravity_));
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+  gravity_ = gravity;
+  bullet_->world.setGravity(ToBt(gravity));
+  for (Rigidbody* body : bodies_)
+    if (body->body_ && body->useGravity) body->body_->setGravity(ToBt(gravity));
+}
+
+// ---- layers and pairs ------------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+    Log::Error("Physics.IgnoreLayerCollision: layers go from 0 to 31");
+    return;
+  }
+  auto set = [&](int a, int b) {
+    if (ignore)
+      layerMasks_[static_cast<std::size_t>(a)] &= ~(1u << b);
+    else
+      layerMasks_[static_cast<std::size_t>(a)] |= 1u << b;
+  };
+  set(layerA, layerB);
+  set(layerB, layerA);
+  for (Collider* collider : colliders_) MarkDirty(*collider);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+  return (layerMasks_[static_cast<std::size_t>(layerA)] & (1u << layerB)) == 0;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  const PairKey key = a.Id() < b.Id() ? PairKey{a.Id(), b.Id()} : PairKey{b.Id(), a.Id()};
+  const bool known = ignored_.count(key) != 0;
+  if (known == ignore) return;  // Bullet keeps a plain list: change it once per switch
+  if (ignore)
+    ignored_.insert(key);
+  else
+    ignored_.erase(key);
+  Flush();
+  if (a.object_ && b.object_) {
+    SetPairIgnored(a.object_, b.object_, ignore);
+    // A pair that already touches keeps its manifold until the pair is dropped.
+    btBroadphaseProxy* proxyA = a.object_->getBroadphaseHandle();
+    btBroadphaseProxy* proxyB = b.object_->getBroadphaseHandle();
+    if (proxyA && proxyB) bullet_->world.getPairCache()->removeOverlappingPair(proxyA, proxyB, &bullet_->dispatcher);
+    a.object_->activate(true);
+    b.object_->activate(true);
+  }
+}
+
+bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const {
+  const PairKey key = a.Id() < b.Id() ? PairKey{a.Id(), b.Id()} : PairKey{b.Id(), a.Id()};
+  return ignored_.count(key) != 0;
+}
+
+std::pair<int, int> PhysicsWorld::FilterFor(const GameObject& object, bool hasShape) const {
+  if (!hasShape) return {0, 0};
+  const int layer = std::clamp(object.layer(), 0, 31);
+  return {static_cast<int>(1u << layer), static_cast<int>(layerMasks_[static_cast<std::size_t>(layer)])};
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+  collider.world_ = this;
+  MarkDirty(collider);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  RemoveColliderObject(collider);
+  ForgetPairsOf(collider);
+  EraseValue(colliders_, &collider);
+  EraseValue(dirtyColliders_, &collider);
+  collider.world_ = nullptr;
+  collider.shape_.reset();
+  collider.compound_.reset();
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+  if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+  body.world_ = this;
+  MarkDirty(body);
+  // Colliders already in the world may now belong to this body.
+  for (Collider* collider : colliders_)
+    if (collider->transform().IsChildOf(body.transform())) MarkDirty(*collider);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+  RemoveBodyFromWorld(body);
+  EraseValue(bodies_, &body);
+  EraseValue(dirtyBodies_, &body);
+  body.world_ = nullptr;
+  for (Collider* collider : colliders_)
+    if (collider->body_ == &body) {
+      RemoveColliderObject(*collider);
+      MarkDirty(*collider);
+    }
+  body.body_.reset();
+  body.motionState_.reset();
+}
+
+void PhysicsWorld::Add(CharacterJoint& joint) {
+  if (std::find(joints_.begin(), joints_.end(), &joint) == joints_.end()) joints_.push_back(&joint);
+  joint.world_ = this;
+  BuildJoint(joint);
+}
+
+void PhysicsWorld::Remove(CharacterJoint& joint) {
+  DropJoint(joint);
+  EraseValue(joints_, &joint);
+  joint.world_ = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(Collider& collider) {
+  if (std::find(dirtyColliders_.begin(), dirtyColliders_.end(), &collider) == dirtyColliders_.end())
+    dirtyColliders_.push_back(&collider);
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& body) {
+  if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &body) == dirtyBodies_.end()) dirtyBodies_.push_back(&body);
+}
+
+void PhysicsWorld::Flush() {
+  while (!dirtyColliders_.empty() || !dirtyBodies_.empty()) {
+    std::vector<Collider*> colliders = std::move(dirtyColliders_);
+    dirtyColliders_.clear();
+    std::vector<Rigidbody*> bodies = std::move(dirtyBodies_);
+    dirtyBodies_.clear();
+    for (Collider* collider : colliders) BuildCollider(*collider);
+    for (Rigidbody* body : bodies) RebuildBody(*body);
+  }
+}
+
+// ---- building --------------------------------------------------------------------------------
+
+void PhysicsWorld::RemoveColliderObject(Collider& collider) {
+  // Partners must not keep a pointer to an object that goes away (a new one may reuse it).
+  if (collider.object_)
+    for (Collider* other : colliders_)
+      if (other != &collider && other->object_ && IsIgnoring(collider, *other))
+        SetPairIgnored(collider.object_, other->object_, false);
+  if (collider.ownObject_) {
+    if (collider.ownObject_->getBroadphaseHandle()) bullet_->world.removeCollisionObject(collider.ownObject_.get());
+    collider.ownObject_.reset();
+  }
+  if (collider.body_ && collider.body_->ownCollider_ == &collider) {
+    collider.body_->ownCollider_ = nullptr;
+    MarkDirty(*collider.body_);
+  }
+  collider.object_ = nullptr;
+  collider.body_ = nullptr;
+}
+
+void PhysicsWorld::BuildCollider(Collider& collider) {
+  RemoveColliderObject(collider);
+  if (!collider.IsActiveAndEnabled()) return;
+  const Vector3 scale = collider.transform().lossyScale();
+  collider.shape_ = collider.BuildShape();
+  collider.compound_.reset();
+  if (!collider.shape_) return;
+  collider.appliedScale_ = scale;
+  collider.shape_->setLocalScaling(ToBt(scale));
+  btCollisionShape* shape = collider.shape_.get();
+  if (collider.center != Vector3::Zero()) {
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(collider.center, scale))),
+                            collider.shape_.get());
+    shape = compound.get();
+    collider.compound_ = std::move(compound);
+  }
+
+  Rigidbody* body = collider.attachedRigidbody();
+  collider.body_ = body;
+  // The body's own collider: the first solid one on its object, else the first trigger.
+  if (body && &body->gameObject() == &collider.gameObject()) {
+    Collider* own = nullptr;
+    for (Collider* candidate : body->gameObject().GetComponents<Collider>()) {
+      if (!candidate->IsActiveAndEnabled()) continue;
+      if (!own || (own->isTrigger && !candidate->isTrigger)) own = candidate;
+      if (!own->isTrigger) break;
+    }
+    if (own == &collider) {
+      if (body->ownCollider_ && body->ownCollider_ != &collider) {
+        Collider* previous = body->ownCollider_;
+        body->ownCollider_ = nullptr;
+        MarkDirty(*previous);
+      }
+      body->ownCollider_ = &collider;
+      MarkDirty(*body);
+      return;  // RebuildBody places it
+    }
+  }
+
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(shape);
+  object->setUserPointer(&collider);
+  object->setFriction(collider.friction);
+  object->setRestitution(collider.bounciness);
+  int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object->setCollisionFlags(flags);
+  if (body) object->setActivationState(DISABLE_DEACTIVATION);
+  object->setWorldTransform(ToBt(collider.transform().position(), collider.transform().rotation()));
+  collider.syncedVersion_ = collider.transform().ChangeVersion();
+  const auto [group, mask] = FilterFor(collider.gameObject(), true);
+  bullet_->world.addCollisionObject(object.get(), group, mask);
+  collider.object_ = object.get();
+  collider.ownObject_ = std::move(object);
+  for (Collider* other : colliders_)
+    if (other->object_ && other != &collider && IsIgnoring(collider, *other))
+      SetPairIgnored(collider.object_, other->object_, true);
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
+  if (!body.body_ || !body.inWorld_) return;
+  RemoveJointsOf(body);
+  body.pendingVelocity_ = FromBt(body.body_->getLinearVelocity());
+  body.pendingAngular_ = FromBt(body.body_->getAngularVelocity());
+  bullet_->world.removeRigidBody(body.body_.get());
+  body.inWorld_ = false;
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& body) {
+  RemoveBodyFromWorld(body);
+  if (!body.IsActiveAndEnabled()) return;
+  Collider* own = body.ownCollider_;
+  if (own && (!own->IsActiveAndEnabled() || !own->shape_)) own = body.ownCollider_ = nullptr;
+  btCollisionShape* shape = nullptr;
+  if (own) shape = own->compound_ ? own->compound_.get() : own->shape_.get();
+  if (!shape) {
+    if (!body.emptyShape_) body.emptyShape_ = std::make_unique<btEmptyShape>();
+    shape = body.emptyShape_.get();
+  }
+  const bool kinematic = body.isKinematic_;
+  // A kinematic body, or one with nothing to collide with and nothing to do, stays out.
+  if (!own && kinematic) return;
+
+  const Transform& t = body.transform();
+  const btTransform pose = ToBt(t.position(), t.rotation());
+  if (!body.motionState_) body.motionState_ = std::make_unique<btDefaultMotionState>(pose);
+  body.motionState_->setWorldTransform(pose);
+  const float mass = kinematic ? 0.0f : std::max(body.mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (!kinematic && own) shape->calculateLocalInertia(mass, inertia);
+  if (!kinematic && !own) inertia = btVector3(1, 1, 1);
+  if (!body.body_) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, body.motionState_.get(), shape, inertia);
+    body.body_ = std::make_unique<btRigidBody>(info);
+  } else {
+    body.body_->setCollisionShape(shape);
+    body.body_->setMassProps(mass, inertia);
+    body.body_->updateInertiaTensor();
+  }
+  btRigidBody& rb = *body.body_;
+  rb.setWorldTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  rb.setUserPointer(own);
+  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                         btCollisionObject::CF_STATIC_OBJECT);
+  if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (own && own->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  rb.setCollisionFlags(flags);
+  if (own) {
+    rb.setFriction(own->friction);
+    rb.setRestitution(own->bounciness);
+    own->object_ = &rb;
+    own->body_ = &body;
+    own->syncedVersion_ = t.ChangeVersion();
+  }
+  rb.setDamping(body.drag, body.angularDrag);
+  const std::uint32_t c = body.constraints;
+  rb.setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
+  rb.setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
+  const auto [group, mask] = FilterFor(body.gameObject(), own != nullptr);
+  bullet_->world.addRigidBody(&rb, group, mask);
+  rb.setGravity(body.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+  if (kinematic) {
+    rb.setActivationState(DISABLE_DEACTIVATION);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    rb.forceActivationState(ACTIVE_TAG);
+    rb.setLinearVelocity(ToBt(body.pendingVelocity_));
+    rb.setAngularVelocity(ToBt(body.pendingAngular_));
+  }
+  body.inWorld_ = true;
+  body.syncedVersion_ = t.ChangeVersion();
+  if (own)
+    for (Collider* other : colliders_)
+      if (other->object_ && other != own && IsIgnoring(*own, *other)) SetPairIgnored(&rb, other->object_, true);
+  AddJointsOf(body);
+}
+
+void PhysicsWorld::ShapeSwapped(Collider& collider, const Bounds* region) {
+  if (!collider.object_) return;
+  bullet_->world.updateSingleAabb(collider.object_);
+  btDispatcher& dispatcher = bullet_->dispatcher;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* other = nullptr;
+    if (manifold->getBody0() == collider.object_) other = manifold->getBody1();
+    if (manifold->getBody1() == collider.object_) other = manifold->getBody0();
+    if (!other) continue;
+    btVector3 lo, hi;
+    other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
+    const Bounds box = Bounds::FromMinMax(FromBt(lo), FromBt(hi));
+    if (region && !region->Intersects(box)) continue;
+    // Stale contact points would hold bodies up over ground that is no longer there.
+    manifold->clearManifold();
+    const_cast<btCollisionObject*>(other)->activate(true);
+  }
+}
+
+// ---- joints ----------------------------------------------------------------------------------
+
+void PhysicsWorld::BuildJoint(CharacterJoint& joint) {
+  DropJoint(joint);
+  Rigidbody* a = joint.gameObject().GetComponent<Rigidbody>();
+  Rigidbody* b = joint.connectedBody.Get();
+  if (!a || !b || !a->inWorld_ || !b->inWorld_ || !joint.IsActiveAndEnabled()) return;
+  if (!joint.framesKnown_) {
+    // Fixed once, from the pose the two bodies have now: later rebuilds keep the rest pose.
+    const Transform& ta = a->transform();
+    const Vector3 anchorWorld = ta.TransformPoint(joint.anchor);
+    const Quaternion axisRotation = Quaternion::FromToRotation(Vector3::Right(), joint.axis.Normalized());
+    const btTransform frameA(ToBt(axisRotation), ToBt(joint.anchor));
+    const btTransform worldA = ToBt(ta.position(), ta.rotation()) * frameA;
+    const btTransform frameB = ToBt(b->transform().position(), b->transform().rotation()).inverse() * worldA;
+    (void)anchorWorld;
+    auto store = [](const btTransform& t, float* out) {
+      out[0] = t.getOrigin().x();
+      out[1] = t.getOrigin().y();
+      out[2] = t.getOrigin().z();
+      const btQuaternion q = t.getRotation();
+      out[3] = q.x();
+      out[4] = q.y();
+      out[5] = q.z();
+      out[6] = q.w();
+    };
+    store(frameA, joint.frameA_);
+    store(frameB, joint.frameB_);
+    joint.framesKnown_ = true;
+  }
+  auto load = [](const float* in) {
+    return btTransform(btQuaternion(in[3], in[4], in[5], in[6]), btVector3(in[0], in[1], in[2]));
+  };
+  auto cone = std::make_unique<btConeTwistConstraint>(*a->body_, *b->body_, load(joint.frameA_), load(joint.frameB_));
+  const float swing = joint.swingLimit * kDeg2Rad;
+  cone->setLimit(swing, swing, joint.twistLimit * kDeg2Rad);
+  bullet_->world.addConstraint(cone.get(), true);
+  joint.constraint_ = std::move(cone);
+}
+
+void PhysicsWorld::DropJoint(CharacterJoint& joint) {
+  if (!joint.constraint_) return;
+  bullet_->world.removeConstraint(joint.constraint_.get());
+  joint.constraint_.reset();
+}
+
+void PhysicsWorld::AddJointsOf(Rigidbody& body) {
+  for (CharacterJoint* joint : joints_)
+    if (!joint->constraint_ && (joint->connectedBody.Get() == &body || &joint->gameObject() == &body.gameObject()))
+      BuildJoint(*joint);
+}
+
+void PhysicsWorld::RemoveJointsOf(Rigidbody& body) {
+  for (CharacterJoint* joint : joints_)
+    if (joint->connectedBody.Get() == &body || &joint->gameObject() == &body.gameObject()) DropJoint(*joint);
+}
+
+// ---- the step --------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransformsIn() {
+  for (Rigidbody* body : bodies_) {
+    if (!body->inWorld_) continue;
+    const Transform& t = body->transform();
+    if (t.ChangeVersion() == body->syncedVersion_) continue;
+    body->syncedVersion_ = t.ChangeVersion();
+    const btTransform pose = ToBt(t.position(), t.rotation());
+    btRigidBody& rb = *body->body_;
+    if (body->isKinematic_) {
+      body->motionState_->setWorldTransform(pose);
+    } else {
+      rb.setWorldTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+      rb.activate(true);
+    }
+  }
+  for (Collider* collider : colliders_) {
+    if (!collider->object_) continue;
+    const Transform& t = collider->transform();
+    if (t.ChangeVersion() == collider->syncedVersion_) continue;
+    collider->syncedVersion_ = t.ChangeVersion();
+    const Vector3 scale = t.lossyScale();
+    if (!(scale == collider->appliedScale_)) {
+      collider->appliedScale_ = scale;
+      collider->shape_->setLocalScaling(ToBt(scale));
+      if (auto* compound = static_cast<btCompoundShape*>(collider->compound_.get()))
+        compound->updateChildTransform(0, btTransform(btQuaternion::getIdentity(),
+                                                      ToBt(Vector3::Scale(collider->center, scale))));
+      if (collider->body_ && collider->object_ == collider->body_->body_.get() && !collider->body_->isKinematic_) {
+        btVector3 inertia;
+        collider->object_->getCollisionShape()->calculateLocalInertia(collider->body_->mass, inertia);
+        collider->body_->body_->setMassProps(collider->body_->mass, inertia);
+      }
+    }
+    if (collider->ownObject_) {
+      collider->ownObject_->setWorldTransform(ToBt(t.position(), t.rotation()));
+      bullet_->world.updateSingleAabb(collider->ownObject_.get());
+    } else {
+      bullet_->world.updateSingleAabb(collider->object_);
+    }
+  }
+}
+
+void PhysicsWorld::SyncTransformsOut() {
+  for (Rigidbody* body : bodies_) {
+    if (!body->inWorld_ || body->isKinematic_) continue;
+    btRigidBody& rb = *body->body_;
+    if (!rb.isActive()) continue;
+    const btTransform& pose = rb.getWorldTransform();
+    Transform& t = body->transform();
+    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    body->syncedVersion_ = t.ChangeVersion();
+    if (body->ownCollider_) body->ownCollider_->syncedVersion_ = t.ChangeVersion();
+  }
+}
+
+void PhysicsWorld::CollectContacts(std::vector<Contact>& out) const {
+  out.clear();
+  const btDispatcher& dispatcher = bullet_->dispatcher;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    Collider* a = ColliderOf(manifold->getBody0());
+    Collider* b = ColliderOf(manifold->getBody1());
+    if (!a || !b) continue;
+    btVector3 sum(0, 0, 0);
+    btVector3 normal(0, 0, 0);
+    int touching = 0;
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getDistance() > 0.0f) continue;
+      sum += point.getPositionWorldOnB();
+      normal += point.m_normalWorldOnB;
+      ++touching;
+    }
+    if (touching == 0) continue;
+    Contact contact;
+    const bool swap = b->Id() < a->Id();
+    contact.key = swap ? PairKey{b->Id(), a->Id()} : PairKey{a->Id(), b->Id()};
+    contact.trigger = IsTrigger(manifold->getBody0()) || IsTrigger(manifold->getBody1());
+    contact.point = FromBt(sum / static_cast<btScalar>(touching));
+    contact.normal = FromBt(normal.normalized()) * (swap ? -1.0f : 1.0f);
+    out.push_back(contact);
+  }
+  std::sort(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.key < y.key; });
+  out.erase(std::unique(out.begin(), out.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
+            out.end());
+}
+
+namespace {
+
+enum class Phase { Enter, Stay, Exit };
+
+void Deliver(Collider& to, Collider& other, bool trigger, Phase phase, const Collision& collision) {
+  GameObject& object = to.gameObject();
+  std::vector<Ref<Behaviour>> receivers;
+  for (const auto& component : object.components()) {
+    const TypeInfo& type = component->Type();
+    if (!(trigger ? type.hasTriggerHooks : type.hasCollisionHooks) || !component->IsActiveAndEnabled()) continue;
+    receivers.emplace_back(static_cast<Behaviour*>(component.get()));
+  }
+  if (receivers.empty()) return;
+  Ref<Collider> otherRef = other;
+  for (const Ref<Behaviour>& ref : receivers) {
+    Behaviour* behaviour = ref.Get();
+    Collider* against = otherRef.Get();
+    if (!behaviour || !against || !behaviour->IsActiveAndEnabled()) continue;
+    if (trigger) {
+      if (phase == Phase::Enter) behaviour->OnTriggerEnter(*against);
+      if (phase == Phase::Stay) behaviour->OnTriggerStay(*against);
+      if (phase == Phase::Exit) behaviour->OnTriggerExit(*against);
+    } else {
+      if (phase == Phase::Enter) behaviour->OnCollisionEnter(collision);
+      if (phase == Phase::Stay) behaviour->OnCollisionStay(collision);
+      if (phase == Phase::Exit) behaviour->OnCollisionExit(collision);
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Dispatch(const std::vector<Contact>& current) {
+  // Merge the sorted lists of the last step and this one: enter, stay, exit.
+  std::vector<std::pair<Contact, Phase>> events;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < previous_.size() || j < current.size()) {
+    if (j == current.size() || (i < previous_.size() && previous_[i].key < current[j].key)) {
+      events.emplace_back(previous_[i++], Phase::Exit);
+    } else if (i == previous_.size() || current[j].key < previous_[i].key) {
+      events.emplace_back(current[j++], Phase::Enter);
+    } else {
+      events.emplace_back(current[j], Phase::Stay);
+      ++i;
+      ++j;
+    }
+  }
+  previous_ = current;
+  for (const auto& [contact, phase] : events) {
+    auto* a = static_cast<Collider*>(ResolveObject(contact.key.a));
+    auto* b = static_cast<Collider*>(ResolveObject(contact.key.b));
+    if (!a || !b) continue;
+    Ref<Collider> refB = b;
+    Deliver(*a, *b, contact.trigger, phase, Collision{b, contact.point, contact.normal});
+    a = static_cast<Collider*>(ResolveObject(contact.key.a));
+    b = refB.Get();
+    if (!a || !b) continue;
+    Deliver(*b, *a, contact.trigger, phase, Collision{a, contact.point, -contact.normal});
+  }
+}
+
+void PhysicsWorld::ForgetPairsOf(const Collider& collider) {
+  const ObjectId id = collider.Id();
+  previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
+                                 [&](const Contact& c) { return c.key.a == id || c.key.b == id; }),
+                  previous_.end());
+}
+
+void PhysicsWorld::OnPhase(FramePhase phase, World& world) {
+  if (phase != FramePhase::FixedStep) return;
+  Flush();
+  SyncTransformsIn();
+  for (Rigidbody* body : bodies_) {
+    if (!body->inWorld_ || body->isKinematic_) continue;
+    btRigidBody& rb = *body->body_;
+    if (!(body->force_ == Vector3::Zero())) {
+      rb.applyCentralForce(ToBt(body->force_));
+      rb.activate(true);
+    }
+    if (!(body->impulse_ == Vector3::Zero())) {
+      rb.applyCentralImpulse(ToBt(body->impulse_));
+      rb.activate(true);
+    }
+    body->force_ = body->impulse_ = Vector3::Zero();
+  }
+  bullet_->world.stepSimulation(world.time().fixedDeltaTime, 0);
+  ++steps_;
+  SyncTransformsOut();
+  std::vector<Contact> current;
+  CollectContacts(current);
+  Dispatch(current);
+}
+
+void PhysicsWorld::OnSceneUnloaded(World&) {
+  // A reused Bullet world drifts; a fresh one repeats exactly. Survivors are put back.
+  std::vector<Collider*> colliders = colliders_;
+  std::vector<Rigidbody*> bodies = bodies_;
+  std::vector<CharacterJoint*> joints = joints_;
+  for (CharacterJoint* joint : joints) DropJoint(*joint);
+  for (Rigidbody* body : bodies) RemoveBodyFromWorld(*body);
+  for (Collider* collider : colliders) RemoveColliderObject(*collider);
+  for (Rigidbody* body : bodies) body->body_.reset();
+  previous_.clear();
+  bullet_.reset();
+  CreateBulletWorld();
+  for (Collider* collider : colliders) MarkDirty(*collider);
+  for (Rigidbody* body : bodies) MarkDirty(*body);
+}
+
+// ---- queries ---------------------------------------------------------------------------------
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                                                   bool includeTriggers) {
+  Flush();
+  SyncTransformsIn();
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+
+  struct Results final : btCollisionWorld::ContactResultCallback {
+    std::vector<Collider*> found;
+    bool triggers = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!btCollisionWorld::ContactResultCallback::needsCollision(proxy)) return false;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      return triggers || !IsTrigger(object);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+      if (point.getDistance() > 0.0f) return 0;
+      const btCollisionObject* other = a->getCollisionObject();
+      if (ColliderOf(other) == nullptr) other = b->getCollisionObject();
+      if (Collider* collider = ColliderOf(other)) found.push_back(collider);
+      return 0;
+    }
+  } results;
+  results.triggers = includeTriggers;
+  results.m_collisionFilterGroup = static_cast<int>(~0u);
+  results.m_collisionFilterMask = static_cast<int>(layerMask);
+  bullet_->world.contactTest(&probe, results);
+  std::sort(results.found.begin(), results.found.end(), [](Collider* x, Collider* y) { return x->Id() < y->Id(); });
+  results.found.erase(std::unique(results.found.begin(), results.found.end()), results.found.end());
+  return results.found;
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask, bool includeTriggers) {
+  return !OverlapSphere(center, radius, layerMask, includeTriggers).empty();
+}
+
+std::uint64_t PhysicsWorld::StateHash() const {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const Rigidbody* body : bodies_) {
+    if (!body->inWorld_) continue;
+    const btTransform& t = body->body_->getWorldTransform();
+    const btVector3 v = body->body_->getLinearVelocity();
+    const btQuaternion q = t.getRotation();
+    for (float f : {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(),
+                    v.z()})
+      h = Mix(h, f);
+  }
+  return h;
+}
+
+}  // namespace sk

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/core/ObjectId.h"
+#include "platform/core/WorldService.h"
+#include "platform/core/math/Bounds.h"
+#include "platform/core/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+class btCollisionObject;
+class btRigidBody;
+
+namespace sk {
+
+class CharacterJoint;
+class Collider;
+class GameObject;
+class Rigidbody;
+class World;
+
+// The world's physics on Bullet: one fixed step per world fixed step (after FixedUpdate), then
+// trigger and collision callbacks to the behaviours on both colliders' objects. A fresh Bullet
+// world is made for every scene load, so that a run repeats exactly for a given seed.
+class PhysicsWorld final : public WorldService {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(const Vector3& gravity);
+
+  // Layers 0..31; by default every layer collides with every other.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+
+  // Stops (or restarts) contacts between two colliders, also while they already touch.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool IsIgnoring(const Collider& a, const Collider& b) const;
+
+  // Colliders whose shapes overlap the sphere, of the layers in `layerMask`, in a stable order.
+  std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask = ~0u,
+                                       bool includeTriggers = false);
+  bool CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask = ~0u, bool includeTriggers = false);
+
+  std::uint64_t StepCount() const { return steps_; }
+  // Hash of every dynamic body's pose and velocity, for determinism checks.
+  std::uint64_t StateHash() const;
+  std::size_t BodyCount() const { return bodies_.size(); }
+
+  void OnPhase(FramePhase phase, World& world) override;
+  void OnSceneUnloaded(World& world) override;
+
+  // ---- used by the physics components -----------------------------------------------------
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+  void Add(CharacterJoint& joint);
+  void Remove(CharacterJoint& joint);
+  void MarkDirty(Collider& collider);
+  void MarkDirty(Rigidbody& body);
+  // The collider's shape was swapped in place; drop contacts inside `region` (all when empty).
+  void ShapeSwapped(Collider& collider, const Bounds* region);
+  // Applies pending changes (new colliders, kinematic switches) before a step or a query.
+  void Flush();
+
+ private:
+  struct Bullet;
+  struct PairKey {
+    ObjectId a, b;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+  };
+  struct Contact {
+    PairKey key;
+    bool trigger;
+    Vector3 point;
+    Vector3 normal;  // from b toward a
+  };
+
+  void CreateBulletWorld();
+  void BuildCollider(Collider& collider);
+  void RemoveColliderObject(Collider& collider);
+  void RebuildBody(Rigidbody& body);
+  void RemoveBodyFromWorld(Rigidbody& body);
+  void AddJointsOf(Rigidbody& body);
+  void RemoveJointsOf(Rigidbody& body);
+  void BuildJoint(CharacterJoint& joint);
+  void DropJoint(CharacterJoint& joint);
+  std::pair<int, int> FilterFor(const GameObject& object, bool hasShape) const;
+  void SyncTransformsIn();
+  void SyncTransformsOut();
+  void CollectContacts(std::vector<Contact>& out) const;
+  void Dispatch(const std::vector<Contact>& current);
+  void ForgetPairsOf(const Collider& collider);
+
+  World& world_;
+  std::unique_ptr<Bullet> bullet_;
+  Vector3 gravity_ = {0.0f, -9.81f, 0.0f};
+  std::array<std::uint32_t, 32> layerMasks_;
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<CharacterJoint*> joints_;
+  std::vector<Collider*> dirtyColliders_;
+  std::vector<Rigidbody*> dirtyBodies_;
+  std::set<PairKey> ignored_;
+  std::vector<Contact> previous_;  // sorted by key
+  std::uint64_t steps_ = 0;
+};
+
+}  // namespace sk
