@@ -14,7 +14,7 @@ Component::Component(const Component& other) : Object(other), enabled_(other.ena
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
-const Time& Component::clock() const { return gameObject_->world().time(); }
+const Time& Component::worldTime() const { return gameObject_->world().time(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }

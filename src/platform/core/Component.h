@@ -26,7 +26,8 @@ class Component : public Object {
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
   World& world() const;
-  const Time& clock() const;  // the world's time; named so that game fields called `time` do not hide it
+  // Named so that game fields such as `time` or `clock` do not hide it.
+  const Time& worldTime() const;
   const TypeInfo& Type() const { return *type_; }
   const std::string& name() const;
   const std::string& tag() const;

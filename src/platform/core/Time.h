@@ -4,7 +4,7 @@
 
 namespace sk {
 
-// The world's clock, read by components through Component::clock().
+// The world's clock, read by components through Component::worldTime().
 struct Time {
   float deltaTime = 0.0f;          // scaled; the fixed step inside FixedUpdate and physics callbacks
   float unscaledDeltaTime = 0.0f;  // this frame, not scaled

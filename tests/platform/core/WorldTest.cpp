@@ -249,7 +249,7 @@ TEST_F(WorldTest, TimeScaleAndFixedSteps) {
     float seenDelta = 0;
     void FixedUpdate() override {
       ++steps;
-      seenDelta = clock().deltaTime;
+      seenDelta = worldTime().deltaTime;
     }
   };
   auto& counter = world.CreateGameObject("c").AddComponent<StepCounter>();

@@ -15,11 +15,11 @@ class Waiter : public Behaviour {
  private:
   static Sequence Run(Waiter& self) {
     Ref<Waiter> me = self;
-    me->steps.emplace_back("begin", me->clock().frameCount);
+    me->steps.emplace_back("begin", me->worldTime().frameCount);
     co_await WaitSeconds(1.0f);
-    me->steps.emplace_back("after 1 s", me->clock().frameCount);
+    me->steps.emplace_back("after 1 s", me->worldTime().frameCount);
     co_await NextFrame();
-    me->steps.emplace_back("next frame", me->clock().frameCount);
+    me->steps.emplace_back("next frame", me->worldTime().frameCount);
   }
 };
 
