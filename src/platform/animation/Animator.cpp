@@ -93,27 +93,24 @@ void Animator::Play(std::string_view state, float normalizedTime) {
   Enter(index, normalizedTime);
 }
 
-void Animator::SetFloat(int id, float value) {
+int Animator::ParameterIndex(int id, std::string_view name) const {
+  const int index = Graph().FindParameter(id);
+  if (index < 0 && ReportOnce("parameter:" + std::to_string(id)))
+    Log::Error("Animator on '" + this->name() + "': no float parameter " +
+               (name.empty() ? "with hash " + std::to_string(id) : "'" + std::string(name) + "'"));
+  return index;
+}
+
+void Animator::SetFloatAt(int index, float value) {
+  if (index < 0) return;
   EnsurePlaying();
-  const int index = graph_->FindParameter(id);
-  if (index < 0) {
-    if (ReportOnce("parameter:" + std::to_string(id)))
-      Log::Error("Animator on '" + name() + "': no float parameter with hash " + std::to_string(id));
-    return;
-  }
   values_[static_cast<std::size_t>(index)] = value;
 }
 
-float Animator::GetFloat(int id) const {
-  const CompiledController& graph = Graph();
-  const int index = graph.FindParameter(id);
-  if (index < 0) {
-    if (ReportOnce("parameter:" + std::to_string(id)))
-      Log::Error("Animator on '" + name() + "': no float parameter with hash " + std::to_string(id));
-    return 0.0f;
-  }
+float Animator::GetFloatAt(int index) const {
+  if (index < 0) return 0.0f;
   const auto i = static_cast<std::size_t>(index);
-  return playing_ ? values_[i] : graph.parameters[i].defaultValue;
+  return playing_ ? values_[i] : graph_->parameters[i].defaultValue;
 }
 
 int Animator::CurrentIndex() const { return playing_ ? state_ : Graph().defaultState; }

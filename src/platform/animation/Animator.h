@@ -41,10 +41,10 @@ class Animator final : public Behaviour {
   void Play(std::string_view state, float normalizedTime);
 
   // Unknown parameters log once per name; GetFloat then answers 0.
-  void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
-  void SetFloat(int id, float value);
-  float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
-  float GetFloat(int id) const;
+  void SetFloat(std::string_view name, float value) { SetFloatAt(ParameterIndex(StringToHash(name), name), value); }
+  void SetFloat(int id, float value) { SetFloatAt(ParameterIndex(id, {}), value); }
+  float GetFloat(std::string_view name) const { return GetFloatAt(ParameterIndex(StringToHash(name), name)); }
+  float GetFloat(int id) const { return GetFloatAt(ParameterIndex(id, {})); }
 
   bool IsCurrentState(std::string_view name) const;
   // Empty when the controller has no states.
@@ -66,6 +66,10 @@ class Animator final : public Behaviour {
 
   const CompiledController& Graph() const;
   int CurrentIndex() const;  // the default state until playback has begun
+  // -1 (logged once) for an unknown parameter; `name` only words the message.
+  int ParameterIndex(int id, std::string_view name) const;
+  void SetFloatAt(int index, float value);
+  float GetFloatAt(int index) const;
   void EnsurePlaying();
   void Enter(int state, float normalizedTime);
   void ApplyTransitions();

@@ -320,7 +320,8 @@ TEST_F(AnimatorTest, SpeedParameterDrivesTransitionsBothWays) {
   animator.SetFloat("speed", 1.0f);
   animator.SetFloat("speed", 1.0f);
   EXPECT_EQ(animator.GetFloat("speed"), 0.0f);
-  EXPECT_EQ(log.Errors().size(), 1u);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("'speed'"), std::string::npos);
 }
 
 TEST(AnimatorHash, IsStableAndUsableAtCompileTime) {
