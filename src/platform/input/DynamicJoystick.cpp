@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/core/math/Rect.h"
 #include "platform/input/Input.h"
 
 #include <cmath>
@@ -76,11 +77,13 @@ void DynamicJoystick::ValidateFields() {
   }
 }
 
-bool DynamicJoystick::PointerPressed(Vector2 position, Rect screen) {
+bool DynamicJoystick::PointerPressed(Vector2 position) {
   ValidateFields();
   const Area& a = touchArea;
-  const Rect area = (a.width == 0.0f || a.height == 0.0f) ? screen : Rect{a.x, a.y, a.width, a.height};
-  if (!area.Contains(position)) return false;
+  // The whole screen takes every press: a front end that flips y as height - y puts the top row
+  // at y == height, just outside a half-open screen rectangle.
+  const bool wholeScreen = a.width == 0.0f || a.height == 0.0f;
+  if (!wholeScreen && !Rect{a.x, a.y, a.width, a.height}.Contains(position)) return false;
 
   if (onPointerDown) {
     // A copy: the listener may replace onPointerDown while it runs.

@@ -2,7 +2,6 @@
 
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
-#include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector2.h"
 
 #include <functional>
@@ -20,8 +19,8 @@ namespace sk {
 // touchArea are not the joystick's: no listener call, nothing shown.
 class DynamicJoystick : public Behaviour {
  public:
-  // A screen rectangle in pixels. Zero width or height means the whole screen, whatever its
-  // size at the time of the press.
+  // A screen rectangle in pixels, [min, max) on both axes. Zero width or height means the whole
+  // screen: every press.
   struct Area {
     float x = 0.0f;
     float y = 0.0f;
@@ -65,7 +64,7 @@ class DynamicJoystick : public Behaviour {
   friend class Input;
 
   // From the Input service. PointerPressed returns true when the press was inside touchArea.
-  bool PointerPressed(Vector2 position, Rect screen);
+  bool PointerPressed(Vector2 position);
   void PointerMoved(Vector2 position);
   void PointerReleased();
   bool HasPointer() const { return pointer_; }

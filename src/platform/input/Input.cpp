@@ -139,7 +139,7 @@ void Input::DispatchToJoysticks() {
       if (event.kind == PointerEvent::Kind::Down) {
         // The first joystick whose area holds the press takes it; overlapping areas do not
         // both answer one finger.
-        if (joystick->PointerPressed(event.position, ScreenRect())) break;
+        if (joystick->PointerPressed(event.position)) break;
       } else if (joystick->HasPointer()) {
         if (event.kind == PointerEvent::Kind::Move)
           joystick->PointerMoved(event.position);

@@ -2,7 +2,6 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/WorldService.h"
-#include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector2.h"
 
 #include <set>
@@ -43,7 +42,6 @@ class Input final : public WorldService {
   // Pixels; a size that is not positive is logged and the old one kept. Takes effect at once.
   void SetScreenSize(int width, int height);
   Vector2 ScreenSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-  Rect ScreenRect() const { return {0.0f, 0.0f, ScreenSize().x, ScreenSize().y}; }
 
   // Button 0 is the primary pointer; no other button is fed, so they read as never pressed.
   bool GetMouseButton(int button) const;      // held at the end of this frame's events

@@ -269,13 +269,12 @@ TEST_F(DynamicJoystickTest, PressesOutsideTheTouchAreaAreIgnored) {
   EXPECT_EQ(presses, 1);
 }
 
-TEST_F(DynamicJoystickTest, DefaultTouchAreaIsTheWholeScreenAtItsCurrentSize) {
-  input.SetScreenSize(720, 1280);
-  Press({1000, 1500});
-  EXPECT_FALSE(joystick.IsVisible());
-  Release();
-  Press({719, 1279});
-  EXPECT_TRUE(joystick.IsVisible());
+TEST_F(DynamicJoystickTest, DefaultTouchAreaTakesPressesOnTheScreenEdges) {
+  for (Vector2 corner : {Vector2{0, 0}, Vector2{1080, 1920}}) {
+    Press(corner);
+    EXPECT_TRUE(joystick.IsVisible()) << corner.x << ", " << corner.y;
+    Release();
+  }
 }
 
 TEST_F(DynamicJoystickTest, DisablingWhileHeldHidesAndANewPressIsNeeded) {
