@@ -1,5 +1,7 @@
 #include "game/RegisterGameTypes.h"
 
+#include "progression/UIManger.h"
+
 #include "crowd/EnemyStats.h"
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
@@ -15,4 +17,5 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::RandomRunning>("RandomRunning");
   registry.Register<sk::Stats>("Stats");
   registry.Register<sk::EnemyStats>("EnemyStats");
+  registry.Register<sk::UIManger>("UIManger");
 }

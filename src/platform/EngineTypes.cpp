@@ -1,9 +1,31 @@
 #include "platform/EngineTypes.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/input/DynamicJoystick.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Polygon2D.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 
-void RegisterEngineTypes(TypeRegistry&) {}
+void RegisterEngineTypes(TypeRegistry& registry) {
+  registry.Register<Rigidbody>("Rigidbody");
+  registry.Register<BoxCollider>("BoxCollider");
+  registry.Register<SphereCollider>("SphereCollider");
+  registry.Register<CapsuleCollider>("CapsuleCollider");
+  registry.Register<MeshCollider>("MeshCollider");
+  registry.Register<CharacterJoint>("CharacterJoint");
+  registry.Register<Polygon2D>("Polygon2D");
+  registry.Register<Animator>("Animator");
+  registry.Register<DynamicJoystick>("DynamicJoystick");
+  registry.Register<Image>("Image");
+  registry.Register<Text>("Text");
+  registry.Register<RectTransform>("RectTransform");
+}
 
 }  // namespace sk

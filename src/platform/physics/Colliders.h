@@ -1,12 +1,17 @@
 #pragma once
 
 #include "platform/core/Mesh.h"
+#include "platform/core/math/Vector2.h"
 #include "platform/physics/Collider.h"
 
 namespace sk {
 
+template <class T>
+class Reflector;
+
 class BoxCollider final : public Collider {
  public:
+  static void Reflect(Reflector<BoxCollider>& r);
   Vector3 size = Vector3::One();
   void SetSize(const Vector3& value);
 
@@ -16,6 +21,7 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
+  static void Reflect(Reflector<SphereCollider>& r);
   float radius = 0.5f;
   // Takes effect at once, also while overlapping (the catchment grows with magnet boosts).
   void SetRadius(float value);
@@ -27,6 +33,7 @@ class SphereCollider final : public Collider {
 // Upright capsule (along local y): total height including the caps.
 class CapsuleCollider final : public Collider {
  public:
+  static void Reflect(Reflector<CapsuleCollider>& r);
   float radius = 0.5f;
   float height = 2.0f;
 
@@ -38,6 +45,13 @@ class CapsuleCollider final : public Collider {
 // contacts near the change are dropped so that bodies do not rest on ground that is gone.
 class MeshCollider final : public Collider {
  public:
+  static void Reflect(Reflector<MeshCollider>& r);
+  // Content may ask for a flat grid instead of a mesh: `planeSize` metres (x by z) in
+  // `planeCell` cells, built at creation.
+  Vector2 planeSize = {0.0f, 0.0f};
+  float planeCell = 1.0f;
+  void Awake() override;
+
   const MeshPtr& sharedMesh() const { return mesh_; }
   void SetSharedMesh(MeshPtr mesh);
   // `changedRegion`: where the new mesh differs from the old, so only contacts there are dropped.

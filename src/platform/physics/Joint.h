@@ -12,6 +12,8 @@ namespace sk {
 
 class PhysicsWorld;
 class Rigidbody;
+template <class T>
+class Reflector;
 
 // A ball-and-socket joint with cone (swing) and twist limits, as ragdoll bones need. It joins
 // the body on its own object to `connectedBody` at `anchor` (local to this object); the frames
@@ -30,6 +32,8 @@ class CharacterJoint final : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  static void Reflect(Reflector<CharacterJoint>& r);
 
  private:
   friend class PhysicsWorld;

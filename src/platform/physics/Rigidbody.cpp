@@ -16,6 +16,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       angularDrag(other.angularDrag),
       useGravity(other.useGravity),
       constraints(other.constraints),
+      authoredConstraints_(other.authoredConstraints_),
       isKinematic_(other.isKinematic_) {}
 
 Rigidbody::Rigidbody() = default;
@@ -23,6 +24,8 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() {
   if (world_) world_->Remove(*this);
 }
+
+void Rigidbody::Awake() { constraints |= authoredConstraints_.bits; }
 
 void Rigidbody::OnEnable() { world().Service<PhysicsWorld>().Add(*this); }
 

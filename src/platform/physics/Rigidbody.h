@@ -15,6 +15,13 @@ namespace sk {
 
 class Collider;
 class PhysicsWorld;
+template <class T>
+class Reflector;
+
+// Constraints as content writes them (a list of names).
+struct RigidbodyConstraintsField {
+  std::uint32_t bits = 0;
+};
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
@@ -60,12 +67,17 @@ class Rigidbody final : public Component {
 
   bool IsInWorld() const { return inWorld_; }
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+  static void Reflect(Reflector<Rigidbody>& r);
 
  private:
   friend class PhysicsWorld;
   friend class Collider;
+
+  RigidbodyConstraintsField authoredConstraints_;
 
   bool isKinematic_ = false;
   PhysicsWorld* world_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -24,6 +25,34 @@ bool AllFinite(const std::vector<Vector2>& path) {
   for (Vector2 p : path)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   return true;
+}
+
+double Orient(Vector2 a, Vector2 b, Vector2 c) {
+  return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+}
+
+// Closed segments ab and cd share a point (touching counts).
+bool SegmentsMeet(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+  if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+      std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+    return false;
+  const double d1 = Orient(a, b, c), d2 = Orient(a, b, d), d3 = Orient(c, d, a), d4 = Orient(c, d, b);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  // Collinear or touching: the boxes overlap, so a zero orientation means contact.
+  return d1 == 0 || d2 == 0 || d3 == 0 || d4 == 0;
+}
+
+// Whether two edges that are not neighbours meet. Quadratic, but holes are small (64 points:
+// about 2,000 pairs); a false alarm only costs an extra pass.
+bool SelfCrossing(const std::vector<Vector2>& path) {
+  const std::size_t n = path.size();
+  for (std::size_t i = 0; i + 2 < n; ++i)
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      if (SegmentsMeet(path[i], path[i + 1], path[j], path[(j + 1) % n])) return true;
+    }
+  return false;
 }
 
 template <class F>
@@ -66,9 +95,15 @@ Tessellator& Tessellator::ThisThread() {
 
 void Tessellator::OnBegin(unsigned type, void* self) {
   auto& t = *static_cast<Tessellator*>(self);
-  assert(type == GL_TRIANGLES);
+  assert(type == (t.tracing_ ? GL_LINE_LOOP : GL_TRIANGLES));
   (void)type;
   t.cornerCount_ = 0;
+  if (!t.tracing_ || t.error_) return;
+  try {
+    t.traced_.emplace_back();
+  } catch (...) {
+    t.error_ = GLU_OUT_OF_MEMORY;
+  }
 }
 
 void Tessellator::OnEdgeFlag(unsigned char, void*) {}
@@ -82,6 +117,10 @@ void Tessellator::OnVertex(void* vertex, void* self) {
   }
   auto& v = *static_cast<Vertex*>(vertex);
   try {
+    if (t.tracing_) {
+      t.traced_.back().push_back({static_cast<float>(v.coords[0]), static_cast<float>(v.coords[1])});
+      return;
+    }
     if (v.outIndex < 0) {
       v.outIndex = static_cast<std::int32_t>(t.out_->vertices.size());
       t.out_->vertices.push_back({static_cast<float>(v.coords[0]), static_cast<float>(v.coords[1])});
@@ -124,6 +163,40 @@ void Tessellator::EmitTriangle() {
   out_->indices.insert(out_->indices.end(), corners_, corners_ + 3);
 }
 
+// Every contour of a polygon goes through here: GLU keeps the vertex pointers until the
+// polygon ends.
+void Tessellator::AddContour(const std::vector<Vector2>& path, bool reverse) {
+  gluTessBeginContour(tess_);
+  for (std::size_t i = 0; i < path.size() && !error_; ++i) {
+    const Vector2 point = path[reverse ? path.size() - 1 - i : i];
+    try {
+      vertices_.push_back({{point.x, point.y, 0.0}, -1});
+    } catch (...) {
+      error_ = GLU_OUT_OF_MEMORY;
+      break;
+    }
+    Vertex& v = vertices_.back();
+    gluTessVertex(tess_, v.coords, &v);
+  }
+  gluTessEndContour(tess_);
+}
+
+// A self-crossing hole has lobes of both windings; reversing it as a whole would fill one of
+// them, also outside the ground. Its outline under NONZERO is simple: exterior contours come
+// out counter-clockwise, interior ones clockwise, so that each point is covered at most once.
+void Tessellator::TraceOutline(const std::vector<Vector2>& path) {
+  gluTessProperty(tess_, GLU_TESS_BOUNDARY_ONLY, GL_TRUE);
+  gluTessProperty(tess_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+  tracing_ = true;
+  vertices_.clear();
+  gluTessBeginPolygon(tess_, this);
+  AddContour(path, false);
+  gluTessEndPolygon(tess_);
+  tracing_ = false;
+  gluTessProperty(tess_, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
+  gluTessProperty(tess_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_POSITIVE);
+}
+
 bool TriangulateFilled(const std::vector<std::vector<Vector2>>& paths, Mesh2D& out, Tessellator& tess) {
   out.Clear();
   if (!tess.IsValid()) return false;
@@ -140,29 +213,23 @@ bool TriangulateFilled(const std::vector<std::vector<Vector2>>& paths, Mesh2D& o
   tess.out_ = &out;
   tess.error_ = 0;
   tess.cornerCount_ = 0;
-  tess.vertices_.clear();
-  gluTessBeginPolygon(tess.tess_, &tess);
-  for (std::size_t p = 0; p < paths.size(); ++p) {
-    const std::vector<Vector2>& path = paths[p];
-    if (path.size() < 3) continue;
-    const double area = DoubledArea(path);
-    const bool reverse = p == 0 ? area < 0.0 : area > 0.0;
-    gluTessBeginContour(tess.tess_);
-    for (std::size_t i = 0; i < path.size(); ++i) {
-      const Vector2 point = path[reverse ? path.size() - 1 - i : i];
-      try {
-        tess.vertices_.push_back({{point.x, point.y, 0.0}, -1});
-      } catch (...) {
-        tess.error_ = GLU_OUT_OF_MEMORY;
-        break;
-      }
-      Tessellator::Vertex& v = tess.vertices_.back();
-      gluTessVertex(tess.tess_, v.coords, &v);
-    }
-    gluTessEndContour(tess.tess_);
-    if (tess.error_) break;
+  tess.traced_.clear();
+  tess.crossing_.assign(paths.size(), false);
+  for (std::size_t p = 1; p < paths.size() && !tess.error_; ++p) {
+    if (paths[p].size() < 3 || !SelfCrossing(paths[p])) continue;
+    tess.crossing_[p] = true;
+    tess.TraceOutline(paths[p]);
   }
-  gluTessEndPolygon(tess.tess_);
+
+  if (!tess.error_) {
+    tess.vertices_.clear();
+    gluTessBeginPolygon(tess.tess_, &tess);
+    tess.AddContour(paths[0], DoubledArea(paths[0]) < 0.0);
+    for (std::size_t p = 1; p < paths.size() && !tess.error_; ++p)
+      if (paths[p].size() >= 3 && !tess.crossing_[p]) tess.AddContour(paths[p], DoubledArea(paths[p]) > 0.0);
+    for (std::size_t c = 0; c < tess.traced_.size() && !tess.error_; ++c) tess.AddContour(tess.traced_[c], true);
+    gluTessEndPolygon(tess.tess_);
+  }
   tess.out_ = nullptr;
   tess.busy_ = false;
 

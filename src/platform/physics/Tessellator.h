@@ -53,10 +53,15 @@ class Tessellator {
   static void OnCombine(const double coords[3], void* neighbours[4], const float weights[4], void** out, void* self);
   static void OnError(unsigned error, void* self);
 
+  void AddContour(const std::vector<Vector2>& path, bool reverse);
+  void TraceOutline(const std::vector<Vector2>& path);
   void EmitTriangle();
 
   GLUtesselator* tess_ = nullptr;
   std::deque<Vertex> vertices_;
+  std::vector<std::vector<Vector2>> traced_;  // outlines of self-crossing holes, by TraceOutline
+  std::vector<bool> crossing_;                // per path: traced instead of filled directly
+  bool tracing_ = false;
   Mesh2D* out_ = nullptr;
   std::int32_t corners_[3] = {};
   int cornerCount_ = 0;

@@ -1,0 +1,115 @@
+// What content can set on the physics components.
+#include "platform/content/Reflector.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace sk {
+
+namespace {
+
+bool ReadConstraintNames(const Json& j, std::uint32_t& out, ReadContext& ctx) {
+  static constexpr std::pair<std::string_view, std::uint32_t> kNames[] = {
+      {"FreezePositionX", FreezePositionX}, {"FreezePositionY", FreezePositionY},
+      {"FreezePositionZ", FreezePositionZ}, {"FreezeRotationX", FreezeRotationX},
+      {"FreezeRotationY", FreezeRotationY}, {"FreezeRotationZ", FreezeRotationZ},
+      {"FreezePosition", FreezePosition},   {"FreezeRotation", FreezeRotation},
+  };
+  if (!j.is_array()) return ctx.Fail("a list of constraints such as [\"FreezeRotation\", \"FreezePositionY\"]", j);
+  out = FreezeNone;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    ReadContext::Key key(ctx, i);
+    bool known = false;
+    for (const auto& [name, bits] : kNames)
+      if (j[i].is_string() && j[i].get<std::string>() == name) {
+        out |= bits;
+        known = true;
+      }
+    if (!known) return ctx.Fail("FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition or FreezeRotation", j[i]);
+  }
+  return true;
+}
+
+// A flat grid on the object's x–z plane, `size` metres across in cells of `cell` metres.
+MeshPtr GridMesh(const Vector2& size, float cell) {
+  auto mesh = std::make_shared<Mesh>();
+  const int nx = std::max(1, static_cast<int>(std::round(size.x / cell)));
+  const int nz = std::max(1, static_cast<int>(std::round(size.y / cell)));
+  for (int z = 0; z <= nz; ++z)
+    for (int x = 0; x <= nx; ++x)
+      mesh->vertices.push_back({-size.x / 2 + size.x * x / nx, 0.0f, -size.y / 2 + size.y * z / nz});
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
+      const auto i = static_cast<std::uint32_t>(z * (nx + 1) + x);
+      const auto row = static_cast<std::uint32_t>(nx + 1);
+      mesh->indices.insert(mesh->indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
+    }
+  return mesh;
+}
+
+}  // namespace
+
+template <>
+struct FieldCodec<RigidbodyConstraintsField> : PlainCodec<RigidbodyConstraintsField> {
+  static bool Read(const Json& j, RigidbodyConstraintsField& out, ReadContext& ctx) {
+    return ReadConstraintNames(j, out.bits, ctx);
+  }
+};
+
+void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
+  r.Field("mass", &Rigidbody::mass)
+      .Field("drag", &Rigidbody::drag)
+      .Field("angularDrag", &Rigidbody::angularDrag)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic_)
+      .Field("constraints", &Rigidbody::authoredConstraints_);
+}
+
+template <class T>
+static void ReflectCollider(Reflector<T>& r) {
+  r.Field("isTrigger", &Collider::isTrigger)
+      .Field("center", &Collider::center)
+      .Field("friction", &Collider::friction)
+      .Field("bounciness", &Collider::bounciness);
+}
+
+void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
+  ReflectCollider(r);
+  r.Field("size", &BoxCollider::size);
+}
+
+void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
+  ReflectCollider(r);
+  r.Field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
+  ReflectCollider(r);
+  r.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
+}
+
+void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
+  ReflectCollider(r);
+  r.Field("planeSize", &MeshCollider::planeSize).Field("planeCell", &MeshCollider::planeCell);
+}
+
+void MeshCollider::Awake() {
+  if (!mesh_ && planeSize.x > 0 && planeSize.y > 0) {
+    if (planeCell <= 0) {
+      Log::Error("MeshCollider on '" + name() + "': planeCell must be positive; one cell is used");
+      planeCell = std::max(planeSize.x, planeSize.y);
+    }
+    mesh_ = GridMesh(planeSize, planeCell);
+  }
+}
+
+void CharacterJoint::Reflect(Reflector<CharacterJoint>& r) {
+  r.Field("connectedBody", &CharacterJoint::connectedBody)
+      .Field("anchor", &CharacterJoint::anchor)
+      .Field("axis", &CharacterJoint::axis)
+      .Field("swingLimit", &CharacterJoint::swingLimit)
+      .Field("twistLimit", &CharacterJoint::twistLimit);
+}
+
+}  // namespace sk

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/animation/Animator.h"
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sk {
+
+// The HUD and progression controller of the game scene: one per match, reached through
+// `instance`. Its loading, countdown, upgrades, results and menus come with the match flow;
+// until then it holds the fields that the hole and the crowd read and write.
+class UIManger : public Behaviour {
+ public:
+  static inline Ref<UIManger> instance;
+
+  bool changedScene = false;  // the countdown's end has been handled
+  Ref<GameObject> NotiParent;  // parent of short notices (flying coins, messages)
+  Ref<GameObject> FlyingCoin;  // the flying coins of the payout
+  Ref<Transform> ic_golds;  // money counter icon, target of flying coins
+  Ref<Transform> ic_gems;  // gem counter icon, target of flying gems
+  Ref<GameObject> _RestartBtn;  // restart button, shown at the first joystick touch
+  std::int32_t _money = 0;  // money balance; mirrors "money"
+  Ref<Text> _currentMoney;  // money counter
+  std::int32_t _gems = 0;  // gem balance; mirrors "Gems"
+  Ref<Text> _currentGems;  // gem counter
+  float originTime = 0.0f;  // full match time; first value set in the scene, replaced by the skin application (Part 5.3) and, at the first joystick touch, by the whole countdown (Part 2.2)
+  float TimeLeft = 0.0f;  // remaining match time
+  bool timeOn = false;  // the countdown runs
+  Ref<GameObject> clock;  // the clock widget
+  Ref<Animator> AnimClock;  // the clock's controller, taken at start
+  Ref<Image> fillAmount;  // the countdown's draining ring
+  Ref<Text> _cdtext;  // the countdown text
+  float seconds = 0.0f;  // seconds last shown
+  float minutes = 0.0f;  // minutes last shown
+  Ref<Image> ProgressBar;  // swallow progress towards the boss
+  std::int32_t attempt = 0;  // attempt counter; mirrors "attempt"
+  Ref<Text> _attempts;  // attempt counter label
+  Ref<Image> _settings;  // settings panel background
+  Ref<Image> _setting;  // settings gear
+  bool Setting = false;  // settings panel unfolded
+  Ref<GameObject> _volume;  // sound button
+  Ref<GameObject> _volumeoff;  // the sound button's off marker
+  bool VoulumeOn = false;  // true = sound effects muted
+  Ref<GameObject> _music;  // music button
+  Ref<GameObject> _musicoff;  // the music button's off marker
+  bool MusicOn = false;  // true = music muted
+  Ref<GameObject> _adsTimer;  // the 10-seconds video button
+  Ref<GameObject> _adsManet;  // the magnet video button
+  Ref<GameObject> _adsSpeed;  // the speed video button
+  float adsTimer = 0.0f;  // seconds won by the time video; 0 at the start of a match
+  Ref<GameObject> _holeToMagnet;  // the hole; child 0 is the magnet area display, child 2 the upgrade effect; it carries the hole's sphere trigger
+  bool isMagnet = false;  // the magnet is on
+  float adsSpeed = 1.0f;  // speed factor of the hole; 1 at the start of a match
+  Ref<Text> lvlcount;  // stage index
+  Ref<GameObject> _holeNoti;  // parent of the floating notices over the hole
+  Ref<Text> _moneyTime;  // Time price
+  Ref<Text> _levelTime;  // Time level
+  Ref<GameObject> _adsTime;  // Time upgrade's video variant
+  Ref<GameObject> _goldTime;  // Time upgrade's money variant
+  std::int32_t priceTime = 50;  // next Time price; mirrors "priceTime"
+  std::int32_t lvlTime = 1;  // Time level; mirrors "lvlTime"
+  std::int32_t _upgradeTime = 0;  // seconds added by the Time upgrade; mirrors "upgradeTime"
+  Ref<Text> _moneySize;  // Size price
+  Ref<Text> _levelSize;  // Size level
+  float originScale = 1.0f;  // the hole's base scale, set in the scene
+  Ref<GameObject> _adsSize;  // Size upgrade's video variant
+  Ref<GameObject> _goldSize;  // Size upgrade's money variant
+  float _upgradeSizePerLevel = 0.0f;  // size factor per level, set in the scene
+  std::int32_t priceSize = 50;  // next Size price; mirrors "priceSize"
+  std::int32_t lvlSize = 1;  // Size level; mirrors "lvlSize"
+  float _upgradeSize = 1.0f;  // size factor; mirrors "upgradeSize"
+  Ref<Text> _moneyPower;  // Power price
+  Ref<Text> _levelPower;  // Power level
+  Ref<GameObject> _adsPower;  // Power upgrade's video variant
+  Ref<GameObject> _goldPower;  // Power upgrade's money variant
+  float _upgradePowerPerLevel = 0.0f;  // experience factor per level, set in the scene
+  std::int32_t pricePower = 50;  // next Power price; mirrors "pricePower"
+  std::int32_t lvlPower = 1;  // Power level; mirrors "lvlPower"
+  float _upgradePower = 1.0f;  // experience factor; mirrors "upgradePower"
+  Ref<GameObject> NotiPopUp;  // the notice panel
+  Ref<Text> notiTxt;  // the notice text
+  Ref<GameObject> BuyMoreTimeNoti;  // the extra-time offer
+  float timeRevive = 0.0f;  // extra time offered
+  Ref<Text> timeTxt;  // the extra time shown
+  Ref<RectTransform> icon;  // icon of the swallow counter
+  Ref<Image> FilledNPC;  // bar of the swallow counter
+  Ref<Text> _countNPC;  // text of the swallow counter
+  Ref<Image> fullfiled;  // the boss's remaining hit points
+  Ref<GameObject> NewCharPopUP;  // the new character notice
+  Ref<GameObject> Reward;  // the results screen
+  Ref<Text> _percent;  // results percentage
+  Ref<Text> _totalGems;  // results gems
+  Ref<Text> _totalMoney;  // results money
+  Ref<Text> _multipleMoney;  // multiplied money
+  Ref<GameObject> noTks;  // plain payout button
+  Ref<GameObject> btnMulti;  // multiplied payout button
+  Ref<Transform> ic_WinGold;  // start point of the flying coins
+  Ref<GameObject> SHOP;  // the shop screen
+  Ref<GameObject> proShop;  // the shop's `PRO` tab
+  Ref<GameObject> hackerShop;  // the shop's `HACKER` tab
+  Ref<Image> filledEXP;  // the hole's experience bar
+  Ref<GameObject> Tutorial;  // the upgrade tutorial overlay
+  Ref<GameObject> TutMagnet;  // the magnet tutorial overlay
+  Ref<Transform> TutHolder;  // the upgrade tutorial's three steps (children 0, 1, 2)
+  Ref<GameObject> LuckyPopUp;  // the fortune wheel pop-up
+  bool showAdsYet = false;  // the upgrade tutorial has been completed in this match
+  bool PLayed = false;  // the joystick has been touched in this match
+  float eatenProcessBar = 0.0f;  // sum of the damage values swallowed in this match
+  float progressAmount = 0.0f;  // progress towards the boss
+  bool revived = false;  // the extra-time offer has been made in this match
+  std::vector<std::int32_t> LevelToUnlock;  // stage indices that unlock a crowd character, set in the scene
+  float speedTemp = 0.0f;  // hole speed saved by the control lock
+  float magnetAds = 1.5f;  // radius factor of the video magnet, 1.5 unless the scene sets another value
+  bool vipMagnet = false;  // the magnet came from the video
+  float skinBuffPower = 1.0f;  // power buff of the chosen skin
+  std::int32_t multipledMoney = 0;  // money under the pointer's factor
+  std::int32_t trueMoney = 0;  // money of the match
+  std::int32_t gems = 0;  // gems of the result
+  Ref<GameObject> Pointer;  // the swinging multiplier pointer
+  void Awake() override;
+
+  static void Reflect(Reflector<UIManger>& r);
+};
+
+}  // namespace sk
