@@ -22,8 +22,8 @@ const std::string kNoState;
 
 Animator::Animator(AnimatorController controller) : controller_(std::move(controller)) {}
 
-Animator::Animator(const Animator& other)
-    : Behaviour(other), applyRootMotion(other.applyRootMotion), controller_(other.controller_) {
+// The authored record is not copied: the shared compiled form is all a copy reads.
+Animator::Animator(const Animator& other) : Behaviour(other), applyRootMotion(other.applyRootMotion) {
   other.Graph();
   graph_ = other.graph_;
 }

@@ -18,13 +18,15 @@ class Reflector;
 struct CompiledController;
 
 // Plays one layer of an AnimatorController on its object. Advanced by the world's Animation
-// service while active and enabled; clip events call named methods of the object's behaviours.
+// service while active and enabled. A clip event calls the method of that name on every
+// component of the object that registers one (enabled or not, in component order); nothing more
+// is called once the event's code destroys the object or stops this animator.
 // The controller is read on first use; change it afterwards only through SetController.
 class Animator final : public Behaviour {
  public:
   Animator() = default;
   explicit Animator(AnimatorController controller);
-  // A copy shares the original's compiled controller and starts afresh in the default state.
+  // A copy shares the original's compiled controller and starts afresh in its default state.
   Animator(const Animator& other);
 
   static void Reflect(Reflector<Animator>& r);
