@@ -55,9 +55,10 @@ void DynamicJoystick::OnDisable() {
 
 void DynamicJoystick::ValidateFields() {
   // Fields can be set by code at any time, so this runs again at every press.
-  if (!(handleRange > 0.0f) || !std::isfinite(handleRange)) {
+  // Below a pixel the deflection of an ordinary drag overflows.
+  if (!(handleRange >= 1.0f) || !std::isfinite(handleRange)) {
     Log::Error("DynamicJoystick '" + name() + "': handleRange " + std::to_string(handleRange) +
-               " must be a positive number of pixels; using 150");
+               " must be at least one pixel; using 150");
     handleRange = 150.0f;
   }
   if (!(deadZone >= 0.0f && deadZone <= 1.0f)) {
@@ -92,7 +93,7 @@ bool DynamicJoystick::PointerPressed(Vector2 position) {
     if (!IsActiveAndEnabled()) return true;
     ValidateFields();
   }
-  pointer_ = true;
+  ownsPress_ = true;
   visible_ = true;
   base_ = position;
   deflection_ = {};
@@ -125,7 +126,7 @@ void DynamicJoystick::PointerMoved(Vector2 position) {
 void DynamicJoystick::PointerReleased() { Reset(); }
 
 void DynamicJoystick::Reset() {
-  pointer_ = false;
+  ownsPress_ = false;
   visible_ = false;
   deflection_ = {};
   axes_ = {};

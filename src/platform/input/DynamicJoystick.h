@@ -16,7 +16,8 @@ namespace sk {
 // centred under the finger, shown, axes zero). Dragging deflects the handle; the axes are the
 // deflection in handle ranges, clamped to the unit circle. Past moveThreshold the base is pulled
 // along behind the finger. Release (or disabling) hides it and zeroes the axes. Presses outside
-// touchArea are not the joystick's: no listener call, nothing shown.
+// touchArea are not the joystick's: no listener call, nothing shown. Where the areas of several
+// enabled joysticks overlap, the one enabled first takes the press.
 class DynamicJoystick : public Behaviour {
  public:
   // A screen rectangle in pixels, [min, max) on both axes. Zero width or height means the whole
@@ -29,7 +30,7 @@ class DynamicJoystick : public Behaviour {
     static void Reflect(RecordReflector<Area>& r);
   };
 
-  float handleRange = 150.0f;  // pixels of finger travel for a full deflection; > 0
+  float handleRange = 150.0f;  // pixels of finger travel for a full deflection; >= 1
   float deadZone = 0.0f;       // in handle ranges, [0, 1]: a shorter deflection reads as zero
   float moveThreshold = 1.0f;  // in handle ranges, >= 0: beyond it the base follows (below 1 caps the axes)
   // An axis that snaps reads -1, 0 or 1: 0 while the drag is within 22.5 degrees of the other
@@ -48,6 +49,7 @@ class DynamicJoystick : public Behaviour {
 
   float Horizontal() const { return axes_.x; }
   float Vertical() const { return axes_.y; }  // +1 when the finger moves up the screen
+  // Not normalised: with both axes snapped a diagonal reads (±1, ±1).
   Vector2 Direction() const { return axes_; }
   bool IsVisible() const { return visible_; }
   // For drawing: meaningful while visible. The handle stays within handleRange of the base.
@@ -67,12 +69,12 @@ class DynamicJoystick : public Behaviour {
   bool PointerPressed(Vector2 position);
   void PointerMoved(Vector2 position);
   void PointerReleased();
-  bool HasPointer() const { return pointer_; }
+  bool OwnsPress() const { return ownsPress_; }
 
   void ValidateFields();
   void Reset();
 
-  bool pointer_ = false;  // this joystick owns the current press
+  bool ownsPress_ = false;  // the current press began on this joystick
   bool visible_ = false;
   Vector2 base_;
   Vector2 deflection_;  // clamped to the unit circle, before dead zone and snapping

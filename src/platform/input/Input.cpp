@@ -26,8 +26,10 @@ bool HasKey(const std::set<std::string, std::less<>>& keys, std::string_view nam
 Input::Input(World&) {}
 
 bool Input::AcceptPosition(Vector2 position, const char* what) const {
-  if (std::isfinite(position.x) && std::isfinite(position.y)) return true;
-  Log::Error(std::string("Input.") + what + ": the position is not finite; event dropped");
+  // Far beyond any screen, distances squared would overflow to infinity in the joystick.
+  constexpr float kFarOffScreen = 1e7f;
+  if (std::fabs(position.x) <= kFarOffScreen && std::fabs(position.y) <= kFarOffScreen) return true;
+  Log::Error(std::string("Input.") + what + ": the position is not finite or far off the screen; event dropped");
   return false;
 }
 
@@ -140,7 +142,7 @@ void Input::DispatchToJoysticks() {
         // The first joystick whose area holds the press takes it; overlapping areas do not
         // both answer one finger.
         if (joystick->PointerPressed(event.position)) break;
-      } else if (joystick->HasPointer()) {
+      } else if (joystick->OwnsPress()) {
         if (event.kind == PointerEvent::Kind::Move)
           joystick->PointerMoved(event.position);
         else

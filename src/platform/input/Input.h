@@ -30,7 +30,7 @@ class Input final : public WorldService {
 
   // Only the primary pointer (first mouse button or first touch) is tracked. A press while the
   // pointer is already down counts as a move; a release while it is up is ignored; positions
-  // that are not finite are logged and dropped.
+  // that are not finite or lie millions of pixels off the screen are logged and dropped.
   void PointerDown(Vector2 position);
   void PointerMove(Vector2 position);
   void PointerUp();

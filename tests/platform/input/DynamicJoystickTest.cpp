@@ -321,7 +321,7 @@ TEST_F(DynamicJoystickTest, CloneCopiesFieldsNotStateOrListenerAndOneFingerDrive
 
 TEST_F(DynamicJoystickTest, BadFieldsAreLoggedAndReplacedAtThePress) {
   LogCapture log;
-  joystick.handleRange = 0.0f;
+  joystick.handleRange = 1e-30f;
   joystick.deadZone = 1.5f;
   joystick.moveThreshold = NAN;
   joystick.touchArea.width = INFINITY;

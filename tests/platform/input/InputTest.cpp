@@ -131,15 +131,16 @@ TEST_F(InputTest, PositionFollowsMovesHeldOrNot) {
   EXPECT_EQ(input.mousePosition(), (Vector2{62, 72}));
 }
 
-TEST_F(InputTest, NonFinitePositionsAreDropped) {
+TEST_F(InputTest, NonFiniteAndFarOffScreenPositionsAreDropped) {
   LogCapture log;
   input.PointerMove({5, 6});
   input.PointerDown({NAN, 1});
   input.PointerMove({1, INFINITY});
+  input.PointerDown({-1e30f, 0});
   world.Frame(0.02f);
   EXPECT_FALSE(input.GetMouseButton(0));
   EXPECT_EQ(input.mousePosition(), (Vector2{5, 6}));
-  EXPECT_EQ(log.Errors().size(), 2u);
+  EXPECT_EQ(log.Errors().size(), 3u);
 }
 
 TEST_F(InputTest, KeyPressedThisFrameVersusHeld) {
