@@ -35,6 +35,10 @@ class Receiver : public Behaviour {
     Record("Freeze", -1);
     gameObject().GetComponent<Animator>()->SetEnabled(false);
   }
+  void Switch() {
+    Record("Switch", -1);
+    gameObject().GetComponent<Animator>()->Play("Idle");
+  }
   void StopOther() {
     Record("StopOther", -1);
     other->SetEnabled(false);
@@ -45,6 +49,7 @@ class Receiver : public Behaviour {
         .Method("Strike", &Receiver::Strike)
         .Method("Vanish", &Receiver::Vanish)
         .Method("Freeze", &Receiver::Freeze)
+        .Method("Switch", &Receiver::Switch)
         .Method("StopOther", &Receiver::StopOther);
   }
 
@@ -253,6 +258,22 @@ TEST_F(AnimatorTest, EventThatDisablesItsAnimatorStopsItWhereItWas) {
   Run(1, 0.25f);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].what, "Hit");
+}
+
+TEST_F(AnimatorTest, EventThatPlaysAnotherStateEndsTheOldClip) {
+  AnimatorController controller;
+  controller.states = {
+      {.name = "Attack1", .length = 1.0f, .events = {Event(0.1f, "Switch"), Event(0.2f, "Hit")}},
+      {.name = "Idle", .length = 1.0f, .loop = true},
+  };
+  Animator& animator = Make(controller);
+  Run(1, 0.25f);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(animator.IsCurrentState("Idle"));
+  EXPECT_FLOAT_EQ(animator.NormalizedTime(), 0.0f);  // starts with the next frame
+  Run(1, 0.25f);
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_FLOAT_EQ(animator.NormalizedTime(), 0.25f);
 }
 
 TEST_F(AnimatorTest, DisabledOrInactiveAnimatorIsFrozen) {
