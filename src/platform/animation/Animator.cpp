@@ -71,26 +71,22 @@ void Animator::Enter(int state, float normalizedTime) {
 
 bool Animator::ReportOnce(std::string key) const { return reported_.insert(std::move(key)).second; }
 
-void Animator::Play(std::string_view state) {
+int Animator::StateIndex(std::string_view state) {
   EnsurePlaying();
   const int index = graph_->FindState(state);
-  if (index < 0) {
-    if (ReportOnce("state:" + std::string(state)))
-      Log::Error("Animator on '" + name() + "': no state '" + std::string(state) + "' to play");
-    return;
-  }
-  if (index != state_) Enter(index, 0.0f);
+  if (index < 0 && ReportOnce("state:" + std::string(state)))
+    Log::Error("Animator on '" + name() + "': no state '" + std::string(state) + "' to play");
+  return index;
+}
+
+void Animator::Play(std::string_view state) {
+  const int index = StateIndex(state);
+  if (index >= 0 && index != state_) Enter(index, 0.0f);
 }
 
 void Animator::Play(std::string_view state, float normalizedTime) {
-  EnsurePlaying();
-  const int index = graph_->FindState(state);
-  if (index < 0) {
-    if (ReportOnce("state:" + std::string(state)))
-      Log::Error("Animator on '" + name() + "': no state '" + std::string(state) + "' to play");
-    return;
-  }
-  Enter(index, normalizedTime);
+  const int index = StateIndex(state);
+  if (index >= 0) Enter(index, normalizedTime);
 }
 
 int Animator::ParameterIndex(int id, std::string_view name) const {

@@ -68,6 +68,7 @@ class Animator final : public Behaviour {
 
   const CompiledController& Graph() const;
   int CurrentIndex() const;  // the default state until playback has begun
+  int StateIndex(std::string_view state);  // -1 (logged once) for an unknown state
   // -1 (logged once) for an unknown parameter; `name` only words the message.
   int ParameterIndex(int id, std::string_view name) const;
   void SetFloatAt(int index, float value);
