@@ -1,5 +1,10 @@
 #include "game/RegisterGameTypes.h"
 
+#include "hole/HoleModifier.h"
+#include "hole/HoleStats.h"
+#include "hole/KillCounter.h"
+#include "hole/eatenCD.h"
+#include "progression/SoundManager.h"
 #include "progression/UIManger.h"
 
 #include "crowd/EnemyStats.h"
@@ -18,4 +23,9 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::Stats>("Stats");
   registry.Register<sk::EnemyStats>("EnemyStats");
   registry.Register<sk::UIManger>("UIManger");
+  registry.Register<sk::SoundManager>("SoundManager");
+  registry.Register<sk::HoleModifier>("HoleModifier");
+  registry.Register<sk::HoleStats>("HoleStats");
+  registry.Register<sk::KillCounter>("KillCounter");
+  registry.Register<sk::eatenCD>("eatenCD");
 }

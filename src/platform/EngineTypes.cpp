@@ -1,6 +1,7 @@
 #include "platform/EngineTypes.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/physics/Colliders.h"
@@ -26,6 +27,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   registry.Register<Image>("Image");
   registry.Register<Text>("Text");
   registry.Register<RectTransform>("RectTransform");
+  registry.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace sk

@@ -519,7 +519,14 @@ void PhysicsWorld::SyncTransformsOut() {
     if (!rb.isActive()) continue;
     const btTransform& pose = rb.getWorldTransform();
     Transform& t = body->transform();
-    t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    const Vector3 position = FromBt(pose.getOrigin());
+    const Quaternion rotation = FromBt(pose.getRotation());
+    // A body that did not move leaves its transform (and its change flag) alone.
+    const Quaternion current = t.rotation();
+    if (position == t.position() && rotation.x == current.x && rotation.y == current.y && rotation.z == current.z &&
+        rotation.w == current.w)
+      continue;
+    t.SetPositionAndRotation(position, rotation);
     body->syncedVersion_ = t.ChangeVersion();
     if (body->ownCollider_) body->ownCollider_->syncedVersion_ = t.ChangeVersion();
   }

@@ -1,0 +1,117 @@
+#include "hole/HoleModifier.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/Tweens.h"
+#include "progression/UIManger.h"
+
+#include <algorithm>
+
+namespace sk {
+
+void HoleModifier::Awake() { instance = this; }
+
+void HoleModifier::FixedUpdate() {
+  Transform& hole = transform();
+  if (!hole.hasChanged) return;
+  hole.hasChanged = false;
+  Polygon2D* outline = _2DHole.Get();
+  if (!outline) return;
+  const Vector3 p = hole.position();
+  outline->transform().SetPosition({p.x, p.z, 0.0f});
+  outline->transform().SetLocalScale(hole.localScale() * initialScale);
+  MakeHole2D();
+  MakeHole3D();
+}
+
+void HoleModifier::MakeHole2D() {
+  Polygon2D* outline = _2DHole.Get();
+  Polygon2D* ground = _2DGround.Get();
+  if (!outline || !ground) return;
+  std::vector<Vector2> points = outline->GetPath(0);
+  const Transform& frame = outline->transform();
+  for (Vector2& point : points) {
+    const Vector3 world = frame.TransformPoint({point.x, point.y, 0.0f});
+    point = {world.x, world.y};
+  }
+  ground->SetPathCount(2);
+  ground->SetPath(1, std::move(points));
+}
+
+void HoleModifier::MakeHole3D() {
+  Polygon2D* ground = _2DGround.Get();
+  MeshCollider* cut = GenaratedMeshColider.Get();
+  if (!ground || !cut) return;
+  Mesh2D flat;
+  if (!ground->BuildFilledMesh(flat)) {
+    Log::Error("HoleModifier: the ground polygon could not be triangulated; the cut keeps its last mesh");
+    return;
+  }
+  // 2D (x, y) lies on the ground plane as world (x, z), in the cut ground's own space.
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices.reserve(flat.vertices.size());
+  for (const Vector2& v : flat.vertices) mesh->vertices.push_back({v.x, 0.0f, v.y});
+  mesh->indices.assign(flat.indices.begin(), flat.indices.end());
+
+  // Contacts are dropped only where the opening was or is now.
+  Bounds region{};
+  const std::vector<Vector2> hole = ground->GetPath(1);
+  for (std::size_t i = 0; i < hole.size(); ++i) {
+    const Bounds point = Bounds::FromCenterSize(cut->transform().TransformPoint({hole[i].x, 0.0f, hole[i].y}), {});
+    if (i == 0)
+      region = point;
+    else
+      region.Encapsulate(point);
+  }
+  region.extents = region.extents + Vector3{0.3f, 1.0f, 0.3f};
+  Bounds dropped = region;
+  if (hasRegion_) dropped.Encapsulate(holeRegion_);
+  holeRegion_ = region;
+  hasRegion_ = true;
+
+  GenaratedMesh = mesh;
+  cut->SetSharedMesh(std::move(mesh), &dropped);
+  ++rebuilds_;
+}
+
+void HoleModifier::OnTriggerEnter(Collider& other) {
+  PhysicsWorld& physics = world().Service<PhysicsWorld>();
+  if (MeshCollider* solid = _ground.Get()) physics.IgnoreCollision(other, *solid, true);
+  if (MeshCollider* cut = GenaratedMeshColider.Get()) physics.IgnoreCollision(other, *cut, false);
+}
+
+void HoleModifier::OnTriggerStay(Collider& other) {
+  UIManger* ui = UIManger::instance.Get();
+  if (!ui || !ui->isMagnet) return;
+  const Vector3 hole = transform().position();
+  if (other.CompareTag("NPC")) {
+    Transform* member = other.transform().parent();
+    if (!member) return;
+    if (Vector3::Distance(member->position(), hole) >= 0.1f)
+      DoMove(*member, hole, 1.0f);
+    else
+      DoMoveY(*member, hole.y - 3.0f, 1.0f);
+  } else if (other.CompareTag("GOLD")) {
+    Transform& gold = other.transform();
+    const float step = worldTime().deltaTime * (Vector3::Distance(gold.position(), hole) < 1.0f ? 1.0f : 0.001f);
+    gold.SetPosition(Vector3::MoveTowards(gold.position(), hole, step));
+  }
+}
+
+void HoleModifier::OnTriggerExit(Collider& other) {
+  PhysicsWorld& physics = world().Service<PhysicsWorld>();
+  if (MeshCollider* solid = _ground.Get()) physics.IgnoreCollision(other, *solid, false);
+  if (MeshCollider* cut = GenaratedMeshColider.Get()) physics.IgnoreCollision(other, *cut, true);
+}
+
+void HoleModifier::Reflect(Reflector<HoleModifier>& r) {
+  r.Field("_2DHole", &HoleModifier::_2DHole)
+      .Field("_2DGround", &HoleModifier::_2DGround)
+      .Field("_ground", &HoleModifier::_ground)
+      .Field("GenaratedMeshColider", &HoleModifier::GenaratedMeshColider)
+      .Field("initialScale", &HoleModifier::initialScale);
+}
+
+}  // namespace sk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Mesh.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Polygon2D.h"
+
+namespace sk {
+
+// Cuts the hole into the ground: the catchment trigger on the hole moves whatever enters it
+// from the solid ground onto the generated ground, whose mesh is the ground polygon minus the
+// hole outline, rebuilt in every physics step in which the hole moved or grew. Crowd members
+// entering it are knocked over.
+class HoleModifier : public Behaviour {
+ public:
+  static inline Ref<HoleModifier> instance;
+  Ref<Polygon2D> _2DHole;    // the hole outline, path 0, in its own object's 2D space
+  Ref<Polygon2D> _2DGround;  // path 0 the ground outline, path 1 the hole (written here)
+  Ref<MeshCollider> _ground;               // the solid ground, "Ground"
+  Ref<MeshCollider> GenaratedMeshColider;  // the cut ground
+  float initialScale = 0.5f;               // 2D outline scale per unit of hole scale
+  MeshPtr GenaratedMesh;                   // built last; the previous one is let go at once
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerStay(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+  void MakeHole2D();
+  void MakeHole3D();
+
+  int RebuildCount() const { return rebuilds_; }
+
+  static void Reflect(Reflector<HoleModifier>& r);
+
+ private:
+  Bounds holeRegion_;  // where the opening was at the last rebuild, for dropping contacts
+  bool hasRegion_ = false;
+  int rebuilds_ = 0;
+};
+
+}  // namespace sk

@@ -1,0 +1,53 @@
+#include "hole/KillCounter.h"
+
+#include "crowd/Stats.h"
+#include "hole/HoleModifier.h"
+#include "hole/HoleStats.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "progression/SoundManager.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+#include "stage/PrefabsCollector.h"
+
+namespace sk {
+
+void KillCounter::OnTriggerEnter(Collider& other) {
+  if (other.CompareTag("NPC")) {
+    if (Transform* parent = other.transform().parent()) Swallow(parent->gameObject());
+  } else if (other.CompareTag("Player")) {
+    Swallow(other.gameObject());
+  }
+}
+
+void KillCounter::Swallow(GameObject& member) {
+  // Each of a member's bones can reach the trigger in the same step; the first one swallows
+  // it and the rest find it already on its way out.
+  if (member.IsDestroyPending()) return;
+  const Stats* stats = member.GetComponent<Stats>();
+  eatenEXP = stats ? stats->exp : 0.0f;
+  if (UIManger* ui = UIManger::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
+  if (PrefabsCollector* registry = PrefabsCollector::instance.Get()) {
+    for (const Ref<GameObject>& prefab : registry->NPC) {
+      const GameObject* templateObject = prefab.Get();
+      if (!templateObject || templateObject->name() != member.name()) continue;
+      if (GameManager* game = GameManager::instance.Get()) game->_eatenNPC.push_back(prefab);
+      if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(4);
+      world().Destroy(member);
+      ++swallowed_;
+    }
+  }
+  Caculating();
+}
+
+void KillCounter::Caculating() {
+  HoleStats* hole = HoleStats::instance.Get();
+  if (!hole) return;
+  const UIManger* ui = UIManger::instance.Get();
+  hole->currentExp += eatenEXP * (ui ? ui->_upgradePower : 1.0f);
+}
+
+void KillCounter::Reflect(Reflector<KillCounter>& r) { r.Field("holeScripts", &KillCounter::holeScripts); }
+
+}  // namespace sk

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+
+namespace sk {
+
+class HoleModifier;
+
+// The swallow trigger under the opening: whatever falls through pays experience and progress,
+// is remembered for the boss stage and is destroyed.
+class KillCounter : public Behaviour {
+ public:
+  std::int32_t _killed = 0;
+  Ref<HoleModifier> holeScripts;
+  float eatenEXP = 0.0f;
+
+  void OnTriggerEnter(Collider& other) override;
+  void Caculating();
+  int SwallowCount() const { return swallowed_; }
+
+  static void Reflect(Reflector<KillCounter>& r);
+
+ private:
+  void Swallow(GameObject& member);
+  int swallowed_ = 0;
+};
+
+}  // namespace sk

@@ -1,0 +1,41 @@
+#include "hole/eatenCD.h"
+
+#include "platform/core/math/Mathf.h"
+#include "platform/tween/Tweens.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+
+#include <string>
+
+namespace sk {
+
+namespace {
+
+float SwallowedLeft() {
+  const GameManager* game = GameManager::instance.Get();
+  return game ? static_cast<float>(game->_eatenNPC.size()) : 0.0f;
+}
+
+}  // namespace
+
+void eatenCD::OnEnable() { countTemp = SwallowedLeft(); }
+
+void eatenCD::Update() {
+  UIManger* ui = UIManger::instance.Get();
+  if (!ui) return;
+  const float n = SwallowedLeft();
+  // Nothing was swallowed: the display reads empty rather than dividing by zero.
+  const float r = countTemp > 0.0f ? n / countTemp : 0.0f;
+  if (Text* count = ui->_countNPC.Get()) count->text = std::to_string(static_cast<int>(n));
+  if (Image* bar = ui->FilledNPC.Get()) bar->fillAmount = Lerp(bar->fillAmount, r, 0.1f);
+  if (RectTransform* icon = ui->icon.Get()) {
+    Ref<RectTransform> ref = icon;
+    DoFloat(
+        *icon, [ref] { return ref->anchoredPosition.y; }, [ref](float y) { ref->anchoredPosition.y = y; }, r * 420.0f,
+        0.7f);
+  }
+}
+
+void eatenCD::Reflect(Reflector<eatenCD>& r) { r.Field("countTemp", &eatenCD::countTemp); }
+
+}  // namespace sk

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+
+namespace sk {
+
+// The boss stage's display of how many swallowed crowd members are still to be released.
+class eatenCD : public Behaviour {
+ public:
+  float countTemp = 0.0f;  // swallowed members when the display was enabled
+
+  void OnEnable() override;
+  void Update() override;
+
+  static void Reflect(Reflector<eatenCD>& r);
+};
+
+}  // namespace sk

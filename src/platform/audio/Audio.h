@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/WorldService.h"
+
+#include <memory>
+
+namespace sk {
+
+// The world's sound output. Starts with a recording backend; the desktop front end swaps in a
+// device backend when one opens.
+class Audio final : public WorldService {
+ public:
+  explicit Audio(World&) : backend_(std::make_unique<RecordingAudioBackend>()) {}
+  AudioBackend& backend() { return *backend_; }
+  void SetBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
+  // The recording backend when one is in use (tests, headless), else null.
+  RecordingAudioBackend* recording() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+};
+
+}  // namespace sk

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+
+#include <string>
+
+namespace sk {
+
+// A player of clips on an object: one-shots that overlap, or one looping clip.
+class AudioSource : public Behaviour {
+ public:
+  std::string clip;
+  float volume = 1.0f;
+  bool loop = false;
+  bool mute = false;
+  bool playOnAwake = false;
+
+  void PlayOneShot(const std::string& oneShot);
+  void Play();
+  void Stop();
+  void SetMute(bool muted);
+  bool isPlaying() const { return playing_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void Reflect(Reflector<AudioSource>& r);
+
+ private:
+  void PushLoop();
+  bool playing_ = false;
+};
+
+}  // namespace sk
