@@ -43,9 +43,39 @@ bool SegmentsMeet(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
   return d1 == 0 || d2 == 0 || d3 == 0 || d4 == 0;
 }
 
-// Whether two edges that are not neighbours meet. Quadratic, but holes are small (64 points:
-// about 2,000 pairs); a false alarm only costs an extra pass.
+int Sign(double v) { return (v > 0) - (v < 0); }
+
+// Turns one way only and the edge direction sweeps round once (its x and y signs flip at most
+// twice each): convex, so no edge can cross another. The usual hole, in linear time.
+bool ConvexOnce(const std::vector<Vector2>& path) {
+  const std::size_t n = path.size();
+  int turn = 0, flipsX = 0, flipsY = 0, firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector2 a = path[i], b = path[(i + 1) % n], c = path[(i + 2) % n];
+    const int t = Sign(Orient(a, b, c));
+    if (t != 0 && turn != 0 && t != turn) return false;
+    if (t != 0) turn = t;
+    const int dx = Sign(static_cast<double>(b.x) - a.x), dy = Sign(static_cast<double>(b.y) - a.y);
+    if (dx != 0) {
+      if (lastX != 0 && dx != lastX) ++flipsX;
+      if (firstX == 0) firstX = dx;
+      lastX = dx;
+    }
+    if (dy != 0) {
+      if (lastY != 0 && dy != lastY) ++flipsY;
+      if (firstY == 0) firstY = dy;
+      lastY = dy;
+    }
+  }
+  flipsX += lastX != firstX;
+  flipsY += lastY != firstY;
+  return flipsX <= 2 && flipsY <= 2;
+}
+
+// Whether two edges that are not neighbours meet. Quadratic, so only for holes that are not
+// convex; a false alarm costs no more than an extra pass.
 bool SelfCrossing(const std::vector<Vector2>& path) {
+  if (ConvexOnce(path)) return false;
   const std::size_t n = path.size();
   for (std::size_t i = 0; i + 2 < n; ++i)
     for (std::size_t j = i + 2; j < n; ++j) {

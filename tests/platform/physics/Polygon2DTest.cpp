@@ -45,6 +45,24 @@ Path Circle(Vector2 centre, float radius, int n) {
 
 double NGonArea(float radius, int n) { return 0.5 * n * radius * radius * std::sin(2.0 * std::numbers::pi / n); }
 
+// Five-pointed star drawn in one stroke: its centre is wound twice. Symmetric about the
+// vertical through its centre.
+Path Star(Vector2 centre, float radius) {
+  Path path;
+  for (int i = 0; i < 5; ++i) {
+    const double a = std::numbers::pi / 2 + 4.0 * std::numbers::pi * i / 5;
+    path.push_back({centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))});
+  }
+  return path;
+}
+
+// Covered area: ten triangles of the centre, a point and a neighbouring inner corner.
+double StarArea(float radius) {
+  const double deg = std::numbers::pi / 180;
+  const double inner = radius * std::cos(72 * deg) / std::cos(36 * deg);
+  return 5.0 * radius * inner * std::sin(36 * deg);
+}
+
 double Cross(Vector2 a, Vector2 b, Vector2 c) {
   return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
          (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
@@ -114,6 +132,10 @@ const CutCase kCutCases[] = {
     {"ConcaveOutline", {kL}, 75.0},
     {"HoleOverConcaveCorner", {kL, Square({5, 5}, 1)}, 72.0},
     {"DegenerateHoleIgnored", {kGround, {{0, 0}, {1, 1}}}, 100.0},
+    // Lobes of opposite winding, area 2 each.
+    {"SelfCrossingHoleInside", {kGround, {{-3, -1}, {1, 1}, {1, -1}, {-3, 1}}}, 96.0},
+    {"StarHoleHalfOverEdge", {kGround, Star({5, 0}, 2)}, 100.0 - StarArea(2) / 2},
+    {"SelfCrossingHoleOverEdge", {kGround, {{3, -1}, {7, 1}, {7, -1}, {3, 1}}}, 98.0},
 };
 
 class Polygon2DCutTest : public ::testing::TestWithParam<CutCase> {};
