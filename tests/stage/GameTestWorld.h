@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/RegisterGameTypes.h"
+#include "platform/EngineTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
@@ -28,6 +29,7 @@ class GameTestWorld {
     dir_ = std::filesystem::temp_directory_path() /
            ("sinkhole-stage-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir_);
+    RegisterEngineTypes(registry_);
     RegisterGameTypes(registry_);
     world_ = std::make_unique<World>();
     SettingsStore::OpenResult opened =

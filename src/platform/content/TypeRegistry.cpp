@@ -14,7 +14,7 @@ std::string TypeRegistry::KnownNames() const {
 }
 
 const FieldTable<Component>* TypeRegistry::FieldsOf(const TypeInfo& type) {
-  return static_cast<const FieldTable<Component>*>(type.fields);
+  return static_cast<const FieldTable<Component>*>(type.fields.get());
 }
 
 }  // namespace sk

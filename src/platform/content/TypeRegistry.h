@@ -21,7 +21,6 @@ class TypeRegistry {
 
  private:
   std::map<std::string, TypeInfo*, std::less<>> types_;
-  std::map<std::string, std::unique_ptr<FieldTable<Component>>, std::less<>> tables_;
 };
 
 template <class T>
@@ -29,21 +28,18 @@ void TypeRegistry::Register(std::string name) {
   TypeInfo& info = TypeOf<T>();
   info.name = name;
   info.methods.clear();
-  auto table = std::make_unique<FieldTable<Component>>();
+  auto table = std::make_shared<FieldTable<Component>>();
   table->ownerName = name;
   if constexpr (requires(Reflector<T>& r) { T::Reflect(r); }) {
     Reflector<T> reflector(info, *table);
     T::Reflect(reflector);
   }
-  if (table->HasRefs()) {
-    const FieldTable<Component>* fields = table.get();
-    info.remapRefs = [fields](Component& c, const RefRemapper& map) { fields->Remap(c, map); };
-  } else {
+  if (table->HasRefs())
+    info.remapRefs = [table](Component& c, const RefRemapper& map) { table->Remap(c, map); };
+  else
     info.remapRefs = nullptr;
-  }
-  info.fields = table.get();
+  info.fields = table;
   types_[name] = &info;
-  tables_[name] = std::move(table);
 }
 
 }  // namespace sk

@@ -39,7 +39,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>(const Component&)> clone;   // copies every field
   std::function<void(Component&, const RefRemapper&)> remapRefs;       // null: the type holds no references
   std::vector<MethodInfo> methods;
-  const void* fields = nullptr;  // the content loader's field table for this type
+  // The content loader's field table for this type, kept alive by the type itself: registries
+  // come and go (tests), the type and its clones stay.
+  std::shared_ptr<const void> fields;
 
   const MethodInfo* FindMethod(std::string_view methodName) const {
     for (const MethodInfo& method : methods)
