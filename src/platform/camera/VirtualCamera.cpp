@@ -57,7 +57,7 @@ void VirtualCamera::OnDisable() {
   if (CameraRig* rig = world().FindService<CameraRig>()) rig->Remove(*this);
 }
 
-const CameraState& VirtualCamera::Evaluate(float deltaTime, std::uint64_t frame) {
+CameraState VirtualCamera::Evaluate(float deltaTime, std::uint64_t frame) {
   const bool continuous = evaluated_ && frame - lastFrame_ <= 1;
   evaluated_ = true;
   lastFrame_ = frame;
@@ -80,24 +80,21 @@ const CameraState& VirtualCamera::Evaluate(float deltaTime, std::uint64_t frame)
   if (follow || lookAt) own.SetPositionAndRotation(position, rotation);
 
   if (std::isfinite(noise.frequencyGain)) noiseTime_ += static_cast<double>(deltaTime) * noise.frequencyGain;
-  state_ = {position, rotation, fieldOfView};
-  if (noise.amplitudeGain != 0.0f && std::isfinite(noise.amplitudeGain)) {
-    state_.position += rotation * NoisePosition();
-    state_.rotation = rotation * NoiseRotation();
-  }
-  return state_;
+  CameraState state{position, rotation, fieldOfView};
+  // Skipped, not multiplied by zero, so that a still view stays bit for bit where it is.
+  if (noise.amplitudeGain != 0.0f && std::isfinite(noise.amplitudeGain)) AddNoise(state);
+  return state;
 }
 
-Vector3 VirtualCamera::NoisePosition() const {
+void VirtualCamera::AddNoise(CameraState& state) const {
   const double cycles = noiseTime_ * noise.frequency;
-  const float scale = noise.amplitudeGain * noise.positionAmplitude;
-  return Vector3{Channel(0, cycles), Channel(1, cycles), Channel(2, cycles)} * scale;
-}
-
-Quaternion VirtualCamera::NoiseRotation() const {
-  const double cycles = noiseTime_ * noise.frequency;
-  const float scale = noise.amplitudeGain * noise.rotationAmplitude;
-  return Quaternion::Euler(Channel(3, cycles) * scale, Channel(4, cycles) * scale, Channel(5, cycles) * scale);
+  const float move = noise.amplitudeGain * noise.positionAmplitude;
+  const float turn = noise.amplitudeGain * noise.rotationAmplitude;
+  const Vector3 offset{Channel(0, cycles) * move, Channel(1, cycles) * move, Channel(2, cycles) * move};
+  const Quaternion shake = Quaternion::Euler(Channel(3, cycles) * turn, Channel(4, cycles) * turn, Channel(5, cycles) * turn);
+  // Along and about the view's own axes.
+  state.position += state.rotation * offset;
+  state.rotation = state.rotation * shake;
 }
 
 }  // namespace sk

@@ -60,9 +60,6 @@ class VirtualCamera final : public Behaviour {
 
   static void Reflect(Reflector<VirtualCamera>& r);
 
-  // The last state this camera gave the rig (noise included); meaningful once it has been shown.
-  const CameraState& State() const { return state_; }
-
   void OnEnable() override;
   void OnDisable() override;
 
@@ -72,11 +69,9 @@ class VirtualCamera final : public Behaviour {
   // Places this camera for a frame of deltaTime seconds (frame is the world's frame count). A
   // camera not evaluated in the previous frame starts from its rigid placement, not from
   // wherever it was last shown.
-  const CameraState& Evaluate(float deltaTime, std::uint64_t frame);
-  Vector3 NoisePosition() const;
-  Quaternion NoiseRotation() const;
+  CameraState Evaluate(float deltaTime, std::uint64_t frame);
+  void AddNoise(CameraState& state) const;
 
-  CameraState state_;
   double noiseTime_ = 0.0;  // noise clock in seconds at frequencyGain 1
   std::uint64_t lastFrame_ = 0;
   bool evaluated_ = false;
