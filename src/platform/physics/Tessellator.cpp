@@ -187,9 +187,7 @@ void Tessellator::EmitTriangle() {
   const Vector2 a = out_->vertices[static_cast<std::size_t>(corners_[0])];
   const Vector2 b = out_->vertices[static_cast<std::size_t>(corners_[1])];
   const Vector2 c = out_->vertices[static_cast<std::size_t>(corners_[2])];
-  const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
-                       (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
-  if (cross <= 0.0) return;
+  if (Orient(a, b, c) <= 0.0) return;
   out_->indices.insert(out_->indices.end(), corners_, corners_ + 3);
 }
 

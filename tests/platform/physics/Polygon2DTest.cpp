@@ -33,27 +33,25 @@ Path Rect(float minX, float minY, float maxX, float maxY) {
 
 Path Square(Vector2 centre, float half) { return Rect(centre.x - half, centre.y - half, centre.x + half, centre.y + half); }
 
-// Regular n-gon, counter-clockwise, a vertex on +x: symmetric about both axes through its centre.
-Path Circle(Vector2 centre, float radius, int n) {
+// `count` points on a circle at angles start, start + step, ...
+Path OnCircle(Vector2 centre, float radius, int count, double start, double step) {
   Path path;
-  for (int i = 0; i < n; ++i) {
-    const double a = 2.0 * std::numbers::pi * i / n;
+  for (int i = 0; i < count; ++i) {
+    const double a = start + step * i;
     path.push_back({centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))});
   }
   return path;
 }
+
+// Regular n-gon, counter-clockwise, a vertex on +x: symmetric about both axes through its centre.
+Path Circle(Vector2 centre, float radius, int n) { return OnCircle(centre, radius, n, 0.0, 2.0 * std::numbers::pi / n); }
 
 double NGonArea(float radius, int n) { return 0.5 * n * radius * radius * std::sin(2.0 * std::numbers::pi / n); }
 
 // Five-pointed star drawn in one stroke: its centre is wound twice. Symmetric about the
 // vertical through its centre.
 Path Star(Vector2 centre, float radius) {
-  Path path;
-  for (int i = 0; i < 5; ++i) {
-    const double a = std::numbers::pi / 2 + 4.0 * std::numbers::pi * i / 5;
-    path.push_back({centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))});
-  }
-  return path;
+  return OnCircle(centre, radius, 5, std::numbers::pi / 2, 4.0 * std::numbers::pi / 5);
 }
 
 // Covered area: ten triangles of the centre, a point and a neighbouring inner corner.
@@ -132,9 +130,9 @@ const CutCase kCutCases[] = {
     {"ConcaveOutline", {kL}, 75.0},
     {"HoleOverConcaveCorner", {kL, Square({5, 5}, 1)}, 72.0},
     {"DegenerateHoleIgnored", {kGround, {{0, 0}, {1, 1}}}, 100.0},
+    {"StarHoleHalfOverEdge", {kGround, Star({5, 0}, 2)}, 100.0 - StarArea(2) / 2},
     // Lobes of opposite winding, area 2 each.
     {"SelfCrossingHoleInside", {kGround, {{-3, -1}, {1, 1}, {1, -1}, {-3, 1}}}, 96.0},
-    {"StarHoleHalfOverEdge", {kGround, Star({5, 0}, 2)}, 100.0 - StarArea(2) / 2},
     {"SelfCrossingHoleOverEdge", {kGround, {{3, -1}, {7, 1}, {7, -1}, {3, 1}}}, 98.0},
 };
 
