@@ -66,7 +66,7 @@ class Transform final : public Component {
   Transform& root();
   bool IsChildOf(const Transform& ancestor) const;
 
-  bool hasChanged = false;
+  bool hasChanged = true;  // a new transform counts as changed
   // Counts every change of this transform's world pose (physics uses it to sync bodies).
   std::uint64_t ChangeVersion() const { return changeVersion_; }
 

@@ -1,0 +1,139 @@
+#include "HoleFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace sk {
+namespace {
+
+using testing::HoleFixture;
+
+// The area of the cut ground's mesh, on the x–z plane.
+float CutArea(const Mesh& mesh) {
+  float area = 0.0f;
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vector3& a = mesh.vertices[mesh.indices[i]];
+    const Vector3& b = mesh.vertices[mesh.indices[i + 1]];
+    const Vector3& c = mesh.vertices[mesh.indices[i + 2]];
+    area += std::abs((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z)) / 2.0f;
+  }
+  return area;
+}
+
+TEST(HoleModifier, CutFollowsTheHoleAndGrowsWithIt) {
+  HoleFixture f;
+  f.Steps(2);
+  const int afterStart = f.modifier->RebuildCount();
+  ASSERT_GE(afterStart, 1) << "the first step builds the cut";
+  ASSERT_TRUE(f.modifier->GenaratedMesh);
+  const float fullArea = 20.0f * 40.0f;
+  // 48-gon of radius 1 × initialScale 0.5.
+  const float opening = 0.5f * 48 * 0.25f * std::sin(2 * 3.14159265f / 48);
+  EXPECT_NEAR(CutArea(*f.modifier->GenaratedMesh), fullArea - opening, 0.01f);
+
+  f.Steps(20);
+  EXPECT_EQ(f.modifier->RebuildCount(), afterStart) << "a hole that does not move triggers no rebuild";
+
+  std::weak_ptr<const Mesh> previous = f.modifier->GenaratedMesh;
+  f.body->SetVelocity({2, 0, 0});
+  f.Steps(10);
+  EXPECT_GT(f.modifier->RebuildCount(), afterStart + 5);
+  EXPECT_TRUE(previous.expired()) << "exactly one generated mesh exists: the old one is gone";
+  const std::vector<Vector2> path = f.modifier->_2DGround->GetPath(1);
+  float cx = 0;
+  for (const Vector2& v : path) cx += v.x / static_cast<float>(path.size());
+  EXPECT_NEAR(cx, f.hole->transform().position().x, 0.05f) << "the opening is where the hole is";
+
+  f.body->SetVelocity({0, 0, 0});
+  f.Steps(2);
+  const int still = f.modifier->RebuildCount();
+  f.hole->transform().SetLocalScale({2, 2, 2});
+  f.Steps(1);
+  EXPECT_EQ(f.modifier->RebuildCount(), still + 1) << "growing without moving rebuilds";
+  EXPECT_NEAR(CutArea(*f.modifier->GenaratedMesh), fullArea - 4 * opening, 0.02f);
+}
+
+TEST(HoleModifier, WhatFallsIntoTheOpeningIsSwallowedOnce) {
+  HoleFixture f;
+  const GameObject& runner = f.MemberTemplate("Runner", 2.0f, 3);
+  f.ui->_upgradePower = 1.5f;
+  f.Steps(2);
+  Ref<GameObject> member = f.Spawn(runner, {0, 0.05f, -10 + 0.0f});
+  member->transform().SetPosition(f.hole->transform().position() + Vector3{0, 0.05f, 0});
+  f.Steps(150);
+  EXPECT_FALSE(member) << "swallowed and destroyed";
+  ASSERT_EQ(f.game->_eatenNPC.size(), 1u);
+  EXPECT_EQ(f.game->_eatenNPC[0].Get(), &runner);
+  EXPECT_FLOAT_EQ(f.stats->currentExp, 3.0f) << "exp 2 × power 1.5";
+  EXPECT_FLOAT_EQ(f.ui->eatenProcessBar, 3.0f);
+}
+
+TEST(HoleModifier, SolidGroundHoldsWhatStaysOutsideTheCatchment) {
+  HoleFixture f;
+  const GameObject& runner = f.MemberTemplate("Runner", 1.0f, 1);
+  Ref<GameObject> member = f.Spawn(runner, {3, 0.0f, 0});
+  // The hole wanders near the member for a long time, rebuilding the cut all along.
+  for (int i = 0; i < 3000; ++i) {
+    const float t = static_cast<float>(i) * 0.02f;
+    f.body->SetVelocity({std::sin(t) * 1.0f, 0, std::cos(t * 0.7f) * 1.0f});
+    f.world.Frame(0.02f);
+    ASSERT_TRUE(member);
+    ASSERT_GT(member->transform().position().y, -0.05f) << "step " << i;
+  }
+  EXPECT_TRUE(f.game->_eatenNPC.empty());
+}
+
+TEST(HoleModifier, GoldSwitchesGroundsAndFallsButIsNotCounted) {
+  HoleFixture f;
+  f.Steps(2);
+  GameObject& gold = f.world.CreateGameObject("Coin");
+  gold.SetTag("GOLD");
+  gold.transform().SetPosition(f.hole->transform().position() + Vector3{0, 0.1f, 0});
+  gold.AddComponent<SphereCollider>().radius = 0.08f;
+  gold.AddComponent<Rigidbody>();
+  f.Steps(100);
+  EXPECT_LT(gold.transform().position().y, -1.0f) << "fell through the opening";
+  EXPECT_TRUE(f.game->_eatenNPC.empty());
+  EXPECT_FLOAT_EQ(f.stats->currentExp, 0.0f);
+}
+
+TEST(KillCounter, EveryBoneOfAMemberInOneStepCountsItOnce) {
+  HoleFixture f;
+  GameObject& runner = f.world.CreateTemplate("Runner");
+  runner.SetTag("Player");
+  runner.AddComponent<Stats>().exp = 2.0f;
+  f.registry->NPC.emplace_back(runner);
+  for (float x : {-0.2f, 0.2f}) {
+    GameObject& bone = f.world.CreateGameObject("Bone", &runner.transform());
+    bone.SetTag("NPC");
+    bone.transform().SetLocalPosition({x, 0, 0});
+    bone.AddComponent<SphereCollider>().radius = 0.05f;
+    bone.AddComponent<Rigidbody>();
+  }
+  f.Steps(2);
+  // Both bones start side by side in the swallow trigger's path and reach it in the same step.
+  const Vector3 above = f.hole->transform().position() + Vector3{0, -0.5f, 0};
+  Ref<GameObject> member = f.Spawn(runner, above);
+  f.Steps(60);
+  EXPECT_FALSE(member);
+  EXPECT_EQ(f.game->_eatenNPC.size(), 1u);
+  EXPECT_FLOAT_EQ(f.stats->currentExp, 2.0f);
+}
+
+TEST(KillCounter, UnknownNamesPayButStay) {
+  HoleFixture f;
+  GameObject& stranger = f.world.CreateGameObject("Stranger");
+  stranger.SetTag("Player");
+  stranger.AddComponent<Stats>().exp = 1.0f;
+  stranger.GetComponent<Stats>()->dmg = 4;
+  auto& box = stranger.AddComponent<BoxCollider>();
+  box.size = {0.1f, 0.1f, 0.1f};
+  stranger.transform().SetPosition(f.hole->transform().position() + Vector3{0, -1.2f, 0});
+  f.Steps(3);
+  EXPECT_TRUE(Ref<GameObject>(stranger)) << "not destroyed";
+  EXPECT_TRUE(f.game->_eatenNPC.empty());
+  EXPECT_FLOAT_EQ(f.stats->currentExp, 1.0f);
+  EXPECT_FLOAT_EQ(f.ui->eatenProcessBar, 4.0f);
+}
+
+}  // namespace
+}  // namespace sk
