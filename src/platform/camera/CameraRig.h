@@ -16,8 +16,9 @@ class VirtualCamera;
 // each frame, after every LateUpdate, it picks the live camera: of the active and enabled virtual
 // cameras the one of highest priority, ties going to the most recently enabled. When the live
 // camera changes it blends from what was shown to the new one over BlendTime() seconds of
-// scaled time with an ease-in-out (a cut when the blend time is 0, and after a time without
-// any live camera or a scene unload), then writes position, rotation and field of view to the main camera.
+// scaled time with an ease-in-out (a cut when the blend time is 0, after a time without any
+// live camera and after a scene unload), then writes position, rotation and field of view to
+// the main camera.
 //
 // A blend starts from the previous live camera, which keeps moving while it is still enabled; if
 // it has gone (disabled, destroyed), or a blend was under way, from where the view was at that
@@ -33,8 +34,8 @@ class CameraRig final : public WorldService {
   void SetBlendTime(float seconds);
   float BlendTime() const { return blendTime_; }
 
-  // Null when no virtual camera is active and enabled. Valid until the camera is destroyed or
-  // disabled; resolve again each frame.
+  // The camera picked in the last CameraRig phase: null if there was none or it has since been
+  // destroyed. Do not keep the pointer; ask again.
   VirtualCamera* LiveCamera() const { return live_.Get(); }
   bool IsBlending() const { return blend_.has_value(); }
   // 0..1 through the current blend (before easing); 1 when not blending.

@@ -91,7 +91,8 @@ void VirtualCamera::AddNoise(CameraState& state) const {
   const float move = noise.amplitudeGain * noise.positionAmplitude;
   const float turn = noise.amplitudeGain * noise.rotationAmplitude;
   const Vector3 offset{Channel(0, cycles) * move, Channel(1, cycles) * move, Channel(2, cycles) * move};
-  const Quaternion shake = Quaternion::Euler(Channel(3, cycles) * turn, Channel(4, cycles) * turn, Channel(5, cycles) * turn);
+  const Quaternion shake =
+      Quaternion::Euler(Channel(3, cycles) * turn, Channel(4, cycles) * turn, Channel(5, cycles) * turn);
   // Along and about the view's own axes.
   state.position += state.rotation * offset;
   state.rotation = state.rotation * shake;

@@ -299,12 +299,13 @@ TEST(CameraRigNoiseTest, AmplitudeShakesSmoothlyWithinBoundsAndRepeatably) {
   const NoiseRun run = RunNoise(2.0f, 180);
   const VirtualCamera::Noise defaults;
   const float reach = 2.0f * defaults.positionAmplitude * std::sqrt(3.0f);
+  const float turnReach = 2.0f * defaults.rotationAmplitude * std::sqrt(3.0f) + 1e-3f;
   float moved = 0.0f;
   for (std::size_t i = 0; i < run.positions.size(); ++i) {
     const float offset = Vector3::Distance(run.positions[i], {1, 2, 3});
     EXPECT_LE(offset, reach + 1e-5f);
     moved = std::max(moved, offset);
-    EXPECT_LE(Quaternion::Angle(run.rotations[i], Quaternion::Euler(30, 0, 0)), 2.0f * defaults.rotationAmplitude * 3.0f);
+    EXPECT_LE(Quaternion::Angle(run.rotations[i], Quaternion::Euler(30, 0, 0)), turnReach);
     if (i > 0) {
       // Smooth: one 60 Hz frame moves the camera by a small part of the shake's reach.
       EXPECT_LT(Vector3::Distance(run.positions[i], run.positions[i - 1]), reach * 0.4f) << "frame " << i;
@@ -314,6 +315,7 @@ TEST(CameraRigNoiseTest, AmplitudeShakesSmoothlyWithinBoundsAndRepeatably) {
 
   const NoiseRun again = RunNoise(2.0f, 180);
   EXPECT_EQ(again.positions, run.positions);
+  EXPECT_EQ(again.rotations, run.rotations);
 }
 
 }  // namespace
