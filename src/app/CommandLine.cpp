@@ -22,7 +22,9 @@ std::string UsageText() {
   return "Usage: sinkhole [options]\n"
          "\n"
          "  --headless         run without a window (tests, balance runs)\n"
-         "  --frames N         run N frames, then stop (default 600)\n"
+         "  --autopilot        play the crowd phase by itself and print what it swallows\n"
+         "  --frames N         run N frames, then stop (default 600; with --autopilot, until the\n"
+         "                     crowd is gone or 3600 frames)\n"
          "  --seed S           seed of the random draws, for repeatable runs (default 1)\n"
          "  --store PATH       saved progress file (default: the user's data directory)\n"
          "  --content DIR      content folder (default: the installed or checked-out content/)\n"
@@ -43,6 +45,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     std::string text;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--autopilot") {
+      options.autopilot = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {

@@ -9,6 +9,7 @@ namespace sk::app {
 
 struct Options {
   bool headless = false;
+  bool autopilot = false;
   bool help = false;
   bool version = false;
   int frames = 600;

@@ -1,31 +1,95 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/Autopilot.h"
+#include "app/RunReport.h"
 #include "app/StageReport.h"
+#include "hole/HoleStats.h"
+#include "stage/GameManager.h"
+#include "stage/LevelManager.h"
 
 #include <iomanip>
 #include <iostream>
+#include <optional>
 
 namespace sk::app {
 
-int RunHeadless(const GameSession::Config& config, int frames, std::ostream& out) {
+namespace {
+
+// Prints each swallow and each level-up as it happens, with the time of the frame.
+class CrowdPhaseLog {
+ public:
+  explicit CrowdPhaseLog(std::ostream& out) : out_(out) {}
+
+  void AfterFrame(const World& world) {
+    const GameManager* game = GameManager::instance.Get();
+    const HoleStats* hole = HoleStats::instance.Get();
+    if (game) {
+      for (std::size_t i = eaten_; i < game->_eatenNPC.size(); ++i) {
+        const GameObject* t = game->_eatenNPC[i].Get();
+        Stamp(world) << "swallowed " << (t ? t->name() : "?") << " (" << i + 1 << ")\n";
+      }
+      eaten_ = game->_eatenNPC.size();
+    }
+    if (hole && hole->_level != level_) {
+      if (level_ >= 0) Stamp(world) << "level up to " << hole->_level << "\n";
+      level_ = hole->_level;
+    }
+  }
+  std::size_t eaten() const { return eaten_; }
+
+ private:
+  std::ostream& Stamp(const World& world) {
+    return out_ << std::fixed << std::setprecision(2) << std::setw(7) << world.time().time << " s  ";
+  }
+  std::ostream& out_;
+  std::size_t eaten_ = 0;
+  int level_ = -1;
+};
+
+bool CrowdIsGone() {
+  const LevelManager* levels = LevelManager::instance.Get();
+  const GameObject* holder = levels ? levels->Holder.Get() : nullptr;
+  return holder && holder->transform().childCount() == 0;
+}
+
+}  // namespace
+
+int RunHeadless(const GameSession::Config& config, const HeadlessRun& run, std::ostream& out) {
   auto started = GameSession::Start(config);
   if (auto* error = std::get_if<std::string>(&started)) {
     std::cerr << "sinkhole: " << *error << "\n";
     return 1;
   }
   GameSession& session = *std::get<std::unique_ptr<GameSession>>(started);
+  World& world = session.world();
   out << "seed " << config.seed << ", store " << config.storePath.string() << ", content "
       << config.contentRoot.string() << "\n";
-  out << DescribeStage(session.world());
+  out << DescribeStage(world);
 
-  for (int i = 0; i < frames; ++i) {
+  std::optional<Autopilot> pilot;
+  if (run.autopilot) pilot.emplace(world);
+  CrowdPhaseLog log(out);
+  int frame = 0;
+  for (; frame < run.frames; ++frame) {
+    if (pilot) pilot->Steer();
     if (!session.Frame(GameSession::kFrameSeconds)) {
       std::cerr << "sinkhole: " << session.Error() << "\n";
       return 1;
     }
+    log.AfterFrame(world);
+    if (pilot && CrowdIsGone()) {
+      ++frame;
+      break;
+    }
   }
-  out << "ran " << frames << " frames (" << std::fixed << std::setprecision(2) << session.world().time().time
+  out << "ran " << frame << " frames (" << std::fixed << std::setprecision(2) << world.time().time
       << " s of game time)\n";
+  if (run.autopilot) {
+    const GameManager* game = GameManager::instance.Get();
+    out << "swallowed " << log.eaten() << " crowd members (" << (game ? game->_eatenNPC.size() : 0)
+        << " in the swallowed list)\n";
+    out << "final state hash " << HexHash(FinalStateHash(world)) << "\n";
+  }
   return 0;
 }
 

@@ -6,8 +6,12 @@
 
 namespace sk::app {
 
-// Runs the game without a window for `frames` frames of 1/60 s and prints what happened.
-// Returns the process exit code.
-int RunHeadless(const GameSession::Config& config, int frames, std::ostream& out);
+struct HeadlessRun {
+  int frames = 600;
+  bool autopilot = false;
+};
+
+// Runs the game without a window and prints what happened. Returns the process exit code.
+int RunHeadless(const GameSession::Config& config, const HeadlessRun& run, std::ostream& out);
 
 }  // namespace sk::app

@@ -38,7 +38,10 @@ int RunFromCommandLine(int argc, char** argv) {
 
   if (!options.headless)
     std::cout << "sinkhole: the desktop window is not part of this build yet; running headless\n";
-  return RunHeadless(config, options.frames, std::cout);
+  HeadlessRun run;
+  run.autopilot = options.autopilot;
+  run.frames = options.framesGiven || !options.autopilot ? options.frames : 3600;
+  return RunHeadless(config, run, std::cout);
 }
 
 }  // namespace sk::app

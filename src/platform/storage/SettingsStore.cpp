@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -545,6 +547,15 @@ fs::path DefaultStorePath()
     }
     std::error_code ec;
     return fs::current_path(ec) / "settings.db";
+}
+
+std::vector<SettingsStore::Entry> SettingsStore::Entries() const
+{
+    std::vector<Entry> entries;
+    entries.reserve(cache_.size());
+    for (const auto& [key, value] : cache_) entries.push_back({key, value});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return entries;
 }
 
 }  // namespace sk

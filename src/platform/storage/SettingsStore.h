@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace sk {
 
@@ -56,6 +57,13 @@ public:
     bool SetFloat(std::string_view key, float value);  // refuses NaN and infinities
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Every stored key with its value, sorted by key (reports and run hashes).
+    struct Entry {
+        std::string key;
+        std::variant<int, float> value;
+    };
+    std::vector<Entry> Entries() const;
 
 private:
     struct Connection;

@@ -1,0 +1,62 @@
+#include "app/Autopilot.h"
+
+#include "crowd/RandomRunning.h"
+#include "hole/HoleStats.h"
+#include "platform/core/World.h"
+#include "platform/input/DynamicJoystick.h"
+#include "platform/input/Input.h"
+#include "stage/LevelManager.h"
+
+#include <limits>
+
+namespace sk::app {
+
+namespace {
+
+// The nearest member of the crowd holder that is on its feet, or null.
+const Transform* NearestStanding(const Vector3& from) {
+  const LevelManager* levels = LevelManager::instance.Get();
+  const GameObject* holder = levels ? levels->Holder.Get() : nullptr;
+  if (!holder) return nullptr;
+  const Transform* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const Transform* child : holder->transform().children()) {
+    const RandomRunning* member = child->gameObject().GetComponent<RandomRunning>();
+    if (!child->gameObject().activeInHierarchy() || (member && member->bIsRagdoll)) continue;
+    const Vector3 d = child->position() - from;
+    const float distance = d.x * d.x + d.z * d.z;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = child;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void Autopilot::Steer() {
+  Input& input = world_.Service<Input>();
+  const HoleStats* hole = HoleStats::instance.Get();
+  const Transform* target = hole ? NearestStanding(hole->transform().position()) : nullptr;
+  if (!target) {
+    if (holding_) input.PointerUp();
+    holding_ = false;
+    return;
+  }
+  const DynamicJoystick* joystick = world_.FindObjectOfType<DynamicJoystick>();
+  const float reach = joystick ? joystick->handleRange : 150.0f;
+  const Vector3 d = target->position() - hole->transform().position();
+  const Vector2 flat{d.x, d.z};
+  const float length = flat.Magnitude();
+  // Full speed while far, easing off over the last half metre so that it does not overshoot.
+  const float push = length > 0.5f ? 1.0f : length / 0.5f;
+  const Vector2 direction = length > 1e-4f ? flat * (1.0f / length) : Vector2{0.0f, 0.0f};
+  if (!holding_) {
+    input.PointerDown(anchor_);
+    holding_ = true;
+  }
+  input.PointerMove(anchor_ + direction * (reach * 0.95f * push));
+}
+
+}  // namespace sk::app
