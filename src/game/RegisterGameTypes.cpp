@@ -1,5 +1,7 @@
 #include "game/RegisterGameTypes.h"
 
+#include "hole/CameraFollow.h"
+#include "hole/HoleControls.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "hole/KillCounter.h"
@@ -28,4 +30,6 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::HoleStats>("HoleStats");
   registry.Register<sk::KillCounter>("KillCounter");
   registry.Register<sk::eatenCD>("eatenCD");
+  registry.Register<sk::HoleControls>("HoleControls");
+  registry.Register<sk::CameraFollow>("CameraFollow");
 }

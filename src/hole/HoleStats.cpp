@@ -1,12 +1,168 @@
 #include "hole/HoleStats.h"
 
+#include "hole/CameraFollow.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/Settings.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "progression/SoundManager.h"
+#include "progression/StoredKeys.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+#include "stage/LevelManager.h"
+#include "stage/PrefabsCollector.h"
+
+#include <string>
+
 namespace sk {
+namespace {
+
+constexpr float kBarSeconds = 0.5f;
+constexpr float kGrowSeconds = 0.5f;
+constexpr float kLevelUpLift = 0.7f;
+constexpr float kUpgradeLift = 0.2f;
+constexpr int kLevelUpEffectChild = 1;
+constexpr int kLevelUpSound = 1;
+constexpr std::size_t kGrowNotice = 1;
+
+struct Column {
+  float maxExp, speed, sizeLvl;
+};
+
+template <class C>
+Column Read(const C& c) {
+  return {c.maxExp, c.speed, c.sizeLvl};
+}
+
+Column ColumnFor(const HoleStats::Level& row, sk::Level::LevelType kind) {
+  switch (kind) {
+    case sk::Level::LevelType::freeze:
+      return Read(row.Freeze);
+    case sk::Level::LevelType::money:
+      return Read(row.Money);
+    case sk::Level::LevelType::normal:
+      break;
+  }
+  return Read(row.Normal);
+}
+
+}  // namespace
 
 void HoleStats::Awake() { instance = this; }
 
-template <class Column>
-static void ReflectColumn(RecordReflector<Column>& r) {
-  r.Field("maxExp", &Column::maxExp).Field("speed", &Column::speed).Field("sizeLvl", &Column::sizeLvl);
+sk::Level::LevelType HoleStats::StageKind(const Component& reader) {
+  const LevelManager* stages = LevelManager::instance.Get();
+  if (!stages) return sk::Level::LevelType::normal;
+  const auto inCatalogue = [&](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < stages->dataLevel.size();
+  };
+  const int stored = StoredKeys::Level.Get(SettingsOf(reader));
+  if (inCatalogue(stored)) return stages->dataLevel[static_cast<std::size_t>(stored)].type;
+  if (inCatalogue(stages->LevelCount)) return stages->dataLevel[static_cast<std::size_t>(stages->LevelCount)].type;
+  return sk::Level::LevelType::normal;
+}
+
+void HoleStats::LoadRow(std::size_t row) {
+  const Column c = ColumnFor(level[row], StageKind(*this));
+  maxExp = c.maxExp;
+  sizeLvl = c.sizeLvl;
+  speed = speedTemp * c.speed;
+}
+
+void HoleStats::Start() {
+  if (level.size() < 2) {
+    Log::Error("HoleStats on \"" + name() + "\": the level table needs at least two rows (it has " +
+               std::to_string(level.size()) + "); the hole keeps its authored values");
+    return;
+  }
+  LoadRow(1);
+}
+
+void HoleStats::Update() {
+  UIManger* ui = UIManger::instance.Get();
+  Image* bar = ui ? ui->filledEXP.Get() : nullptr;
+  if (bar) {
+    // A zero threshold (an unfinished table) must not turn the bar into NaN.
+    const float to = maxExp > 0.0f ? currentExp / maxExp : 0.0f;
+    const Ref<Image> barRef(bar);
+    TweenParams params;
+    params.onComplete = [barRef] {
+      if (Image* b = barRef.Get(); b && b->fillAmount >= 0.9999f) b->SetFillAmount(0.0f);
+    };
+    DoFloat(
+        *bar, [barRef] { return barRef->fillAmount; }, [barRef](float v) { barRef->SetFillAmount(v); }, to,
+        kBarSeconds, std::move(params));
+  }
+  if (currentExp >= maxExp && _level < static_cast<std::int32_t>(level.size())) {
+    if (bar) bar->SetFillAmount(0.0f);
+    currentExp -= maxExp;
+    LevelUp();
+  }
+}
+
+void HoleStats::LevelUp() {
+  Transform& hole = transform();
+  if (hole.childCount() > kLevelUpEffectChild) {
+    GameObject& effect = hole.GetChild(kLevelUpEffectChild)->gameObject();
+    effect.SetActive(false);
+    effect.SetActive(true);
+  }
+  if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(kLevelUpSound);
+
+  ++_level;
+  if (_level > static_cast<std::int32_t>(level.size()) - 1) return;
+  if (_level < 0) {
+    Log::Error("HoleStats on \"" + name() + "\": _level " + std::to_string(_level) +
+               " is below the table; no row loaded");
+    return;
+  }
+  LoadRow(static_cast<std::size_t>(_level));
+
+  const GameManager* game = GameManager::instance.Get();
+  if (!game || !game->changedScene) UpSizeFromLevelUp();
+}
+
+void HoleStats::UpSizeFromLevelUp() {
+  SpawnGrowNotice();
+  currentSize = sizeUp * sizeLvl * trueSize;
+  GrowToCurrentSize();
+  if (CameraFollow* camera = CameraFollow::instance.Get()) camera->CheckScale(kLevelUpLift);
+}
+
+void HoleStats::UpSizeFromUpgrade() {
+  SpawnGrowNotice();
+  if (const UIManger* ui = UIManger::instance.Get()) sizeUp = ui->_upgradeSize;
+  currentSize = sizeUp * sizeLvl * trueSize;
+  GrowToCurrentSize();
+  if (CameraFollow* camera = CameraFollow::instance.Get())
+    StoredKeys::OffsetY.Set(SettingsOf(*this), camera->CheckScale(kUpgradeLift));
+}
+
+void HoleStats::SpawnGrowNotice() {
+  const PrefabsCollector* registry = PrefabsCollector::instance.Get();
+  const GameObject* notice =
+      registry && registry->UiNoti.size() > kGrowNotice ? registry->UiNoti[kGrowNotice].Get() : nullptr;
+  const UIManger* ui = UIManger::instance.Get();
+  GameObject* anchor = ui ? ui->_holeNoti.Get() : nullptr;
+  if (!notice || !anchor) {
+    Log::Error(std::string("HoleStats: no grow notice shown: ") +
+               (!notice ? "PrefabsCollector.UiNoti has no entry 1" : "UIManger._holeNoti is not set"));
+    return;
+  }
+  world().Instantiate(*notice, &anchor->transform());
+}
+
+void HoleStats::GrowToCurrentSize() {
+  TweenParams params;
+  params.ease = Ease::OutBack;
+  DoScale(transform(), Vector3{currentSize, currentSize, currentSize}, kGrowSeconds, std::move(params));
+}
+
+template <class C>
+static void ReflectColumn(RecordReflector<C>& r) {
+  r.Field("maxExp", &C::maxExp).Field("speed", &C::speed).Field("sizeLvl", &C::sizeLvl);
 }
 
 void HoleStats::LevelNormal::Reflect(RecordReflector<LevelNormal>& r) { ReflectColumn(r); }

@@ -4,13 +4,15 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
+#include "stage/Level.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace sk {
 
-// The hole's level, experience, speed and size within a match.
+// The hole's level, experience, speed and size within a match. Nothing of it is stored: every
+// load of the game scene starts again at row 1 of the table.
 class HoleStats : public Behaviour {
  public:
   struct LevelNormal {
@@ -41,8 +43,8 @@ class HoleStats : public Behaviour {
 
   Ref<RectTransform> CDBar;
   static inline Ref<HoleStats> instance;
-  std::vector<Level> level;  // row i is hole level i; row 0 is never loaded
-  std::int32_t _level = 0;
+  std::vector<Level> level;  // row i is hole level i; row 0 is never loaded; needs at least two rows
+  std::int32_t _level = 0;   // the row loaded last; starts as authored
   float maxExp = 0.0f;
   float currentExp = 0.0f;
   float speed = 0.0f;
@@ -56,8 +58,31 @@ class HoleStats : public Behaviour {
   float CamDIs = 0.0f;
 
   void Awake() override;
+  // Loads row 1 whatever `_level` holds; experience, `_level` and the scale stay as they are.
+  void Start() override;
+  // Eases the experience bar and levels up at most once per frame; surplus carries over.
+  void Update() override;
+
+  // Restarts the level-up effect (child 1), plays sound 1 and loads the next row; past the last
+  // row only the effect and the sound remain. Grows the hole unless the boss stage has begun.
+  void LevelUp();
+  void UpSizeFromLevelUp();
+  // After a bought size upgrade: takes UIManger's `_upgradeSize`, grows, and stores the camera
+  // lift (all of it, level-ups of this match included) under "offsetY".
+  void UpSizeFromUpgrade();
+
+  // The kind of the stage being played: the catalogue entry at the stored "Level", or at
+  // LevelManager's LevelCount while the stored value lies outside the catalogue (after the
+  // results advanced it past the last stage). Normal without a LevelManager (scenes with no
+  // catalogue).
+  static sk::Level::LevelType StageKind(const Component& reader);
 
   static void Reflect(Reflector<HoleStats>& r);
+
+ private:
+  void LoadRow(std::size_t row);
+  void SpawnGrowNotice();
+  void GrowToCurrentSize();
 };
 
 }  // namespace sk

@@ -1,0 +1,97 @@
+#include "hole/HoleControls.h"
+
+#include "hole/HoleStats.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/core/math/Mathf.h"
+#include "platform/input/Input.h"
+#include "platform/tween/Tweens.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+
+namespace sk {
+namespace {
+
+constexpr float kReleaseBand = 0.5f;  // |x| of the hole while the boss stage releases the crowd
+constexpr float kBackToCentreSeconds = 1.0f;
+
+}  // namespace
+
+void HoleControls::Start() {
+  DynamicJoystick* joystick = _joystick.Get();
+  if (!joystick) {
+    Log::Error("HoleControls on \"" + name() + "\": no joystick; the match clock cannot start");
+    return;
+  }
+  // The listener may outlive this component; it holds a handle, not `this`.
+  joystick->onPointerDown = [self = Ref<HoleControls>(this)] {
+    if (HoleControls* controls = self.Get()) controls->OnJoystickDown();
+  };
+}
+
+void HoleControls::FixedUpdate() {
+  const GameManager* game = GameManager::instance.Get();
+  const bool boss = game && game->BOSS;
+  const bool bossScene = boss && game->changedScene;
+  const bool releasing = bossScene && !game->_eatenNPC.empty();
+  Rigidbody* body = _rb.Get();
+  const DynamicJoystick* joystick = _joystick.Get();
+  const float h = joystick ? joystick->Horizontal() : 0.0f;
+  const float v = joystick ? joystick->Vertical() : 0.0f;
+
+  if (world().Service<Input>().GetMouseButton(0)) {
+    isUsing = true;
+    if (body && !boss) {
+      const HoleStats* stats = HoleStats::instance.Get();
+      const UIManger* ui = UIManger::instance.Get();
+      const float pace = (stats ? stats->speed : 0.0f) * (ui ? ui->adsSpeed : 1.0f);
+      body->SetVelocity({h * pace, body->velocity().y, v * pace});
+    } else if (body && releasing) {
+      Transform& hole = transform();
+      Vector3 at = hole.position();
+      if (at.x < -kReleaseBand || at.x > kReleaseBand) {
+        at.x = Clamp(at.x, -kReleaseBand, kReleaseBand);
+        hole.SetPosition(at);
+      }
+      // Limit the sideways speed as well, so that the coming step cannot carry the hole out of
+      // the band either; clamping the position alone lets it overshoot by one step.
+      const float dt = worldTime().deltaTime;
+      float vx = h;
+      if (dt > 0.0f) vx = Clamp(vx, (-kReleaseBand - at.x) / dt, (kReleaseBand - at.x) / dt);
+      const Vector3 velocity = body->velocity();
+      body->SetVelocity({vx, velocity.y, velocity.z});
+    }
+  } else {
+    isUsing = false;
+    if (body) body->SetVelocity(Vector3::Zero());
+  }
+
+  if (bossScene && !releasing) DoMoveX(transform(), 0.0f, kBackToCentreSeconds);
+}
+
+void HoleControls::OnJoystickDown() {
+  GameManager* game = GameManager::instance.Get();
+  UIManger* ui = UIManger::instance.Get();
+  if (!game || !ui) {
+    Log::Error("HoleControls: joystick press without GameManager or UIManger; ignored");
+    return;
+  }
+  if (!game->BOSS) {
+    if (GameObject* restart = ui->_RestartBtn.Get()) restart->SetActive(true);
+    if (GameObject* intro = game->_hideUI.Get()) intro->SetActive(false);
+    ui->timeOn = true;
+  }
+  if (!loaded) {
+    ui->originTime = ui->TimeLeft;
+    ui->PLayed = true;
+    loaded = true;
+  }
+}
+
+void HoleControls::Reflect(Reflector<HoleControls>& r) {
+  r.Field("_rb", &HoleControls::_rb).Field("_joystick", &HoleControls::_joystick);
+}
+
+}  // namespace sk

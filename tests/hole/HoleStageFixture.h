@@ -1,0 +1,173 @@
+#pragma once
+
+// The hole with the managers and views its levels, steering and camera talk to, built in code
+// on the game test world: a three-stage catalogue (normal, freeze, money), a level table whose
+// columns differ, an experience bar, a grow notice, numbered sounds and two follow views.
+
+#include "../stage/GameTestWorld.h"
+
+#include "hole/CameraFollow.h"
+#include "hole/HoleControls.h"
+#include "hole/HoleStats.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/input/DynamicJoystick.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "progression/SoundManager.h"
+#include "progression/StoredKeys.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+#include "stage/LevelManager.h"
+#include "stage/PrefabsCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace sk::test {
+
+// Counts how often its object became active: the level-up effect restarts by re-activation.
+class EnableCounter : public Behaviour {
+ public:
+  int enables = 0;
+  void OnEnable() override { ++enables; }
+};
+
+// Row r of the table; the columns differ in every value, so that a wrong column shows.
+inline HoleStats::Level Row(int r) {
+  HoleStats::Level row;
+  const float rf = static_cast<float>(r);
+  row.Normal = {rf + 2.0f, rf + 1.0f, 1.0f + rf / 4.0f};
+  row.Freeze = {rf + 12.0f, rf + 2.0f, 1.1f + rf / 4.0f};
+  row.Money = {rf + 22.0f, rf + 3.0f, 1.2f + rf / 4.0f};
+  return row;
+}
+
+class HoleStageFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr int kRows = 4;
+
+  void SetUp() override {
+    Log::SetInfoEnabled(false);
+    World::ActivationBatch batch(world());
+
+    GameObject& managers = world().CreateGameObject("Managers");
+    game = &managers.AddComponent<GameManager>();
+    ui = &managers.AddComponent<UIManger>();
+    registry = &managers.AddComponent<PrefabsCollector>();
+    auto& speaker = managers.AddComponent<AudioSource>();
+    sound = &managers.AddComponent<SoundManager>();
+    sound->_effectSound = speaker;
+    sound->_clipArr = {"sfx/0", "sfx/1", "sfx/2"};
+
+    GameObject& catalogue = world().CreateGameObject("Catalogue");
+    catalogue.SetActive(false);  // its spawning is not under test; the stage kind is
+    stages = &catalogue.AddComponent<LevelManager>();
+    stages->dataLevel = {Level{Level::LevelType::normal, {}, {}, {}, {}},
+                         Level{Level::LevelType::freeze, {}, {}, {}, {}},
+                         Level{Level::LevelType::money, {}, {}, {}, {}}};
+    LevelManager::instance = stages;
+
+    bar = &world().CreateGameObject("ExpBar").AddComponent<Image>();
+    bar->fillAmount = 0.0f;
+    ui->filledEXP = bar;
+    noticeAnchor = &world().CreateGameObject("HoleNoti");
+    ui->_holeNoti = noticeAnchor;
+    restartButton = &world().CreateGameObject("RestartBtn");
+    restartButton->SetActive(false);
+    ui->_RestartBtn = restartButton;
+    intro = &world().CreateGameObject("IntroUI");
+    game->_hideUI = intro;
+    registry->UiNoti = {world().CreateTemplate("TimeNotice"), world().CreateTemplate("GrowNotice")};
+
+    hole = &world().CreateGameObject("Hole");
+    body = &hole->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    body->constraints = FreezePositionY | FreezeRotation;
+    auto& catchment = hole->AddComponent<SphereCollider>();
+    catchment.isTrigger = true;
+    catchment.radius = 0.6f;
+    stats = &hole->AddComponent<HoleStats>();
+    for (int r = 0; r < kRows; ++r) stats->level.push_back(Row(r));
+    stats->_level = 1;
+    controls = &hole->AddComponent<HoleControls>();
+    controls->_rb = body;
+    world().CreateGameObject("MagnetArea", &hole->transform()).SetActive(false);
+    GameObject& effect = world().CreateGameObject("LevelUpEffect", &hole->transform());
+    levelUpEffect = &effect.AddComponent<EnableCounter>();
+    effect.SetActive(false);
+    world().CreateGameObject("UpgradeEffect", &hole->transform()).SetActive(false);
+
+    joystick = &world().CreateGameObject("Joystick").AddComponent<DynamicJoystick>();
+    joystick->handleRange = 100.0f;
+    controls->_joystick = joystick;
+
+    GameObject& views = world().CreateGameObject("Views");
+    camera = &views.AddComponent<CameraFollow>();
+    nearView = &AddView("ZoomInCam", {0.25f, 1.3f, -0.5f});
+    farView = &AddView("ZoomOutCam", {-0.25f, 3.3f, -1.0f});
+    highView = &AddView("BossSceneHighCam", {0.0f, 8.0f, -6.0f});
+    camera->ZoomInCam = nearView;
+    camera->ZoomOutCam = farView;
+    camera->BossSceneHighCam = highView;
+  }
+
+  void TearDown() override { Log::SetInfoEnabled(true); }
+
+  VirtualCamera& AddView(std::string viewName, Vector3 offset) {
+    auto& view = world().CreateGameObject(std::move(viewName)).AddComponent<VirtualCamera>();
+    view.follow = hole->transform();
+    view.followOffset = offset;
+    return view;
+  }
+
+  // Stage kind of the match: the stored "Level" indexes the catalogue above.
+  void PlayStage(Level::LevelType kind) {
+    StoredKeys::Level.Set(store(), static_cast<int>(kind));
+    stages->LevelCount = static_cast<int>(kind);
+  }
+
+  void Frames(int count, float dt = kFrame) {
+    for (int i = 0; i < count; ++i) world().Frame(dt);
+  }
+
+  int Sounds(const std::string& clip) {
+    const auto& played = world().Service<Audio>().recording()->played();
+    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip; }));
+  }
+  int Notices() const { return noticeAnchor->transform().childCount(); }
+  float Scale() const { return hole->transform().localScale().x; }
+
+  World& world() { return game_.world(); }
+  SettingsStore& store() { return game_.store(); }
+
+  GameTestWorld game_;
+  GameManager* game = nullptr;
+  UIManger* ui = nullptr;
+  PrefabsCollector* registry = nullptr;
+  SoundManager* sound = nullptr;
+  LevelManager* stages = nullptr;
+  Image* bar = nullptr;
+  GameObject* noticeAnchor = nullptr;
+  GameObject* restartButton = nullptr;
+  GameObject* intro = nullptr;
+  GameObject* hole = nullptr;
+  Rigidbody* body = nullptr;
+  HoleStats* stats = nullptr;
+  HoleControls* controls = nullptr;
+  EnableCounter* levelUpEffect = nullptr;
+  DynamicJoystick* joystick = nullptr;
+  CameraFollow* camera = nullptr;
+  VirtualCamera* nearView = nullptr;
+  VirtualCamera* farView = nullptr;
+  VirtualCamera* highView = nullptr;
+};
+
+}  // namespace sk::test
