@@ -24,6 +24,8 @@ using namespace sk;
 
 constexpr int kCrowdLayer = 10;
 constexpr int kGroundLayer = 9;
+constexpr float kCell = 10.0f;  // the cut ground's cell, as the shipped ground
+constexpr int kCutOnlyLayer = 12;  // the cut ground when the crowd walks on the solid ground only
 
 MeshPtr Grid(float sizeX, float sizeZ, float cell) {
   auto mesh = std::make_shared<Mesh>();
@@ -128,14 +130,15 @@ struct CrowdScene {
   World world;
   CutRebuilder* rebuilder = nullptr;
 
-  CrowdScene(int members, bool rebuild) {
+  CrowdScene(int members, bool rebuild, bool crowdOnCut = true) {
     Random::Seed(1);
     World::ActivationBatch batch(world);
     GameObject& ground = world.CreateGameObject("Ground");
     ground.SetLayer(kGroundLayer);
     ground.AddComponent<MeshCollider>().SetSharedMesh(Grid(20, 40, 1));
     GameObject& cutObject = world.CreateGameObject("Cut");
-    cutObject.SetLayer(kGroundLayer);
+    cutObject.SetLayer(crowdOnCut ? kGroundLayer : kCutOnlyLayer);
+    world.Service<PhysicsWorld>().IgnoreLayerCollision(kCutOnlyLayer, kCrowdLayer);
     auto& cut = cutObject.AddComponent<MeshCollider>();
     auto& outline = world.CreateGameObject("Outline").AddComponent<Polygon2D>();
     outline.SetPathCount(1);
@@ -148,6 +151,7 @@ struct CrowdScene {
     trigger.radius = 1.0f;
     hole.AddComponent<Rigidbody>().SetIsKinematic(true);
     rebuilder = &hole.AddComponent<CutRebuilder>();
+    outline.cellSize = kCell;  // as the shipped ground
     rebuilder->ground = outline;
     rebuilder->cut = cut;
     rebuilder->enabledRebuild = rebuild;
@@ -184,7 +188,7 @@ struct CrowdScene {
 
 void BM_CrowdFrame(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
-  CrowdScene scene(members, state.range(1) != 0);
+  CrowdScene scene(members, state.range(1) != 0, state.range(2) != 0);
   for (int i = 0; i < 60; ++i) scene.world.Frame(1.0f / 60.0f);
   Wanderer::visible = 0;
   for (auto _ : state) scene.world.Frame(1.0f / 60.0f);
@@ -195,8 +199,9 @@ void BM_CrowdFrame(benchmark::State& state) {
   state.counters["rebuilds_per_frame"] = scene.rebuilder->rebuilds / (frames + 60);
 }
 BENCHMARK(BM_CrowdFrame)
-    ->ArgsProduct({{100, 500, 1000, 2000, 5000}, {1, 0}})
-    ->ArgNames({"members", "rebuild"})
+    ->ArgsProduct({{100, 500, 1000, 2000, 5000}, {1, 0}, {1}})
+    ->ArgsProduct({{1000}, {1}, {0}})
+    ->ArgNames({"members", "rebuild", "on_cut"})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 

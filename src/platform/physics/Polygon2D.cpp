@@ -1,6 +1,7 @@
 #include "platform/physics/Polygon2D.h"
 
 #include "platform/core/Log.h"
+#include "platform/physics/CellTriangulation.h"
 
 #include <string>
 #include <utility>
@@ -36,8 +37,12 @@ void Polygon2D::SetPath(int index, std::vector<Vector2> points) {
   paths_[static_cast<std::size_t>(index)] = std::move(points);
 }
 
-bool Polygon2D::BuildFilledMesh(Mesh2D& out) const { return TriangulateFilled(paths_, out, Tessellator::ThisThread()); }
+bool Polygon2D::BuildFilledMesh(Mesh2D& out) const {
+  return TriangulateFilledInCells(paths_, cellSize, out, Tessellator::ThisThread());
+}
 
-void Polygon2D::Reflect(Reflector<Polygon2D>& r) { r.Field("paths", &Polygon2D::paths_); }
+void Polygon2D::Reflect(Reflector<Polygon2D>& r) {
+  r.Field("paths", &Polygon2D::paths_).Field("cellSize", &Polygon2D::cellSize);
+}
 
 }  // namespace sk

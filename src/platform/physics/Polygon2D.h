@@ -26,6 +26,9 @@ class Polygon2D : public Component {
   // TriangulateFilled for what false means.
   [[nodiscard]] bool BuildFilledMesh(Mesh2D& out) const;
 
+  // When positive, the mesh is built in square cells of this size (see TriangulateFilledInCells).
+  float cellSize = 0.0f;
+
   static void Reflect(Reflector<Polygon2D>& r);
 
  private:
