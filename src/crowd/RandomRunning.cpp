@@ -1,8 +1,287 @@
 #include "crowd/RandomRunning.h"
 
+#include "crowd/EnemyStats.h"
+#include "hole/HoleModifier.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/core/math/Bounds.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sequence/SequenceWait.h"
+#include "platform/sequence/Sequences.h"
+#include "progression/SoundManager.h"
+#include "stage/GameManager.h"
+#include "stage/LevelManager.h"
+
+#include <cmath>
+#include <string>
+
 namespace sk {
 
+namespace {
+
+bool IsFreezeStage() {
+  const LevelManager* levels = LevelManager::instance.Get();
+  if (!levels || levels->LevelCount < 0 || static_cast<std::size_t>(levels->LevelCount) >= levels->dataLevel.size())
+    return false;
+  return levels->dataLevel[static_cast<std::size_t>(levels->LevelCount)].type == Level::LevelType::freeze;
+}
+
+// Turning is done in the ground plane: a member never leans into the ground or the sky.
+Quaternion FacingTowards(const Vector3& from, const Vector3& to, const Quaternion& current) {
+  Vector3 direction = to - from;
+  direction.y = 0.0f;
+  if (direction.SqrMagnitude() < 1e-12f) return current;
+  return Quaternion::LookRotation(direction);
+}
+
+}  // namespace
+
 void RandomRunning::Awake() { instance = this; }
+
+void RandomRunning::OnEnable() { FaceRandomPoint(); }
+
+void RandomRunning::FaceRandomPoint() {
+  const float rx = Random::Range(MinX, MaxX);
+  const float rz = Random::Range(MinZ, MaxZ);
+  Transform& t = transform();
+  t.SetRotation(FacingTowards(t.position(), {rx, 0.0f, rz}, t.rotation()));
+}
+
+void RandomRunning::Start() {
+  GameObject& self = gameObject();
+  if (Camera* main = Camera::main(world())) {
+    cam = main;
+  } else {
+    // Without a camera nothing can be culled: the member stays visible.
+    static bool reported = false;
+    if (!reported) Log::Error("RandomRunning: the scene has no main camera; crowd members are never hidden");
+    reported = true;
+  }
+  colli = self.GetComponent<Collider>();
+  if (Rigidbody* body = self.GetComponent<Rigidbody>()) body->SetVelocity(Vector3::Zero());
+
+  Anim = self.GetComponent<Animator>();
+  for (Collider* c : self.GetComponentsInChildren<Collider>(true)) _colRagdoll.emplace_back(c);
+  for (Rigidbody* b : self.GetComponentsInChildren<Rigidbody>(true)) {
+    _rbRagdoll.emplace_back(b);
+    if (&b->gameObject() == &self) continue;
+    Transform& bone = b->transform();
+    restPose_.push_back({bone, transform().InverseTransformPoint(bone.position()),
+                         transform().rotation().Inverse() * bone.rotation()});
+  }
+  for (CharacterJoint* j : self.GetComponentsInChildren<CharacterJoint>(true)) _joints.emplace_back(j);
+
+  rb = self.GetComponent<Rigidbody>();
+  if (GameObject* found = world().Find("Ground")) {
+    ground = found;
+    _groundColli = found->GetComponent<MeshCollider>();
+  }
+  if (!_groundColli) Log::Error("RandomRunning on '" + name() + "': no \"Ground\" with a mesh collider in the scene");
+  npcStats = self.GetComponent<Stats>();
+
+  randomRun = Random::Range(-0.5f, 0.5f);
+
+  const HoleModifier* hole = HoleModifier::instance.Get();
+  Collider* own = npcCollider.Get();
+  if (hole && hole->GenaratedMeshColider && own)
+    world().Service<PhysicsWorld>().IgnoreCollision(*own, *hole->GenaratedMeshColider, true);
+  else
+    Log::Error("RandomRunning on '" + name() + "': no main collider or no cut ground to keep it off");
+
+  time = static_cast<float>(Random::Range(5, 10));
+}
+
+bool RandomRunning::IsGrounded() {
+  const Vector3 p = transform().position();
+  Grounded = world().Service<PhysicsWorld>().CheckSphere({p.x, p.y - GroundedOffset, p.z}, GroundedRadius,
+                                                          static_cast<std::uint32_t>(GroundLayers), false);
+  return Grounded;
+}
+
+void RandomRunning::FixedUpdate() {
+  if (!npcStats || !npcStats->dead) {
+    // One check serves both tests: nothing moves between them.
+    const bool grounded = IsGrounded();
+    if (!bIsRagdoll && !grounded) {
+      _landed = false;
+      if (Animator* a = Anim.Get()) a->Play("Floating");
+    }
+    if (!_landed && grounded) {
+      if (Rigidbody* body = rb.Get()) body->SetVelocity(Vector3::Zero());
+      if (Animator* a = Anim.Get()) a->Play("Landing");
+      _landed = true;
+    }
+  }
+  Transform& t = transform();
+  const Quaternion upright = Quaternion::Euler(0.0f, t.eulerAngles().y, 0.0f);
+  // Writing an unchanged pose would still teleport the body and wake it every step.
+  if (std::abs(Quaternion::Dot(upright, t.rotation())) < 1.0f - 1e-6f) t.SetRotation(upright);
+}
+
+void RandomRunning::Update() {
+  if (npcStats && npcStats->dead) return;
+  if (bIsRagdoll || !IsGrounded()) return;
+  if (const Animator* a = Anim.Get(); a && a->IsCurrentState("FaceDown")) return;
+
+  UpdateVisibility();
+  const GameManager* game = GameManager::instance.Get();
+  if (game && game->BOSS)
+    ChaseBoss();
+  else
+    Wander();
+}
+
+void RandomRunning::UpdateVisibility() {
+  const Camera* view = cam.Get();
+  const Collider* box = colli.Get();
+  if (!view || !box) return;
+  view->CalculateFrustumPlanes(cameraFrustue.data());
+  const bool visible = TestPlanesAABB(cameraFrustue.data(), box->bounds());
+  if (Transform* body = transform().childCount() > 0 ? transform().GetChild(0) : nullptr)
+    body->gameObject().SetActive(visible);
+  if (Animator* a = Anim.Get()) a->SetEnabled(visible);
+}
+
+void RandomRunning::ChaseBoss() {
+  GameManager& game = *GameManager::instance;
+  GameObject* boss = game._boss.Get();
+  Transform& t = transform();
+  const Vector3 here = t.position();
+  if (boss) {
+    const Transform& b = boss->transform();
+    target = {b.position().x + randomRun, here.y, b.localPosition().z - 0.5f};
+  }
+  if (!boss || !boss->activeInHierarchy()) return;
+  const EnemyStats* stats = boss->GetComponent<EnemyStats>();
+  if (stats && stats->isDead) {
+    if (!ended) {
+      ended = true;
+      game.BossSceneClear = true;
+    }
+    return;
+  }
+  if (Vector3::Distance(here, target) > 0.2f) {
+    t.SetRotation(FacingTowards(here, target, t.rotation()));
+    t.SetPosition(here + t.forward() * (Speed * worldTime().deltaTime));
+    SetMovement(1.0f);
+  } else {
+    SetMovement(0.0f);
+  }
+}
+
+void RandomRunning::Wander() {
+  if (IsFreezeStage()) return;
+  const float dt = worldTime().deltaTime;
+  if (!Moveable) {
+    time -= dt;
+    if (time <= 0.0f) {
+      Moveable = true;
+      time = Random::Range(5.0f, 10.0f);
+    }
+    return;
+  }
+  Transform& t = transform();
+  const Vector3 p = t.position();
+  if (p.x > MaxX || p.x < MinX || p.z > MaxZ || p.z < MinZ) FaceRandomPoint();
+  t.SetPosition(t.position() + t.forward() * (Speed * dt));
+  SetMovement(1.0f);
+  time -= dt;
+  if (time <= 0.0f) {
+    Moveable = false;
+    time = Random::Range(5.0f, 11.0f);
+    SetMovement(0.0f);
+  }
+}
+
+void RandomRunning::SetMovement(float value) {
+  if (Animator* a = Anim.Get()) a->SetFloat(MovementID, value);
+}
+
+void RandomRunning::ToggleRagDoll(bool bisAnimating) {
+  if (isDestroyed) return;
+  bIsRagdoll = !bisAnimating;
+  for (const Ref<Collider>& c : _colRagdoll)
+    if (Collider* collider = c.Get()) collider->SetEnabled(!bisAnimating);
+  for (const Ref<Rigidbody>& b : _rbRagdoll)
+    if (Rigidbody* body = b.Get()) body->SetIsKinematic(bisAnimating);
+  if (Animator* a = Anim.Get()) a->SetEnabled(bisAnimating);
+  if (Collider* own = npcCollider.Get()) own->SetEnabled(bisAnimating);
+  if (Rigidbody* body = rb.Get()) body->SetIsKinematic(!bisAnimating);
+  if (bisAnimating) RestoreRestPose();
+}
+
+// The bones are left where they fell; a member that got up would walk with them lying about.
+void RandomRunning::RestoreRestPose() {
+  const Transform& root = transform();
+  for (const BonePose& pose : restPose_) {
+    Transform* bone = pose.bone.Get();
+    if (!bone) continue;
+    bone->SetPositionAndRotation(root.TransformPoint(pose.localPosition), root.rotation() * pose.localRotation);
+    if (Rigidbody* body = bone->gameObject().GetComponent<Rigidbody>()) {
+      body->SetVelocity(Vector3::Zero());
+      body->SetAngularVelocity(Vector3::Zero());
+    }
+  }
+}
+
+Sequence RandomRunning::GetBackUp(Ref<RandomRunning> member) {
+  RandomRunning* m = member.Get();
+  if (!m || m->isDestroyed) co_return;
+  const float wait = m->respawn;
+  co_await WaitSeconds(wait);
+
+  m = member.Get();
+  if (!m || m->isDestroyed) co_return;
+  PhysicsWorld& physics = m->world().Service<PhysicsWorld>();
+  if (Collider* own = m->npcCollider.Get()) {
+    if (MeshCollider* solid = m->_groundColli.Get()) physics.IgnoreCollision(*own, *solid, false);
+    if (const HoleModifier* hole = HoleModifier::instance.Get(); hole && hole->GenaratedMeshColider)
+      physics.IgnoreCollision(*own, *hole->GenaratedMeshColider, true);
+  }
+  if (m->IsGrounded()) {
+    Transform& t = m->transform();
+    const Vector3 p = t.position();
+    t.SetPosition({p.x, 0.2f, p.z});
+    m->ToggleRagDoll(true);
+    if (t.childCount() > 1) t.GetChild(1)->gameObject().SetActive(false);
+    co_return;
+  }
+  StartSequence(*m, GetBackUp(member));
+}
+
+void RandomRunning::OnTriggerStay(Collider& other) {
+  if (!other.CompareTag("BOSS") || isAttacking || !npcStats || npcStats->dead) return;
+  StartSequence(*this, Attacking(this));
+  Boss = other.gameObject();
+}
+
+Sequence RandomRunning::Attacking(Ref<RandomRunning> member) {
+  RandomRunning* m = member.Get();
+  if (!m) co_return;
+  if (const GameManager* game = GameManager::instance.Get(); game && game->_boss) {
+    Transform& t = m->transform();
+    t.SetRotation(FacingTowards(t.position(), game->_boss->transform().position(), t.rotation()));
+  }
+  m->isAttacking = true;
+  if (Animator* a = m->Anim.Get()) a->Play("Attack" + std::to_string(Random::Range(1, 4)));
+  const float wait = static_cast<float>(m->npcStats ? m->npcStats->atkSpeed : 0);
+  co_await WaitSeconds(wait);
+
+  if ((m = member.Get())) m->isAttacking = false;
+}
+
+void RandomRunning::Attack() {
+  const int sound = Random::Range(7, 9);
+  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(sound);
+  if (transform().childCount() > 3) {
+    GameObject& effect = transform().GetChild(3)->gameObject();
+    effect.SetActive(false);
+    effect.SetActive(true);
+  }
+}
+
+void RandomRunning::OnDestroy() { isDestroyed = true; }
 
 void RandomRunning::Reflect(Reflector<RandomRunning>& r) {
   r.Field("Speed", &RandomRunning::Speed)
@@ -11,10 +290,13 @@ void RandomRunning::Reflect(Reflector<RandomRunning>& r) {
       .Field("MinX", &RandomRunning::MinX)
       .Field("MaxZ", &RandomRunning::MaxZ)
       .Field("MinZ", &RandomRunning::MinZ)
+      .Field("npcCollider", &RandomRunning::npcCollider)
       .Field("respawn", &RandomRunning::respawn)
+      .Field("AtkRange", &RandomRunning::AtkRange)
       .Field("GroundedOffset", &RandomRunning::GroundedOffset)
       .Field("GroundedRadius", &RandomRunning::GroundedRadius)
-      .Field("GroundLayers", &RandomRunning::GroundLayers);
+      .Field("GroundLayers", &RandomRunning::GroundLayers)
+      .Method("Attack", &RandomRunning::Attack);
 }
 
 }  // namespace sk

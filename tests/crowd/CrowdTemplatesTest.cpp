@@ -3,10 +3,15 @@
 #include "crowd/EnemyStats.h"
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
 #include "stage/PrefabsCollector.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -40,12 +45,84 @@ TEST_F(CrowdTemplates, CrowdMembersCarryTheirBehaviourAndFourMarkersInOrder) {
     EXPECT_GT(stats->hp, 0);
 
     const char* children[] = {"Body", "FallMarker", "ReleaseMarker", "HitEffect"};
-    ASSERT_EQ(member.transform().childCount(), 4);
+    ASSERT_GE(member.transform().childCount(), 4);
     for (int i = 0; i < 4; ++i) {
       const GameObject& child = member.transform().GetChild(i)->gameObject();
       EXPECT_EQ(child.name(), children[i]);
       EXPECT_EQ(child.activeSelf(), i == 0) << child.name();
     }
+  }
+}
+
+// What the ragdoll switch and the ground check rely on: a standing body on the root, limp
+// bones that only a ragdoll wakes, joints that hold the bones to the hips.
+TEST_F(CrowdTemplates, CrowdMembersAreStandingBodiesOverLimpBones) {
+  for (const Ref<GameObject>& ref : PrefabsCollector::instance->NPC) {
+    const GameObject& member = *ref;
+    SCOPED_TRACE(member.name());
+    EXPECT_EQ(member.layer(), 10);
+    const Rigidbody* body = member.GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic());
+    const Rigidbody& spawned = *game.world().Instantiate(member).GetComponent<Rigidbody>();
+    EXPECT_EQ(spawned.constraints & FreezeRotation, static_cast<std::uint32_t>(FreezeRotation));
+    const RandomRunning& running = *member.GetComponent<RandomRunning>();
+    ASSERT_TRUE(running.npcCollider);
+    EXPECT_EQ(&running.npcCollider->gameObject(), &member);
+    EXPECT_FALSE(running.npcCollider->isTrigger);
+    EXPECT_TRUE(running.npcCollider->enabled());
+    EXPECT_EQ(member.GetComponent<Collider>(), running.npcCollider.Get()) << "the view test uses the first";
+    ASSERT_TRUE(running.AtkRange);
+    EXPECT_TRUE(running.AtkRange->isTrigger);
+    EXPECT_EQ(running.GroundLayers, 1 << 9);
+    EXPECT_GT(running.respawn, 0.0f);
+    EXPECT_NE(member.GetComponent<Animator>(), nullptr);
+
+    std::map<std::string, const GameObject*> bones;
+    for (int i = 4; i < member.transform().childCount(); ++i) {
+      const GameObject& bone = member.transform().GetChild(i)->gameObject();
+      bones[bone.name()] = &bone;
+      EXPECT_EQ(bone.tag(), "NPC") << bone.name();
+      EXPECT_EQ(bone.layer(), 10) << bone.name();
+      const Rigidbody* boneBody = bone.GetComponent<Rigidbody>();
+      ASSERT_NE(boneBody, nullptr) << bone.name();
+      EXPECT_TRUE(boneBody->isKinematic()) << bone.name();
+      const auto colliders = bone.GetComponents<Collider>();
+      ASSERT_EQ(colliders.size(), 1u) << bone.name();
+      EXPECT_FALSE(colliders[0]->enabled()) << bone.name();
+      EXPECT_FALSE(colliders[0]->isTrigger) << bone.name();
+    }
+    const std::pair<const char*, const char*> joints[] = {
+        {"Hips", nullptr}, {"Spine", "Hips"}, {"Head", "Spine"}, {"LeftLeg", "Hips"}, {"RightLeg", "Hips"}};
+    for (const auto& [bone, parent] : joints) {
+      ASSERT_TRUE(bones.count(bone)) << bone;
+      const CharacterJoint* joint = bones[bone]->GetComponent<CharacterJoint>();
+      if (!parent) {
+        EXPECT_EQ(joint, nullptr) << bone;
+        continue;
+      }
+      ASSERT_NE(joint, nullptr) << bone;
+      ASSERT_TRUE(joint->connectedBody) << bone;
+      EXPECT_EQ(&joint->connectedBody->gameObject(), bones[parent]) << bone;
+    }
+  }
+}
+
+// Every state the behaviour and the clip events ask for exists.
+TEST_F(CrowdTemplates, CrowdAnimatorsKnowEveryStateTheGameAsksFor) {
+  const char* states[] = {"Idle", "Walk", "Floating", "Landing", "FaceDown", "Attack1",
+                          "Attack2", "Attack3", "Dead1", "Dance"};
+  for (const Ref<GameObject>& ref : PrefabsCollector::instance->NPC) {
+    SCOPED_TRACE(ref->name());
+    GameObject& copy = game.world().Instantiate(*ref);
+    Animator& animator = *copy.GetComponent<Animator>();
+    LogCapture log;
+    for (const char* state : states) {
+      animator.Play(state);
+      EXPECT_TRUE(animator.IsCurrentState(state)) << state;
+    }
+    animator.SetFloat(RandomRunning::MovementID, 1.0f);
+    EXPECT_TRUE(log.Errors().empty());
   }
 }
 
