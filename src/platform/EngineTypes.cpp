@@ -2,6 +2,8 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/physics/Colliders.h"
@@ -28,6 +30,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   registry.Register<Text>("Text");
   registry.Register<RectTransform>("RectTransform");
   registry.Register<AudioSource>("AudioSource");
+  registry.Register<Camera>("Camera");
+  registry.Register<VirtualCamera>("VirtualCamera");
 }
 
 }  // namespace sk
