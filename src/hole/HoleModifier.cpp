@@ -3,7 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "crowd/RandomRunning.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
 #include "progression/UIManger.h"
 
@@ -80,6 +82,17 @@ void HoleModifier::OnTriggerEnter(Collider& other) {
   PhysicsWorld& physics = world().Service<PhysicsWorld>();
   if (MeshCollider* solid = _ground.Get()) physics.IgnoreCollision(other, *solid, true);
   if (MeshCollider* cut = GenaratedMeshColider.Get()) physics.IgnoreCollision(other, *cut, false);
+
+  if (!other.CompareTag("Player")) return;
+  Ref<RandomRunning> member = other.gameObject().GetComponent<RandomRunning>();
+  if (!member || member->bIsRagdoll) return;
+  if (Transform* fallMarker = member->transform().GetChild(1)) fallMarker->gameObject().SetActive(true);
+  member->ToggleRagDoll(false);
+  // Run by the hole, so that it outlives a member that is swallowed meanwhile.
+  StartSequence(*this, RandomRunning::GetBackUp(member));
+  if (!member) return;
+  Transform& t = member->transform();
+  t.SetPosition(Vector3::MoveTowards(t.position(), transform().position(), worldTime().deltaTime * 0.5f));
 }
 
 void HoleModifier::OnTriggerStay(Collider& other) {
