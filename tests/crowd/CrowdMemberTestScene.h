@@ -73,6 +73,8 @@ class CrowdMemberTest : public ::testing::Test {
 
   // What the hole does to a member that steps into its catchment.
   void KnockOver(RandomRunning& member) {
+    physics().IgnoreCollision(*member.npcCollider, *solid, true);
+    physics().IgnoreCollision(*member.npcCollider, *cut, false);
     member.transform().GetChild(1)->gameObject().SetActive(true);
     member.ToggleRagDoll(false);
     StartSequence(*holeModifier, RandomRunning::GetBackUp(member));
