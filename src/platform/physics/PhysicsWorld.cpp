@@ -186,14 +186,15 @@ void PhysicsWorld::Add(Rigidbody& body) {
 
 void PhysicsWorld::Remove(Rigidbody& body) {
   RemoveBodyFromWorld(body);
-  EraseValue(bodies_, &body);
-  EraseValue(dirtyBodies_, &body);
-  body.world_ = nullptr;
   for (Collider* collider : colliders_)
     if (collider->body_ == &body) {
       RemoveColliderObject(*collider);
       MarkDirty(*collider);
     }
+  // Last: detaching its colliders marks the body dirty again.
+  EraseValue(bodies_, &body);
+  EraseValue(dirtyBodies_, &body);
+  body.world_ = nullptr;
   body.body_.reset();
   body.motionState_.reset();
 }

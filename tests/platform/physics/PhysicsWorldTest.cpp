@@ -225,6 +225,14 @@ TEST_F(PhysicsWorldTest, DestroyingBodiesMidContactIsSafe) {
   Ground();
   std::vector<GameObject*> balls;
   for (int i = 0; i < 10; ++i) balls.push_back(&Ball("b" + std::to_string(i), {0.6f * i, 0.25f, 0}));
+  // Body before collider: the body leaves first, and its collider's leaving must not call it back.
+  for (int i = 0; i < 5; ++i) {
+    GameObject& ball = world.CreateGameObject("r" + std::to_string(i));
+    ball.transform().SetPosition({0.6f * i, 0.25f, 2});
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>().radius = 0.25f;
+    balls.push_back(&ball);
+  }
   Step(10);
   for (GameObject* ball : balls) world.Destroy(*ball);
   Step(10);  // ASan catches any use of freed Bullet objects
