@@ -87,13 +87,12 @@ void HoleStats::Update() {
     // A zero threshold (an unfinished table) must not turn the bar into NaN.
     const float to = maxExp > 0.0f ? currentExp / maxExp : 0.0f;
     const Ref<Image> barRef(bar);
-    TweenParams params;
-    params.onComplete = [barRef] {
+    const auto resetWhenFull = [barRef] {
       if (Image* b = barRef.Get(); b && b->fillAmount >= 0.9999f) b->SetFillAmount(0.0f);
     };
     DoFloat(
         *bar, [barRef] { return barRef->fillAmount; }, [barRef](float v) { barRef->SetFillAmount(v); }, to,
-        kBarSeconds, std::move(params));
+        kBarSeconds, {.onComplete = resetWhenFull});
   }
   if (currentExp >= maxExp && _level < static_cast<std::int32_t>(level.size())) {
     if (bar) bar->SetFillAmount(0.0f);
@@ -155,9 +154,7 @@ void HoleStats::SpawnGrowNotice() {
 }
 
 void HoleStats::GrowToCurrentSize() {
-  TweenParams params;
-  params.ease = Ease::OutBack;
-  DoScale(transform(), Vector3{currentSize, currentSize, currentSize}, kGrowSeconds, std::move(params));
+  DoScale(transform(), Vector3{currentSize, currentSize, currentSize}, kGrowSeconds, {.ease = Ease::OutBack});
 }
 
 template <class C>

@@ -46,23 +46,23 @@ TEST_F(HoleStatsTest, LevelsUpAtTheThresholdAndCarriesTheSurplus) {
 TEST_F(HoleStatsTest, TwoLevelsWorthLevelUpOnTwoConsecutiveFrames) {
   Frames(1);
   stats->currentExp = 3.0f + 4.0f + 0.5f;
-  Frames(1);
-  EXPECT_EQ(stats->_level, 2);
-  EXPECT_FLOAT_EQ(stats->currentExp, 4.5f);
-  EXPECT_EQ(levelUpEffect->enables, 1);
-  EXPECT_EQ(Sounds("sfx/1"), 1);
-  EXPECT_EQ(Notices(), 1);
-  EXPECT_FLOAT_EQ(stats->currentSize, 1.5f);
-  EXPECT_FLOAT_EQ(camera->offsetY, 0.7f);
-
-  Frames(1);
-  EXPECT_EQ(stats->_level, 3);
-  EXPECT_FLOAT_EQ(stats->currentExp, 0.5f);
-  EXPECT_EQ(levelUpEffect->enables, 2);
-  EXPECT_EQ(Sounds("sfx/1"), 2);
-  EXPECT_EQ(Notices(), 2);
-  EXPECT_FLOAT_EQ(stats->currentSize, 1.75f);
-  EXPECT_FLOAT_EQ(camera->offsetY, 1.4f);
+  struct AfterFrame {
+    int level;
+    float exp, size, lift;
+  };
+  const AfterFrame expected[] = {{2, 4.5f, 1.5f, 0.7f}, {3, 0.5f, 1.75f, 1.4f}};
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame + 1));
+    Frames(1);
+    const AfterFrame& e = expected[frame];
+    EXPECT_EQ(stats->_level, e.level);
+    EXPECT_FLOAT_EQ(stats->currentExp, e.exp);
+    EXPECT_FLOAT_EQ(stats->currentSize, e.size);
+    EXPECT_FLOAT_EQ(camera->offsetY, e.lift);
+    EXPECT_EQ(levelUpEffect->enables, frame + 1);
+    EXPECT_EQ(Sounds("sfx/1"), frame + 1);
+    EXPECT_EQ(Notices(), frame + 1);
+  }
 
   Frames(40);
   EXPECT_EQ(stats->_level, 3);
