@@ -268,6 +268,42 @@ TEST_F(CrowdMemberTest, SwallowedWhileDownItIsLeftAlone) {
   EXPECT_TRUE(log.Errors().empty());
 }
 
+// A flat 20 m square on y = 0 with a square opening of half-size `half` around the origin.
+MeshPtr GroundWithOpening(float half) {
+  auto mesh = std::make_shared<Mesh>();
+  auto quad = [&](float x0, float z0, float x1, float z1) {
+    const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+    mesh->vertices.insert(mesh->vertices.end(), {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}});
+    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  };
+  quad(-10, -10, 10, -half);
+  quad(-10, half, 10, 10);
+  quad(-10, -half, -half, half);
+  quad(half, -half, 10, half);
+  return mesh;
+}
+
+// The limp bones are free bodies: moved onto the cut ground over the opening, they drop
+// through it, while the limp root stays where it was.
+TEST_F(CrowdMemberTest, OverTheOpeningTheBonesDropThroughTheCutGround) {
+  cut->SetSharedMesh(GroundWithOpening(0.5f));
+  RandomRunning& m = Spawn("Brute", {0, 0, 0});
+  Run(0.2f);
+  KnockOver(m);
+  for (const auto& c : m._colRagdoll) {
+    physics().IgnoreCollision(*c, *solid, true);
+    physics().IgnoreCollision(*c, *cut, false);
+  }
+  Run(1.0f);
+  for (const auto& b : m._rbRagdoll) {
+    if (b == m.rb) {
+      EXPECT_NEAR(b->transform().position().y, 0.0f, 0.01f);
+    } else {
+      EXPECT_LT(b->transform().position().y, -1.0f) << b->name();
+    }
+  }
+}
+
 struct GroundCase {
   const char* member;
   Vector3 at;
