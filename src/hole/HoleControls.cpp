@@ -22,7 +22,8 @@ constexpr float kBackToCentreSeconds = 1.0f;
 void HoleControls::Start() {
   DynamicJoystick* joystick = _joystick.Get();
   if (!joystick) {
-    Log::Error("HoleControls on \"" + name() + "\": no joystick; the match clock cannot start");
+    Log::Error("HoleControls on \"" + name() +
+               "\": no joystick; the hole cannot be steered and the match clock will not start");
     return;
   }
   // The listener may outlive this component; it holds a handle, not `this`.

@@ -2,7 +2,7 @@
 
 // The hole with the managers and views its levels, steering and camera talk to, built in code
 // on the game test world: a three-stage catalogue (normal, freeze, money), a level table whose
-// columns differ, an experience bar, a grow notice, numbered sounds and two follow views.
+// columns differ, an experience bar, a grow notice, numbered sounds, and the near, far and high views.
 
 #include "../stage/GameTestWorld.h"
 
@@ -15,7 +15,6 @@
 #include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Colliders.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "progression/SoundManager.h"
