@@ -84,10 +84,12 @@ void RandomRunning::Start() {
 
   const HoleModifier* hole = HoleModifier::instance.Get();
   Collider* own = npcCollider.Get();
-  if (hole && hole->GenaratedMeshColider && own)
-    world().Service<PhysicsWorld>().IgnoreCollision(*own, *hole->GenaratedMeshColider, true);
+  if (!own)
+    Log::Error("RandomRunning on '" + name() + "': no npcCollider");
+  else if (!hole || !hole->GenaratedMeshColider)
+    Log::Error("RandomRunning on '" + name() + "': no HoleModifier with a cut ground in the scene");
   else
-    Log::Error("RandomRunning on '" + name() + "': no main collider or no cut ground to keep it off");
+    world().Service<PhysicsWorld>().IgnoreCollision(*own, *hole->GenaratedMeshColider, true);
 
   time = static_cast<float>(Random::Range(5, 10));
 }
