@@ -59,7 +59,8 @@ void RandomRunning::Start() {
     reported = true;
   }
   colli = self.GetComponent<Collider>();
-  if (Rigidbody* body = self.GetComponent<Rigidbody>()) body->SetVelocity(Vector3::Zero());
+  rb = self.GetComponent<Rigidbody>();
+  if (rb) rb->SetVelocity(Vector3::Zero());
 
   Anim = self.GetComponent<Animator>();
   for (Collider* c : self.GetComponentsInChildren<Collider>(true)) _colRagdoll.emplace_back(c);
@@ -72,7 +73,6 @@ void RandomRunning::Start() {
   }
   for (CharacterJoint* j : self.GetComponentsInChildren<CharacterJoint>(true)) _joints.emplace_back(j);
 
-  rb = self.GetComponent<Rigidbody>();
   if (GameObject* found = world().Find("Ground")) {
     ground = found;
     _groundColli = found->GetComponent<MeshCollider>();
