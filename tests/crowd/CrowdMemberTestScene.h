@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/Sequences.h"
+#include "stage/LevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,17 @@ class CrowdMemberTest : public ::testing::Test {
     member.transform().GetChild(1)->gameObject().SetActive(true);
     member.ToggleRagDoll(false);
     StartSequence(*holeModifier, RandomRunning::GetBackUp(member));
+  }
+
+  // The current stage's kind as LevelManager publishes it (stage 1 of two), without its spawning.
+  void PlayStageOfKind(Level::LevelType type) {
+    GameObject& holder = world().CreateGameObject("LevelManager");
+    holder.SetActive(false);
+    LevelManager& levels = holder.AddComponent<LevelManager>();
+    levels.dataLevel.resize(2);
+    levels.dataLevel[1].type = type;
+    levels.LevelCount = 1;
+    LevelManager::instance = levels;
   }
 
   World& world() { return game.world(); }

@@ -6,7 +6,6 @@
 #include "platform/sequence/Sequences.h"
 #include "progression/SoundManager.h"
 #include "stage/GameManager.h"
-#include "stage/LevelManager.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +86,14 @@ TEST_F(CrowdMemberTest, SinglePointRectangleWalksBackAndForthAcrossThePoint) {
   world().RunPendingStarts();
   m.time = 100.0f;
   const Vector3 point{1, 0, 2};
-  ASSERT_TRUE(RunUntil(5.0f, [&] { return Vector3::Distance(Vector3::Scale(m.transform().position(), {1, 0, 1}), point) < 0.1f; }));
+  auto flat = [&] { return Vector3::Scale(m.transform().position(), {1, 0, 1}); };
+  ASSERT_TRUE(RunUntil(5.0f, [&] { return Vector3::Distance(flat(), point) < 0.1f; }));
   const float step = m.Speed * kStep;
   int turns = 0;
   float lastHeading = m.transform().eulerAngles().y;
   for (int i = 0; i < 100; ++i) {
     world().Frame(kStep);
-    const Vector3 p = m.transform().position();
-    EXPECT_LE(Vector3::Distance({p.x, 0, p.z}, point), 2.5f * step);
+    EXPECT_LE(Vector3::Distance(flat(), point), 2.5f * step);
     const float heading = m.transform().eulerAngles().y;
     if (std::abs(heading - lastHeading) > 90.0f && std::abs(heading - lastHeading) < 270.0f) ++turns;
     lastHeading = heading;
@@ -103,14 +102,7 @@ TEST_F(CrowdMemberTest, SinglePointRectangleWalksBackAndForthAcrossThePoint) {
 }
 
 TEST_F(CrowdMemberTest, FreezeStageStandsStillKeepsSpeedAndStillHidesOutsideTheView) {
-  GameObject& holder = world().CreateGameObject("LevelManager");
-  holder.SetActive(false);  // its spawning is not wanted here
-  LevelManager& levels = holder.AddComponent<LevelManager>();
-  levels.dataLevel.resize(2);
-  levels.dataLevel[1].type = Level::LevelType::freeze;
-  levels.LevelCount = 1;
-  LevelManager::instance = levels;
-
+  PlayStageOfKind(Level::LevelType::freeze);
   RandomRunning& m = Spawn("Sprinter", {0, 0, 0});
   world().RunPendingStarts();
   m.Anim->SetFloat(RandomRunning::MovementID, 0.7f);
@@ -408,13 +400,7 @@ class CrowdAttackTest : public CrowdBossStageTest {
     reach.SetIsTrigger(true);
     reach.SetSize({1.0f, 1.0f, 1.0f});
     gameManager->BOSS = false;  // standing still keeps the member inside the trigger
-    LevelManager::instance.Reset();
-    GameObject& holder = world().CreateGameObject("LevelManager");
-    holder.SetActive(false);
-    LevelManager& levels = holder.AddComponent<LevelManager>();
-    levels.dataLevel.resize(1);
-    levels.dataLevel[0].type = Level::LevelType::freeze;
-    LevelManager::instance = levels;
+    PlayStageOfKind(Level::LevelType::freeze);
   }
 };
 
