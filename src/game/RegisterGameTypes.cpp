@@ -12,8 +12,6 @@
 #include "crowd/EnemyStats.h"
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
-#include "platform/camera/Camera.h"
-#include "platform/camera/VirtualCamera.h"
 #include "platform/content/TypeRegistry.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -34,8 +32,4 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::eatenCD>("eatenCD");
   registry.Register<sk::HoleControls>("HoleControls");
   registry.Register<sk::CameraFollow>("CameraFollow");
-  // The game scene's views; engine types, registered here until the engine's own list has them
-  // (registering twice is harmless).
-  registry.Register<sk::Camera>("Camera");
-  registry.Register<sk::VirtualCamera>("VirtualCamera");
 }

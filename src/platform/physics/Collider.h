@@ -60,6 +60,9 @@ class Collider : public Behaviour {
   Rigidbody* body_ = nullptr;                     // the body this collider is attached to
   Vector3 appliedScale_ = Vector3::One();
   std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+  std::int32_t listIndex_ = -1;    // in the physics world's lists
+  std::int32_t followIndex_ = -1;
+  bool dirty_ = false;
 };
 
 }  // namespace sk

@@ -39,6 +39,7 @@ class CharacterJoint final : public Component {
   friend class PhysicsWorld;
 
   PhysicsWorld* world_ = nullptr;
+  ObjectId connectedAtAdd_;  // the body it was filed under when it joined the world
   std::unique_ptr<btTypedConstraint> constraint_;
   bool framesKnown_ = false;
   float frameA_[7] = {};  // local frame in this body: position xyz, rotation xyzw

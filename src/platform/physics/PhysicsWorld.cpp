@@ -59,6 +59,25 @@ void EraseValue(std::vector<T*>& list, T* value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
 }
 
+// Dense lists with each member's position kept on the member, for O(1) add and remove.
+template <class T>
+void Insert(std::vector<T*>& list, T* value, std::int32_t T::*slot) {
+  if (value->*slot >= 0) return;
+  value->*slot = static_cast<std::int32_t>(list.size());
+  list.push_back(value);
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, T* value, std::int32_t T::*slot) {
+  const std::int32_t index = value->*slot;
+  if (index < 0) return;
+  T* last = list.back();
+  list[static_cast<std::size_t>(index)] = last;
+  last->*slot = index;
+  list.pop_back();
+  value->*slot = -1;
+}
+
 std::uint64_t Mix(std::uint64_t h, float value) {
   std::uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -127,13 +146,18 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
-  const PairKey key = a.Id() < b.Id() ? PairKey{a.Id(), b.Id()} : PairKey{b.Id(), a.Id()};
-  const bool known = ignored_.count(key) != 0;
-  if (known == ignore) return;  // Bullet keeps a plain list: change it once per switch
-  if (ignore)
-    ignored_.insert(key);
-  else
-    ignored_.erase(key);
+  if (IsIgnoring(a, b) == ignore) return;  // Bullet keeps a plain list: change it once per switch
+  auto link = [&](ObjectId from, ObjectId to) {
+    std::vector<ObjectId>& list = partners_[from];
+    if (ignore) {
+      list.push_back(to);
+    } else {
+      list.erase(std::remove(list.begin(), list.end(), to), list.end());
+      if (list.empty()) partners_.erase(from);
+    }
+  };
+  link(a.Id(), b.Id());
+  link(b.Id(), a.Id());
   Flush();
   if (a.object_ && b.object_) {
     SetPairIgnored(a.object_, b.object_, ignore);
@@ -147,8 +171,30 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const {
-  const PairKey key = a.Id() < b.Id() ? PairKey{a.Id(), b.Id()} : PairKey{b.Id(), a.Id()};
-  return ignored_.count(key) != 0;
+  auto it = partners_.find(a.Id());
+  return it != partners_.end() && std::find(it->second.begin(), it->second.end(), b.Id()) != it->second.end();
+}
+
+void PhysicsWorld::ApplyIgnores(Collider& collider, btCollisionObject* object, bool ignore) {
+  auto it = partners_.find(collider.Id());
+  if (it == partners_.end()) return;
+  for (ObjectId id : it->second)
+    if (auto* other = static_cast<Collider*>(ResolveObject(id)); other && other->object_ && other->object_ != object)
+      SetPairIgnored(object, other->object_, ignore);
+}
+
+void PhysicsWorld::OnComponentDestroyed(Component& component) {
+  // A destroyed collider's pairs go with it, so the lists of its partners do not grow forever.
+  auto it = partners_.find(component.Id());
+  if (it == partners_.end()) return;
+  const std::vector<ObjectId> others = std::move(it->second);
+  partners_.erase(it);
+  for (ObjectId other : others) {
+    auto back = partners_.find(other);
+    if (back == partners_.end()) continue;
+    back->second.erase(std::remove(back->second.begin(), back->second.end(), component.Id()), back->second.end());
+    if (back->second.empty()) partners_.erase(back);
+  }
 }
 
 std::pair<int, int> PhysicsWorld::FilterFor(const GameObject& object, bool hasShape) const {
@@ -160,7 +206,7 @@ std::pair<int, int> PhysicsWorld::FilterFor(const GameObject& object, bool hasSh
 // ---- registration ----------------------------------------------------------------------------
 
 void PhysicsWorld::Add(Collider& collider) {
-  if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end()) colliders_.push_back(&collider);
+  Insert(colliders_, &collider, &Collider::listIndex_);
   collider.world_ = this;
   MarkDirty(collider);
 }
@@ -168,56 +214,68 @@ void PhysicsWorld::Add(Collider& collider) {
 void PhysicsWorld::Remove(Collider& collider) {
   RemoveColliderObject(collider);
   ForgetPairsOf(collider);
-  EraseValue(colliders_, &collider);
-  EraseValue(dirtyColliders_, &collider);
+  Erase(colliders_, &collider, &Collider::listIndex_);
+  if (collider.dirty_) EraseValue(dirtyColliders_, &collider);
+  collider.dirty_ = false;
   collider.world_ = nullptr;
   collider.shape_.reset();
   collider.compound_.reset();
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-  if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+  Insert(bodies_, &body, &Rigidbody::listIndex_);
   body.world_ = this;
   MarkDirty(body);
   // Colliders already in the world may now belong to this body.
-  for (Collider* collider : colliders_)
-    if (collider->transform().IsChildOf(body.transform())) MarkDirty(*collider);
+  for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true))
+    if (collider->world_ == this) MarkDirty(*collider);
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
   RemoveBodyFromWorld(body);
-  for (Collider* collider : colliders_)
+  for (Collider* collider : body.gameObject().GetComponentsInChildren<Collider>(true))
     if (collider->body_ == &body) {
       RemoveColliderObject(*collider);
       MarkDirty(*collider);
     }
   // Last: detaching its colliders marks the body dirty again.
-  EraseValue(bodies_, &body);
-  EraseValue(dirtyBodies_, &body);
+  Erase(bodies_, &body, &Rigidbody::listIndex_);
+  if (body.dirty_) EraseValue(dirtyBodies_, &body);
+  body.dirty_ = false;
   body.world_ = nullptr;
   body.body_.reset();
   body.motionState_.reset();
 }
 
 void PhysicsWorld::Add(CharacterJoint& joint) {
-  if (std::find(joints_.begin(), joints_.end(), &joint) == joints_.end()) joints_.push_back(&joint);
+  if (joint.world_ == this) return;
   joint.world_ = this;
+  joint.connectedAtAdd_ = joint.connectedBody.Id();
+  joints_.push_back(&joint);
+  if (!joint.connectedAtAdd_.IsEmpty()) jointsByConnected_[joint.connectedAtAdd_].push_back(&joint);
   BuildJoint(joint);
 }
 
 void PhysicsWorld::Remove(CharacterJoint& joint) {
   DropJoint(joint);
   EraseValue(joints_, &joint);
+  if (auto it = jointsByConnected_.find(joint.connectedAtAdd_); it != jointsByConnected_.end()) {
+    EraseValue(it->second, &joint);
+    if (it->second.empty()) jointsByConnected_.erase(it);
+  }
   joint.world_ = nullptr;
 }
 
 void PhysicsWorld::MarkDirty(Collider& collider) {
-  if (std::find(dirtyColliders_.begin(), dirtyColliders_.end(), &collider) == dirtyColliders_.end())
-    dirtyColliders_.push_back(&collider);
+  if (collider.dirty_) return;
+  collider.dirty_ = true;
+  dirtyColliders_.push_back(&collider);
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody& body) {
-  if (std::find(dirtyBodies_.begin(), dirtyBodies_.end(), &body) == dirtyBodies_.end()) dirtyBodies_.push_back(&body);
+  if (body.dirty_) return;
+  body.dirty_ = true;
+  dirtyBodies_.push_back(&body);
 }
 
 void PhysicsWorld::Flush() {
@@ -226,8 +284,14 @@ void PhysicsWorld::Flush() {
     dirtyColliders_.clear();
     std::vector<Rigidbody*> bodies = std::move(dirtyBodies_);
     dirtyBodies_.clear();
-    for (Collider* collider : colliders) BuildCollider(*collider);
-    for (Rigidbody* body : bodies) RebuildBody(*body);
+    for (Collider* collider : colliders) {
+      collider->dirty_ = false;
+      BuildCollider(*collider);
+    }
+    for (Rigidbody* body : bodies) {
+      body->dirty_ = false;
+      RebuildBody(*body);
+    }
   }
 }
 
@@ -235,13 +299,11 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::RemoveColliderObject(Collider& collider) {
   // Partners must not keep a pointer to an object that goes away (a new one may reuse it).
-  if (collider.object_)
-    for (Collider* other : colliders_)
-      if (other != &collider && other->object_ && IsIgnoring(collider, *other))
-        SetPairIgnored(collider.object_, other->object_, false);
+  if (collider.object_) ApplyIgnores(collider, collider.object_, false);
   if (collider.ownObject_) {
     if (collider.ownObject_->getBroadphaseHandle()) bullet_->world.removeCollisionObject(collider.ownObject_.get());
     collider.ownObject_.reset();
+    Erase(followers_, &collider, &Collider::followIndex_);
   }
   if (collider.body_ && collider.body_->ownCollider_ == &collider) {
     collider.body_->ownCollider_ = nullptr;
@@ -306,9 +368,8 @@ void PhysicsWorld::BuildCollider(Collider& collider) {
   bullet_->world.addCollisionObject(object.get(), group, mask);
   collider.object_ = object.get();
   collider.ownObject_ = std::move(object);
-  for (Collider* other : colliders_)
-    if (other->object_ && other != &collider && IsIgnoring(collider, *other))
-      SetPairIgnored(collider.object_, other->object_, true);
+  Insert(followers_, &collider, &Collider::followIndex_);
+  ApplyIgnores(collider, collider.object_, true);
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
@@ -318,6 +379,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
   body.pendingAngular_ = FromBt(body.body_->getAngularVelocity());
   bullet_->world.removeRigidBody(body.body_.get());
   body.inWorld_ = false;
+  Erase(simulated_, &body, &Rigidbody::simIndex_);
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
@@ -384,10 +446,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     rb.setAngularVelocity(ToBt(body.pendingAngular_));
   }
   body.inWorld_ = true;
+  Insert(simulated_, &body, &Rigidbody::simIndex_);
   body.syncedVersion_ = t.ChangeVersion();
-  if (own)
-    for (Collider* other : colliders_)
-      if (other->object_ && other != own && IsIgnoring(*own, *other)) SetPairIgnored(&rb, other->object_, true);
+  if (own) ApplyIgnores(*own, &rb, true);
   AddJointsOf(body);
 }
 
@@ -457,22 +518,45 @@ void PhysicsWorld::DropJoint(CharacterJoint& joint) {
   joint.constraint_.reset();
 }
 
+std::vector<CharacterJoint*> PhysicsWorld::JointsOf(Rigidbody& body) {
+  std::vector<CharacterJoint*> found;
+  for (CharacterJoint* joint : body.gameObject().GetComponents<CharacterJoint>())
+    if (joint->world_ == this) found.push_back(joint);
+  if (auto it = jointsByConnected_.find(body.Id()); it != jointsByConnected_.end())
+    found.insert(found.end(), it->second.begin(), it->second.end());
+  return found;
+}
+
 void PhysicsWorld::AddJointsOf(Rigidbody& body) {
-  for (CharacterJoint* joint : joints_)
-    if (!joint->constraint_ && (joint->connectedBody.Get() == &body || &joint->gameObject() == &body.gameObject()))
-      BuildJoint(*joint);
+  for (CharacterJoint* joint : JointsOf(body))
+    if (!joint->constraint_) BuildJoint(*joint);
 }
 
 void PhysicsWorld::RemoveJointsOf(Rigidbody& body) {
-  for (CharacterJoint* joint : joints_)
-    if (joint->connectedBody.Get() == &body || &joint->gameObject() == &body.gameObject()) DropJoint(*joint);
+  for (CharacterJoint* joint : JointsOf(body)) DropJoint(*joint);
 }
 
 // ---- the step --------------------------------------------------------------------------------
 
+void PhysicsWorld::SyncScale(Collider& collider) {
+  const Vector3 scale = collider.transform().lossyScale();
+  if (scale == collider.appliedScale_) return;
+  collider.appliedScale_ = scale;
+  collider.shape_->setLocalScaling(ToBt(scale));
+  if (auto* compound = static_cast<btCompoundShape*>(collider.compound_.get()))
+    compound->updateChildTransform(0, btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(collider.center, scale))));
+  Rigidbody* body = collider.body_;
+  if (body && collider.object_ == body->body_.get() && !body->isKinematic_) {
+    btVector3 inertia;
+    collider.object_->getCollisionShape()->calculateLocalInertia(body->mass, inertia);
+    body->body_->setMassProps(body->mass, inertia);
+  }
+  bullet_->world.updateSingleAabb(collider.object_);
+}
+
 void PhysicsWorld::SyncTransformsIn() {
-  for (Rigidbody* body : bodies_) {
-    if (!body->inWorld_) continue;
+  // Only what is in the Bullet world: most crowd bones wait outside it while the crowd walks.
+  for (Rigidbody* body : simulated_) {
     const Transform& t = body->transform();
     if (t.ChangeVersion() == body->syncedVersion_) continue;
     body->syncedVersion_ = t.ChangeVersion();
@@ -485,37 +569,21 @@ void PhysicsWorld::SyncTransformsIn() {
       rb.setInterpolationWorldTransform(pose);
       rb.activate(true);
     }
+    if (Collider* own = body->ownCollider_) SyncScale(*own);
   }
-  for (Collider* collider : colliders_) {
-    if (!collider->object_) continue;
+  for (Collider* collider : followers_) {
     const Transform& t = collider->transform();
     if (t.ChangeVersion() == collider->syncedVersion_) continue;
     collider->syncedVersion_ = t.ChangeVersion();
-    const Vector3 scale = t.lossyScale();
-    if (!(scale == collider->appliedScale_)) {
-      collider->appliedScale_ = scale;
-      collider->shape_->setLocalScaling(ToBt(scale));
-      if (auto* compound = static_cast<btCompoundShape*>(collider->compound_.get()))
-        compound->updateChildTransform(0, btTransform(btQuaternion::getIdentity(),
-                                                      ToBt(Vector3::Scale(collider->center, scale))));
-      if (collider->body_ && collider->object_ == collider->body_->body_.get() && !collider->body_->isKinematic_) {
-        btVector3 inertia;
-        collider->object_->getCollisionShape()->calculateLocalInertia(collider->body_->mass, inertia);
-        collider->body_->body_->setMassProps(collider->body_->mass, inertia);
-      }
-    }
-    if (collider->ownObject_) {
-      collider->ownObject_->setWorldTransform(ToBt(t.position(), t.rotation()));
-      bullet_->world.updateSingleAabb(collider->ownObject_.get());
-    } else {
-      bullet_->world.updateSingleAabb(collider->object_);
-    }
+    SyncScale(*collider);
+    collider->ownObject_->setWorldTransform(ToBt(t.position(), t.rotation()));
+    bullet_->world.updateSingleAabb(collider->ownObject_.get());
   }
 }
 
 void PhysicsWorld::SyncTransformsOut() {
-  for (Rigidbody* body : bodies_) {
-    if (!body->inWorld_ || body->isKinematic_) continue;
+  for (Rigidbody* body : simulated_) {
+    if (body->isKinematic_) continue;
     btRigidBody& rb = *body->body_;
     if (!rb.isActive()) continue;
     const btTransform& pose = rb.getWorldTransform();
@@ -529,7 +597,6 @@ void PhysicsWorld::SyncTransformsOut() {
       continue;
     t.SetPositionAndRotation(position, rotation);
     body->syncedVersion_ = t.ChangeVersion();
-    if (body->ownCollider_) body->ownCollider_->syncedVersion_ = t.ChangeVersion();
   }
 }
 
@@ -640,8 +707,8 @@ void PhysicsWorld::OnPhase(FramePhase phase, World& world) {
   if (phase != FramePhase::FixedStep) return;
   Flush();
   SyncTransformsIn();
-  for (Rigidbody* body : bodies_) {
-    if (!body->inWorld_ || body->isKinematic_) continue;
+  for (Rigidbody* body : simulated_) {
+    if (body->isKinematic_) continue;
     btRigidBody& rb = *body->body_;
     if (!(body->force_ == Vector3::Zero())) {
       rb.applyCentralForce(ToBt(body->force_));
@@ -681,8 +748,10 @@ void PhysicsWorld::OnSceneUnloaded(World&) {
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                                    bool includeTriggers) {
+  // Queries see the bodies where the last step left them (moved transforms reach Bullet at the
+  // next step), as they would on any engine that does not sync on every query: syncing here made
+  // a crowd's ground checks cost the square of the crowd.
   Flush();
-  SyncTransformsIn();
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -720,8 +789,7 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, std::uint32_
 
 std::uint64_t PhysicsWorld::StateHash() const {
   std::uint64_t h = 1469598103934665603ull;
-  for (const Rigidbody* body : bodies_) {
-    if (!body->inWorld_) continue;
+  for (const Rigidbody* body : simulated_) {
     const btTransform& t = body->body_->getWorldTransform();
     const btVector3 v = body->body_->getLinearVelocity();
     const btQuaternion q = t.getRotation();

@@ -8,12 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class btCollisionObject;
 class btRigidBody;
+
+namespace sk {
+class Component;
+}
 
 namespace sk {
 
@@ -43,6 +47,7 @@ class PhysicsWorld final : public WorldService {
   bool IsIgnoring(const Collider& a, const Collider& b) const;
 
   // Colliders whose shapes overlap the sphere, of the layers in `layerMask`, in a stable order.
+  // Bodies are where the last physics step left them.
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask = ~0u,
                                        bool includeTriggers = false);
   bool CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask = ~0u, bool includeTriggers = false);
@@ -54,6 +59,7 @@ class PhysicsWorld final : public WorldService {
 
   void OnPhase(FramePhase phase, World& world) override;
   void OnSceneUnloaded(World& world) override;
+  void OnComponentDestroyed(Component& component) override;
 
   // ---- used by the physics components -----------------------------------------------------
   void Add(Collider& collider);
@@ -87,11 +93,14 @@ class PhysicsWorld final : public WorldService {
   void RemoveColliderObject(Collider& collider);
   void RebuildBody(Rigidbody& body);
   void RemoveBodyFromWorld(Rigidbody& body);
+  std::vector<CharacterJoint*> JointsOf(Rigidbody& body);
   void AddJointsOf(Rigidbody& body);
   void RemoveJointsOf(Rigidbody& body);
   void BuildJoint(CharacterJoint& joint);
   void DropJoint(CharacterJoint& joint);
   std::pair<int, int> FilterFor(const GameObject& object, bool hasShape) const;
+  void SyncScale(Collider& collider);
+  void ApplyIgnores(Collider& collider, btCollisionObject* object, bool ignore);
   void SyncTransformsIn();
   void SyncTransformsOut();
   void CollectContacts(std::vector<Contact>& out) const;
@@ -102,12 +111,15 @@ class PhysicsWorld final : public WorldService {
   std::unique_ptr<Bullet> bullet_;
   Vector3 gravity_ = {0.0f, -9.81f, 0.0f};
   std::array<std::uint32_t, 32> layerMasks_;
-  std::vector<Collider*> colliders_;
-  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;   // every registered collider
+  std::vector<Rigidbody*> bodies_;     // every registered body
+  std::vector<Rigidbody*> simulated_;  // the bodies in the Bullet world
+  std::vector<Collider*> followers_;   // colliders with an object of their own (static or following)
   std::vector<CharacterJoint*> joints_;
+  std::unordered_map<ObjectId, std::vector<CharacterJoint*>> jointsByConnected_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyBodies_;
-  std::set<PairKey> ignored_;
+  std::unordered_map<ObjectId, std::vector<ObjectId>> partners_;  // ignored pairs, both ways
   std::vector<Contact> previous_;  // sorted by key
   std::uint64_t steps_ = 0;
 };

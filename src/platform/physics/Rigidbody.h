@@ -91,6 +91,9 @@ class Rigidbody final : public Component {
   Vector3 force_ = Vector3::Zero();
   Vector3 impulse_ = Vector3::Zero();
   std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+  std::int32_t listIndex_ = -1;  // in the physics world's lists
+  std::int32_t simIndex_ = -1;
+  bool dirty_ = false;
 };
 
 }  // namespace sk

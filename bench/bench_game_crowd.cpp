@@ -1,0 +1,85 @@
+// One frame of the shipped game scene (fixed steps and every frame update, no drawing) with N
+// crowd members of the shipped templates wandering over the whole map.
+#include "app/GameSession.h"
+#include "crowd/RandomRunning.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "stage/LevelManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace sk;
+
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      long kb = 0;
+      status >> kb;
+      return kb;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+void BM_GameCrowdFrame(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  const auto dir = std::filesystem::temp_directory_path() / "sinkhole-bench-game-crowd";
+  std::filesystem::remove_all(dir);
+  Log::SetInfoEnabled(false);
+  app::GameSession::Config config;
+  config.storePath = dir / "settings.db";
+  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+  auto started = app::GameSession::Start(config);
+  if (auto* error = std::get_if<std::string>(&started)) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
+  auto& session = *std::get<std::unique_ptr<app::GameSession>>(started);
+  World& world = session.world();
+  LevelManager* levels = LevelManager::instance.Get();
+  GameObject* holder = levels ? levels->Holder.Get() : nullptr;
+  const GameObject* crowd = world.FindTemplate("Jogger");
+  if (!holder || !crowd) {
+    state.SkipWithError("the game scene has no crowd holder or no Jogger template");
+    return;
+  }
+  const long before = ResidentKilobytes();
+  Random::Seed(3);
+  for (int i = 0; i < members; ++i) {
+    // 32 rectangles of 5 x 5 m over the 20 x 40 m map.
+    const int cell = i % 32;
+    const float minX = -10.0f + 5.0f * static_cast<float>(cell % 4);
+    const float minZ = -20.0f + 5.0f * static_cast<float>(cell / 4);
+    GameObject& member = world.Instantiate(
+        *crowd, {Random::Range(minX, minX + 5), 0.0f, Random::Range(minZ, minZ + 5)}, Quaternion::Identity(),
+        &holder->transform());
+    member.SetName(crowd->name());
+    if (auto* runner = member.GetComponent<RandomRunning>()) {
+      runner->MinX = minX;
+      runner->MaxX = minX + 5;
+      runner->MinZ = minZ;
+      runner->MaxZ = minZ + 5;
+    }
+  }
+  for (int i = 0; i < 60; ++i) session.Frame(app::GameSession::kFrameSeconds);
+  const long withCrowd = ResidentKilobytes();
+  for (auto _ : state) session.Frame(app::GameSession::kFrameSeconds);
+  state.counters["us_per_member"] = benchmark::Counter(static_cast<double>(state.iterations()) * members,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["crowd_kB"] = static_cast<double>(withCrowd - before);
+  state.counters["bodies"] = static_cast<double>(world.Service<PhysicsWorld>().BodyCount());
+}
+BENCHMARK(BM_GameCrowdFrame)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
