@@ -8,6 +8,7 @@
 #include "platform/input/DynamicJoystick.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Polygon2D.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
@@ -23,6 +24,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   registry.Register<CapsuleCollider>("CapsuleCollider");
   registry.Register<MeshCollider>("MeshCollider");
   registry.Register<CharacterJoint>("CharacterJoint");
+  registry.Register<PhysicsSettings>("PhysicsSettings");
   registry.Register<Polygon2D>("Polygon2D");
   registry.Register<Animator>("Animator");
   registry.Register<DynamicJoystick>("DynamicJoystick");

@@ -1,5 +1,6 @@
 #include "platform/camera/Camera.h"
 
+
 #include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -7,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/core/math/Bounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,10 +22,30 @@ void Camera::Reflect(Reflector<Camera>& r) {
       .Field("pixelHeight", &Camera::pixelHeight);
 }
 
+namespace {
+
+// The enabled cameras of a world, so that finding the main one does not walk every object
+// (the rig asks once a frame; a crowd of thousands makes that walk the cost of a frame).
+class EnabledCameras final : public WorldService {
+ public:
+  explicit EnabledCameras(World&) {}
+  std::vector<Camera*> cameras;
+};
+
+}  // namespace
+
+void Camera::OnEnable() { world().Service<EnabledCameras>().cameras.push_back(this); }
+
+void Camera::OnDisable() {
+  auto& cameras = world().Service<EnabledCameras>().cameras;
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 Camera* Camera::main(const World& world) {
-  for (GameObject* object : world.FindGameObjectsWithTag("MainCamera"))
-    for (Camera* camera : object->GetComponents<Camera>())
-      if (camera->IsActiveAndEnabled()) return camera;
+  const auto* enabled = world.FindService<EnabledCameras>();
+  if (!enabled) return nullptr;
+  for (Camera* camera : enabled->cameras)
+    if (camera->CompareTag("MainCamera") && camera->IsActiveAndEnabled()) return camera;
   return nullptr;
 }
 

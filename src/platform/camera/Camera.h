@@ -38,6 +38,9 @@ class Camera final : public Behaviour {
   // Resolve it again each frame rather than keeping the pointer.
   static Camera* main(const World& world);
 
+  void OnEnable() override;
+  void OnDisable() override;
+
   float aspect() const;  // width / height
   Matrix4x4 worldToCameraMatrix() const;
   Matrix4x4 projectionMatrix() const;

@@ -43,15 +43,18 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
-// Bullet keeps ignored partners in a plain list without a duplicate check; keep one entry at most.
+// Bullet keeps ignored partners in a plain list that it searches for every pair of the object,
+// and asks both objects: one entry on one side is enough. It goes on the side with the shorter
+// list, so that the ground, which every crowd member ignores for a while, keeps an empty one.
 void SetPairIgnored(btCollisionObject* a, btCollisionObject* b, bool ignore) {
-  for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-    if (ignore) {
-      if (x->checkCollideWithOverride(y)) x->setIgnoreCollisionCheck(y, true);
-    } else {
-      while (!x->checkCollideWithOverride(y)) x->setIgnoreCollisionCheck(y, false);
-    }
+  if (ignore) {
+    if (!a->checkCollideWithOverride(b) || !b->checkCollideWithOverride(a)) return;
+    btCollisionObject* side = a->getNumObjectsWithoutCollision() <= b->getNumObjectsWithoutCollision() ? a : b;
+    side->setIgnoreCollisionCheck(side == a ? b : a, true);
+    return;
   }
+  while (!a->checkCollideWithOverride(b)) a->setIgnoreCollisionCheck(b, false);
+  while (!b->checkCollideWithOverride(a)) b->setIgnoreCollisionCheck(a, false);
 }
 
 template <class T>
