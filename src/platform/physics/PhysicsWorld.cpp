@@ -8,6 +8,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereQuery.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -755,35 +756,29 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
   // next step), as they would on any engine that does not sync on every query: syncing here made
   // a crowd's ground checks cost the square of the crowd.
   Flush();
-  btSphereShape sphere(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-
-  struct Results final : btCollisionWorld::ContactResultCallback {
-    std::vector<Collider*> found;
+  struct Candidates final : btBroadphaseAabbCallback {
+    std::uint32_t mask = 0;
     bool triggers = false;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!btCollisionWorld::ContactResultCallback::needsCollision(proxy)) return false;
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* proxy) override {
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return triggers || !IsTrigger(object);
+      if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) && ColliderOf(object) &&
+          (triggers || !IsTrigger(object)))
+        objects.push_back(object);
+      return true;
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (point.getDistance() > 0.0f) return 0;
-      const btCollisionObject* other = a->getCollisionObject();
-      if (ColliderOf(other) == nullptr) other = b->getCollisionObject();
-      if (Collider* collider = ColliderOf(other)) found.push_back(collider);
-      return 0;
-    }
-  } results;
-  results.triggers = includeTriggers;
-  results.m_collisionFilterGroup = static_cast<int>(~0u);
-  results.m_collisionFilterMask = static_cast<int>(layerMask);
-  bullet_->world.contactTest(&probe, results);
-  std::sort(results.found.begin(), results.found.end(), [](Collider* x, Collider* y) { return x->Id() < y->Id(); });
-  results.found.erase(std::unique(results.found.begin(), results.found.end()), results.found.end());
-  return results.found;
+  } candidates;
+  candidates.mask = layerMask;
+  candidates.triggers = includeTriggers;
+  const btVector3 c = ToBt(center);
+  const btVector3 extent(radius, radius, radius);
+  bullet_->broadphase.aabbTest(c - extent, c + extent, candidates);
+  std::vector<Collider*> found;
+  for (const btCollisionObject* object : candidates.objects)
+    if (SphereTouches(*object, c, radius, bullet_->world)) found.push_back(ColliderOf(object));
+  std::sort(found.begin(), found.end(), [](Collider* x, Collider* y) { return x->Id() < y->Id(); });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask, bool includeTriggers) {
