@@ -82,6 +82,25 @@ TEST(HoleModifier, SolidGroundHoldsWhatStaysOutsideTheCatchment) {
   EXPECT_TRUE(f.game->_eatenNPC.empty());
 }
 
+TEST(HoleModifier, BossPartsSwitchGroundsInTheCatchmentAndBackOutside) {
+  HoleFixture f;
+  f.Steps(2);
+  GameObject& part = f.world.CreateGameObject("BossFoot");
+  part.SetTag("BOSS");
+  part.transform().SetPosition(f.hole->transform().position() + Vector3{0.55f, 0.1f, 0});  // on the rim
+  auto& box = part.AddComponent<BoxCollider>();
+  box.size = {0.1f, 0.1f, 0.1f};
+  part.AddComponent<Rigidbody>().SetIsKinematic(true);
+  f.Steps(3);
+  EXPECT_TRUE(f.physics.IsIgnoring(box, *f.solid));
+  EXPECT_FALSE(f.physics.IsIgnoring(box, *f.cut));
+  part.transform().SetPosition({5, 0.1f, 5});
+  f.Steps(3);
+  EXPECT_FALSE(f.physics.IsIgnoring(box, *f.solid)) << "outside again: back on the solid ground";
+  EXPECT_TRUE(f.physics.IsIgnoring(box, *f.cut));
+  EXPECT_TRUE(f.game->_eatenNPC.empty());
+}
+
 TEST(HoleModifier, GoldSwitchesGroundsAndFallsButIsNotCounted) {
   HoleFixture f;
   f.Steps(2);
