@@ -70,15 +70,30 @@ void BM_GameCrowdFrame(benchmark::State& state) {
       runner->MaxZ = minZ + 5;
     }
   }
-  for (int i = 0; i < 60; ++i) session.Frame(app::GameSession::kFrameSeconds);
+  // range(1) seconds of play first: after 1 s everyone is on their first walk (the worst case);
+  // from 10 s on, walks and pauses alternate and pausing members sleep, as in a match.
+  const int warmup = static_cast<int>(state.range(1)) * 60;
+  for (int i = 0; i < warmup; ++i) session.Frame(app::GameSession::kFrameSeconds);
   const long withCrowd = ResidentKilobytes();
   for (auto _ : state) session.Frame(app::GameSession::kFrameSeconds);
   state.counters["us_per_member"] = benchmark::Counter(static_cast<double>(state.iterations()) * members,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["crowd_kB"] = static_cast<double>(withCrowd - before);
   state.counters["bodies"] = static_cast<double>(world.Service<PhysicsWorld>().BodyCount());
+  state.counters["awake"] = static_cast<double>(world.Service<PhysicsWorld>().AwakeBodyCount());
 }
-BENCHMARK(BM_GameCrowdFrame)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(300)->Unit(benchmark::kMillisecond);
+// Everyone walking, 5 s.
+BENCHMARK(BM_GameCrowdFrame)
+    ->ArgsProduct({{100, 1000, 5000}, {1}})
+    ->ArgNames({"members", "after_s"})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+// Half a minute of ordinary play.
+BENCHMARK(BM_GameCrowdFrame)
+    ->ArgsProduct({{100, 1000, 5000}, {10}})
+    ->ArgNames({"members", "after_s"})
+    ->Iterations(1800)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -785,6 +785,13 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, std::uint32_
   return !OverlapSphere(center, radius, layerMask, includeTriggers).empty();
 }
 
+std::size_t PhysicsWorld::AwakeBodyCount() const {
+  std::size_t awake = 0;
+  for (const Rigidbody* body : simulated_)
+    if (!body->isKinematic_ && body->body_->isActive()) ++awake;
+  return awake;
+}
+
 std::uint64_t PhysicsWorld::StateHash() const {
   std::uint64_t h = 1469598103934665603ull;
   for (const Rigidbody* body : simulated_) {

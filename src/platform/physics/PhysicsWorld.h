@@ -56,6 +56,8 @@ class PhysicsWorld final : public WorldService {
   // Hash of every dynamic body's pose and velocity, for determinism checks.
   std::uint64_t StateHash() const;
   std::size_t BodyCount() const { return bodies_.size(); }
+  // Bodies the solver still moves (not asleep, not kinematic): what a step costs.
+  std::size_t AwakeBodyCount() const;
 
   void OnPhase(FramePhase phase, World& world) override;
   void OnSceneUnloaded(World& world) override;
