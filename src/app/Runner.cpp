@@ -36,11 +36,14 @@ int RunFromCommandLine(int argc, char** argv) {
       options.contentPath.empty() ? FindContentRoot(argc > 0 ? argv[0] : "sinkhole")
                                   : std::filesystem::path(options.contentPath);
 
-  if (!options.headless)
-    std::cout << "sinkhole: the desktop window is not part of this build yet; running headless\n";
   HeadlessRun run;
   run.autopilot = options.autopilot;
-  run.frames = options.framesGiven || !options.autopilot ? options.frames : 3600;
+  if (!options.headless) {
+    // Until the window lands, a plain start shows the game playing itself.
+    std::cout << "sinkhole: the desktop window is not part of this build yet; autoplaying headless\n";
+    run.autopilot = true;
+  }
+  run.frames = options.framesGiven || !run.autopilot ? options.frames : 3600;
   return RunHeadless(config, run, std::cout);
 }
 
