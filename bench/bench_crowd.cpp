@@ -11,10 +11,11 @@
 #include "platform/physics/Polygon2D.h"
 #include "platform/physics/Rigidbody.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -26,21 +27,6 @@ constexpr int kCrowdLayer = 10;
 constexpr int kGroundLayer = 9;
 constexpr float kCell = 10.0f;  // the cut ground's cell, as the shipped ground
 constexpr int kCutOnlyLayer = 12;  // the cut ground when the crowd walks on the solid ground only
-
-MeshPtr Grid(float sizeX, float sizeZ, float cell) {
-  auto mesh = std::make_shared<Mesh>();
-  const int nx = static_cast<int>(sizeX / cell);
-  const int nz = static_cast<int>(sizeZ / cell);
-  for (int z = 0; z <= nz; ++z)
-    for (int x = 0; x <= nx; ++x) mesh->vertices.push_back({-sizeX / 2 + cell * x, 0, -sizeZ / 2 + cell * z});
-  for (int z = 0; z < nz; ++z)
-    for (int x = 0; x < nx; ++x) {
-      const auto i = static_cast<std::uint32_t>(z * (nx + 1) + x);
-      const auto row = static_cast<std::uint32_t>(nx + 1);
-      mesh->indices.insert(mesh->indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
-    }
-  return mesh;
-}
 
 std::vector<Vector2> Circle(int vertices, float radius) {
   std::vector<Vector2> points;
@@ -135,7 +121,7 @@ struct CrowdScene {
     World::ActivationBatch batch(world);
     GameObject& ground = world.CreateGameObject("Ground");
     ground.SetLayer(kGroundLayer);
-    ground.AddComponent<MeshCollider>().SetSharedMesh(Grid(20, 40, 1));
+    ground.AddComponent<MeshCollider>().SetSharedMesh(MakeGridMesh(20, 40, 1));
     GameObject& cutObject = world.CreateGameObject("Cut");
     cutObject.SetLayer(crowdOnCut ? kGroundLayer : kCutOnlyLayer);
     world.Service<PhysicsWorld>().IgnoreLayerCollision(kCutOnlyLayer, kCrowdLayer);
@@ -220,20 +206,6 @@ void BM_CutRebuildInside(benchmark::State& state) { CutRebuild(state, {1.3f, 0, 
 void BM_CutRebuildCrossingEdge(benchmark::State& state) { CutRebuild(state, {9.6f, 0, 3.1f}); }
 BENCHMARK(BM_CutRebuildInside)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutRebuildCrossingEdge)->Unit(benchmark::kMicrosecond);
-
-long ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kb = 0;
-      status >> kb;
-      return kb;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
 
 // Resident size with 1,000 members, and how it grows over 10,000 rebuilds (it should not).
 void BM_MemoryOverRebuilds(benchmark::State& state) {

@@ -7,28 +7,15 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "stage/LevelManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
 using namespace sk;
-
-long ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      long kb = 0;
-      status >> kb;
-      return kb;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return 0;
-}
 
 void BM_GameCrowdFrame(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));

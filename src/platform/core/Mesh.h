@@ -19,4 +19,8 @@ struct Mesh {
 
 using MeshPtr = std::shared_ptr<const Mesh>;
 
+// A flat grid on the x–z plane, centred on the origin: `sizeX` by `sizeZ` metres in cells of
+// about `cell` metres (at least one), two counter-clockwise triangles (seen from above) a cell.
+MeshPtr MakeGridMesh(float sizeX, float sizeZ, float cell);
+
 }  // namespace sk

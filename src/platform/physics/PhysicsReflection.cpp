@@ -31,23 +31,6 @@ bool ReadConstraintNames(const Json& j, std::uint32_t& out, ReadContext& ctx) {
   return true;
 }
 
-// A flat grid on the object's x–z plane, `size` metres across in cells of `cell` metres.
-MeshPtr GridMesh(const Vector2& size, float cell) {
-  auto mesh = std::make_shared<Mesh>();
-  const int nx = std::max(1, static_cast<int>(std::round(size.x / cell)));
-  const int nz = std::max(1, static_cast<int>(std::round(size.y / cell)));
-  for (int z = 0; z <= nz; ++z)
-    for (int x = 0; x <= nx; ++x)
-      mesh->vertices.push_back({-size.x / 2 + size.x * x / nx, 0.0f, -size.y / 2 + size.y * z / nz});
-  for (int z = 0; z < nz; ++z)
-    for (int x = 0; x < nx; ++x) {
-      const auto i = static_cast<std::uint32_t>(z * (nx + 1) + x);
-      const auto row = static_cast<std::uint32_t>(nx + 1);
-      mesh->indices.insert(mesh->indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
-    }
-  return mesh;
-}
-
 }  // namespace
 
 template <>
@@ -100,7 +83,7 @@ void MeshCollider::Awake() {
       Log::Error("MeshCollider on '" + name() + "': planeCell must be positive; one cell is used");
       planeCell = std::max(planeSize.x, planeSize.y);
     }
-    mesh_ = GridMesh(planeSize, planeCell);
+    mesh_ = MakeGridMesh(planeSize.x, planeSize.y, planeCell);
   }
 }
 
