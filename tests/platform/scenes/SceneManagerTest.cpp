@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 // Asks for a scene load from inside a frame, as the results screen does.
@@ -22,7 +24,6 @@ class Reloader : public sk::Behaviour {
 class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() / "sinkhole-scenes-test";
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "scenes");
     std::ofstream(root / "scenes.json") << R"({"scenes": ["scenes/Loading.json", "scenes/Game.json"]})";
@@ -36,10 +37,14 @@ class SceneManagerTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(root); }
 
-  std::filesystem::path root;
+  // One folder per test and process: the suite's tests run side by side.
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("sinkhole-scenes-" +
+                                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                std::to_string(::getpid()));
   sk::TypeRegistry registry;
   sk::World world;
-  sk::ContentLibrary library{registry, std::filesystem::temp_directory_path() / "sinkhole-scenes-test"};
+  sk::ContentLibrary library{registry, root};
   sk::SceneManager& scenes = world.Service<sk::SceneManager>();
 };
 
