@@ -31,7 +31,7 @@ class UIManger : public Behaviour {
   Ref<Text> _currentMoney;  // money counter
   std::int32_t _gems = 0;  // gem balance; mirrors "Gems"
   Ref<Text> _currentGems;  // gem counter
-  float originTime = 0.0f;  // full match time; first value set in the scene, replaced by the skin application (Part 5.3) and, at the first joystick touch, by the whole countdown (Part 2.2)
+  float originTime = 0.0f;  // full match time; first value set in the scene, replaced by the skin application and, at the first joystick touch, by the whole countdown
   float TimeLeft = 0.0f;  // remaining match time
   bool timeOn = false;  // the countdown runs
   Ref<GameObject> clock;  // the clock widget

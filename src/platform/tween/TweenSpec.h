@@ -21,7 +21,7 @@ struct TweenSpec {
   bool IsComplete() const { return get && set && (std::is_floating_point_v<T> || lerp); }
 };
 
-// The apply closure for a TweenManager; empty when the spec is not complete. The start
+// The apply closure for a TweenManager; empty when the TweenSpec is not complete. The start
 // value is read once and kept across loops and restarts. k = 1 writes `to` itself and
 // k = 0 the start itself, so a finished tween lands exactly whatever the lerp's rounding.
 template <class T>
