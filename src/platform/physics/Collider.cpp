@@ -43,8 +43,8 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::SwapShapeNow(const Bounds* changedRegion) {
-  // A compound (centre offset) or a body's own shape is rebuilt the ordinary way.
-  if (!world_ || !ownObject_ || compound_) {
+  // A body's own shape is rebuilt the ordinary way.
+  if (!world_ || !ownObject_) {
     ShapeChanged();
     return;
   }
@@ -55,6 +55,7 @@ void Collider::SwapShapeNow(const Bounds* changedRegion) {
   }
   shape->setLocalScaling(ToBt(appliedScale_));
   ownObject_->setCollisionShape(shape.get());
+  ownObject_->setWorldTransform(PoseOf(*this));
   shape_ = std::move(shape);
   world_->ShapeSwapped(*this, changedRegion);
 }
@@ -68,7 +69,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 Bounds Collider::bounds() const {
   if (!object_ || !object_->getCollisionShape()) return Bounds::FromCenterSize(transform().position(), Vector3::Zero());
   // Between steps the transform may have moved on; measure the shape where the transform is.
-  const btTransform pose = ToBt(transform().position(), transform().rotation());
+  const btTransform pose = PoseOf(*this);
   btVector3 lo, hi;
   object_->getCollisionShape()->getAabb(pose, lo, hi);
   return Bounds::FromMinMax(FromBt(lo), FromBt(hi));

@@ -10,6 +10,7 @@
 
 class btCollisionShape;
 class btCollisionObject;
+class btTransform;
 
 namespace sk {
 
@@ -51,14 +52,15 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
+  friend btTransform PoseOf(const Collider& collider);
 
   PhysicsWorld* world_ = nullptr;  // set while registered
   std::unique_ptr<btCollisionShape> shape_;
-  std::unique_ptr<btCollisionShape> compound_;  // wraps shape_ when center is not zero
   std::unique_ptr<btCollisionObject> ownObject_;  // when this is not its body's own collider
   btCollisionObject* object_ = nullptr;           // what Bullet sees for this collider
   Rigidbody* body_ = nullptr;                     // the body this collider is attached to
   Vector3 appliedScale_ = Vector3::One();
+  Vector3 appliedOffset_ = Vector3::Zero();  // centre × scale: where the Bullet object sits
   std::uint64_t syncedVersion_ = ~std::uint64_t{0};
   std::int32_t listIndex_ = -1;    // in the physics world's lists
   std::int32_t followIndex_ = -1;

@@ -90,6 +90,17 @@ std::uint64_t Mix(std::uint64_t h, float value) {
 
 }  // namespace
 
+btTransform PoseOf(const Collider& collider) {
+  const Transform& t = collider.transform();
+  return ToBt(t.position(), t.rotation()) * btTransform(btQuaternion::getIdentity(), ToBt(collider.appliedOffset_));
+}
+
+btTransform BodyPose(const Rigidbody& body) {
+  if (body.ownCollider_) return PoseOf(*body.ownCollider_);
+  const Transform& t = body.transform();
+  return ToBt(t.position(), t.rotation());
+}
+
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -223,7 +234,6 @@ void PhysicsWorld::Remove(Collider& collider) {
   collider.dirty_ = false;
   collider.world_ = nullptr;
   collider.shape_.reset();
-  collider.compound_.reset();
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -322,18 +332,13 @@ void PhysicsWorld::BuildCollider(Collider& collider) {
   if (!collider.IsActiveAndEnabled()) return;
   const Vector3 scale = collider.transform().lossyScale();
   collider.shape_ = collider.BuildShape();
-  collider.compound_.reset();
   if (!collider.shape_) return;
   collider.appliedScale_ = scale;
+  collider.appliedOffset_ = Vector3::Scale(collider.center, scale);
   collider.shape_->setLocalScaling(ToBt(scale));
+  // A centre offset moves the Bullet object off the transform instead of wrapping the shape in
+  // a compound, which cost every contact of every crowd member an extra dispatch.
   btCollisionShape* shape = collider.shape_.get();
-  if (collider.center != Vector3::Zero()) {
-    auto compound = std::make_unique<btCompoundShape>(false, 1);
-    compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(collider.center, scale))),
-                            collider.shape_.get());
-    shape = compound.get();
-    collider.compound_ = std::move(compound);
-  }
 
   Rigidbody* body = collider.attachedRigidbody();
   collider.body_ = body;
@@ -366,7 +371,7 @@ void PhysicsWorld::BuildCollider(Collider& collider) {
   if (collider.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   object->setCollisionFlags(flags);
   if (body) object->setActivationState(DISABLE_DEACTIVATION);
-  object->setWorldTransform(ToBt(collider.transform().position(), collider.transform().rotation()));
+  object->setWorldTransform(PoseOf(collider));
   collider.syncedVersion_ = collider.transform().ChangeVersion();
   const auto [group, mask] = FilterFor(collider.gameObject(), true);
   bullet_->world.addCollisionObject(object.get(), group, mask);
@@ -392,7 +397,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   Collider* own = body.ownCollider_;
   if (own && (!own->IsActiveAndEnabled() || !own->shape_)) own = body.ownCollider_ = nullptr;
   btCollisionShape* shape = nullptr;
-  if (own) shape = own->compound_ ? own->compound_.get() : own->shape_.get();
+  if (own) shape = own->shape_.get();
   if (!shape) {
     if (!body.emptyShape_) body.emptyShape_ = std::make_unique<btEmptyShape>();
     shape = body.emptyShape_.get();
@@ -402,7 +407,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   if (!own && kinematic) return;
 
   const Transform& t = body.transform();
-  const btTransform pose = ToBt(t.position(), t.rotation());
+  const btTransform pose = BodyPose(body);
   if (!body.motionState_) body.motionState_ = std::make_unique<btDefaultMotionState>(pose);
   body.motionState_->setWorldTransform(pose);
   const float mass = kinematic ? 0.0f : std::max(body.mass, 1e-4f);
@@ -485,13 +490,13 @@ void PhysicsWorld::BuildJoint(CharacterJoint& joint) {
   if (!a || !b || !a->inWorld_ || !b->inWorld_ || !joint.IsActiveAndEnabled()) return;
   if (!joint.framesKnown_) {
     // Fixed once, from the pose the two bodies have now: later rebuilds keep the rest pose.
+    // The joint's frame in the world, then in each Bullet body's own frame (which a collider's
+    // centre may have moved off its object's transform).
     const Transform& ta = a->transform();
-    const Vector3 anchorWorld = ta.TransformPoint(joint.anchor);
     const Quaternion axisRotation = Quaternion::FromToRotation(Vector3::Right(), joint.axis.Normalized());
-    const btTransform frameA(ToBt(axisRotation), ToBt(joint.anchor));
-    const btTransform worldA = ToBt(ta.position(), ta.rotation()) * frameA;
-    const btTransform frameB = ToBt(b->transform().position(), b->transform().rotation()).inverse() * worldA;
-    (void)anchorWorld;
+    const btTransform world = ToBt(ta.position(), ta.rotation()) * btTransform(ToBt(axisRotation), ToBt(joint.anchor));
+    const btTransform frameA = a->body_->getWorldTransform().inverse() * world;
+    const btTransform frameB = b->body_->getWorldTransform().inverse() * world;
     auto store = [](const btTransform& t, float* out) {
       out[0] = t.getOrigin().x();
       out[1] = t.getOrigin().y();
@@ -546,9 +551,8 @@ void PhysicsWorld::SyncScale(Collider& collider) {
   const Vector3 scale = collider.transform().lossyScale();
   if (scale == collider.appliedScale_) return;
   collider.appliedScale_ = scale;
+  collider.appliedOffset_ = Vector3::Scale(collider.center, scale);
   collider.shape_->setLocalScaling(ToBt(scale));
-  if (auto* compound = static_cast<btCompoundShape*>(collider.compound_.get()))
-    compound->updateChildTransform(0, btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(collider.center, scale))));
   Rigidbody* body = collider.body_;
   if (body && collider.object_ == body->body_.get() && !body->isKinematic_) {
     btVector3 inertia;
@@ -564,7 +568,8 @@ void PhysicsWorld::SyncTransformsIn() {
     const Transform& t = body->transform();
     if (t.ChangeVersion() == body->syncedVersion_) continue;
     body->syncedVersion_ = t.ChangeVersion();
-    const btTransform pose = ToBt(t.position(), t.rotation());
+    if (Collider* own = body->ownCollider_) SyncScale(*own);
+    const btTransform pose = BodyPose(*body);
     btRigidBody& rb = *body->body_;
     if (body->isKinematic_) {
       body->motionState_->setWorldTransform(pose);
@@ -573,14 +578,13 @@ void PhysicsWorld::SyncTransformsIn() {
       rb.setInterpolationWorldTransform(pose);
       rb.activate(true);
     }
-    if (Collider* own = body->ownCollider_) SyncScale(*own);
   }
   for (Collider* collider : followers_) {
     const Transform& t = collider->transform();
     if (t.ChangeVersion() == collider->syncedVersion_) continue;
     collider->syncedVersion_ = t.ChangeVersion();
     SyncScale(*collider);
-    collider->ownObject_->setWorldTransform(ToBt(t.position(), t.rotation()));
+    collider->ownObject_->setWorldTransform(PoseOf(*collider));
     bullet_->world.updateSingleAabb(collider->ownObject_.get());
   }
 }
@@ -590,7 +594,10 @@ void PhysicsWorld::SyncTransformsOut() {
     if (body->isKinematic_) continue;
     btRigidBody& rb = *body->body_;
     if (!rb.isActive()) continue;
-    const btTransform& pose = rb.getWorldTransform();
+    const btTransform pose =
+        body->ownCollider_ ? rb.getWorldTransform() * btTransform(btQuaternion::getIdentity(),
+                                                                   -ToBt(body->ownCollider_->appliedOffset_))
+                           : rb.getWorldTransform();
     Transform& t = body->transform();
     const Vector3 position = FromBt(pose.getOrigin());
     const Quaternion rotation = FromBt(pose.getRotation());

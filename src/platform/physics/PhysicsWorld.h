@@ -14,6 +14,7 @@
 
 class btCollisionObject;
 class btRigidBody;
+class btTransform;
 
 namespace sk {
 class Component;
@@ -26,6 +27,11 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class World;
+
+// Where Bullet holds a collider's object and a body: the transform moved by the collider's
+// centre (scaled).
+btTransform PoseOf(const Collider& collider);
+btTransform BodyPose(const Rigidbody& body);
 
 // The world's physics on Bullet: one fixed step per world fixed step (after FixedUpdate), then
 // trigger and collision callbacks to the behaviours on both colliders' objects. A fresh Bullet

@@ -10,6 +10,7 @@
 class btRigidBody;
 class btMotionState;
 class btEmptyShape;
+class btTransform;
 
 namespace sk {
 
@@ -76,6 +77,7 @@ class Rigidbody final : public Component {
  private:
   friend class PhysicsWorld;
   friend class Collider;
+  friend btTransform BodyPose(const Rigidbody& body);
 
   RigidbodyConstraintsField authoredConstraints_;
 
