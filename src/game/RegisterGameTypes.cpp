@@ -6,6 +6,7 @@
 #include "hole/HoleStats.h"
 #include "hole/KillCounter.h"
 #include "hole/eatenCD.h"
+#include "progression/BGMUSIC.h"
 #include "progression/SoundManager.h"
 #include "progression/UIManger.h"
 
@@ -26,6 +27,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::EnemyStats>("EnemyStats");
   registry.Register<sk::UIManger>("UIManger");
   registry.Register<sk::SoundManager>("SoundManager");
+  registry.Register<sk::BGMUSIC>("BGMUSIC");
   registry.Register<sk::HoleModifier>("HoleModifier");
   registry.Register<sk::HoleStats>("HoleStats");
   registry.Register<sk::KillCounter>("KillCounter");

@@ -11,27 +11,29 @@ void AudioSource::PlayOneShot(const std::string& oneShot) {
 }
 
 void AudioSource::Play() {
-  if (!loop) {
+  if (!loop && !music) {
     PlayOneShot(clip);
     return;
   }
   playing_ = true;
-  PushLoop();
+  PushVoice();
 }
 
 void AudioSource::Stop() {
   playing_ = false;
-  PushLoop();
+  PushVoice();
 }
 
 void AudioSource::SetMute(bool muted) {
   mute = muted;
-  PushLoop();
+  PushVoice();
 }
 
-void AudioSource::PushLoop() {
-  if (!loop) return;
-  world().Service<Audio>().backend().SetLoop(Id().Key(), clip, playing_ && IsActiveAndEnabled(), mute, volume);
+void AudioSource::PushVoice() {
+  AudioBackend& backend = world().Service<Audio>().backend();
+  const bool sounding = playing_ && IsActiveAndEnabled();
+  if (music) backend.SetMusic(Id().Key(), clip, sounding, mute, volume);
+  else if (loop) backend.SetLoop(Id().Key(), clip, sounding, mute, volume);
 }
 
 void AudioSource::OnEnable() {
@@ -39,7 +41,10 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-  if (loop && playing_) world().Service<Audio>().backend().SetLoop(Id().Key(), clip, false, mute, volume);
+  if (!playing_) return;
+  AudioBackend& backend = world().Service<Audio>().backend();
+  if (music) backend.SetMusic(Id().Key(), clip, false, mute, volume);
+  else if (loop) backend.SetLoop(Id().Key(), clip, false, mute, volume);
 }
 
 void AudioSource::Reflect(Reflector<AudioSource>& r) {
@@ -47,7 +52,8 @@ void AudioSource::Reflect(Reflector<AudioSource>& r) {
       .Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
       .Field("mute", &AudioSource::mute)
-      .Field("playOnAwake", &AudioSource::playOnAwake);
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("music", &AudioSource::music);
 }
 
 }  // namespace sk

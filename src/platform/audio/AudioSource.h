@@ -7,7 +7,8 @@
 
 namespace sk {
 
-// A player of clips on an object: one-shots that overlap, or one looping clip.
+// A player of clips on an object: one-shots that overlap, one looping clip, or (with `music`)
+// the single music voice, which outlives scene loads when its object does.
 class AudioSource : public Behaviour {
  public:
   std::string clip;
@@ -15,6 +16,7 @@ class AudioSource : public Behaviour {
   bool loop = false;
   bool mute = false;
   bool playOnAwake = false;
+  bool music = false;
 
   void PlayOneShot(const std::string& oneShot);
   void Play();
@@ -28,7 +30,7 @@ class AudioSource : public Behaviour {
   static void Reflect(Reflector<AudioSource>& r);
 
  private:
-  void PushLoop();
+  void PushVoice();
   bool playing_ = false;
 };
 

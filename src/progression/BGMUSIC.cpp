@@ -1,0 +1,27 @@
+#include "progression/BGMUSIC.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace sk {
+
+void BGMUSIC::Awake() {
+  // A scene that holds the music holder may be loaded again; the first holder stays, and a
+  // second one would leave two owners of one tune.
+  if (BGMUSIC* live = instance.Get(); live && live != this) {
+    duplicate_ = true;
+    world().Destroy(gameObject());
+    return;
+  }
+  instance = this;
+}
+
+void BGMUSIC::Start() {
+  if (duplicate_) return;
+  BGM = gameObject().GetComponent<AudioSource>();
+  if (!BGM) Log::Error("BGMUSIC: '" + gameObject().name() + "' has no AudioSource; the game plays without music");
+  world().DontDestroyOnLoad(gameObject());
+}
+
+}  // namespace sk

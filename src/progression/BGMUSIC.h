@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace sk {
+
+// Holds the background music player; its object survives scene loads so that the music does
+// not restart with every match. Its object must be a root.
+class BGMUSIC : public Behaviour {
+ public:
+  static inline Ref<BGMUSIC> instance;
+  Ref<AudioSource> BGM;  // the audio source on this object, taken at start
+
+  void Awake() override;
+  void Start() override;
+
+  static void Reflect(Reflector<BGMUSIC>&) {}
+
+ private:
+  bool duplicate_ = false;
+};
+
+}  // namespace sk
