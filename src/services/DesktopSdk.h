@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/native/NativeBridge.h"
+#include "services/AdState.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -10,9 +13,6 @@
 #include <string_view>
 #include <thread>
 #include <vector>
-
-#include "platform/native/NativeBridge.h"
-#include "services/AdState.h"
 
 namespace Vx {
 

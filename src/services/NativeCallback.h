@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/native/MainThreadQueue.h"
+#include "platform/native/NativeBridge.h"
+#include "services/AdState.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
-
-#include "platform/native/MainThreadQueue.h"
-#include "platform/native/NativeBridge.h"
-#include "services/AdState.h"
 
 namespace Vx {
 
@@ -24,7 +24,8 @@ class NativeCallback : public sk::NativeProxy {
   // Results are handed to the main thread through `mainThread`; an empty poster drops them.
   explicit NativeCallback(sk::MainThreadPoster mainThread);
 
-  // Any thread. An empty callback makes the proxy ignore results again.
+  // Any thread. An empty callback makes the proxy ignore results again. The callback may be
+  // destroyed on the SDK's thread, so it should capture handles, not own scene state.
   void setListener(AdCallback callback);
 
   // Any thread (the SDK calls it on its own). Without a callback: nothing at all. Otherwise, on
@@ -39,7 +40,6 @@ class NativeCallback : public sk::NativeProxy {
  private:
   std::mutex mutex_;
   // Shared with the queued deliveries, so that a result need not copy the callback.
-  // The callback may be destroyed on the SDK's thread.
   std::shared_ptr<const AdCallback> callbackAction;
   bool succSeen_ = false;
   sk::MainThreadPoster mainThread_;

@@ -1,3 +1,7 @@
+#include "platform/core/World.h"
+#include "platform/native/MainThreadQueue.h"
+#include "services/NativeCallback.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,10 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/core/World.h"
-#include "platform/native/MainThreadQueue.h"
-#include "services/NativeCallback.h"
 
 namespace Vx {
 namespace {
