@@ -11,7 +11,11 @@
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Polygon2D.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -31,6 +35,10 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   registry.Register<Image>("Image");
   registry.Register<Text>("Text");
   registry.Register<RectTransform>("RectTransform");
+  registry.Register<Canvas>("Canvas");
+  registry.Register<CanvasGroup>("CanvasGroup");
+  registry.Register<RawImage>("RawImage");
+  registry.Register<Button>("Button");
   registry.Register<AudioSource>("AudioSource");
   registry.Register<Camera>("Camera");
   registry.Register<VirtualCamera>("VirtualCamera");

@@ -11,6 +11,8 @@ void Image::Reflect(Reflector<Image>& r) {
       .Field("color", &Image::color)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
       .Field("raycastTarget", &Image::raycastTarget);
 }
 

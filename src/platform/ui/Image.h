@@ -3,12 +3,11 @@
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Color.h"
+#include "platform/ui/ImageFill.h"
 
 #include <string>
 
 namespace sk {
-
-enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 
 // A sprite drawn in a rectangle of the canvas, optionally filled only in part (bars, rings).
 class Image : public Behaviour {
@@ -17,9 +16,15 @@ class Image : public Behaviour {
   Color color = Color::White();
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.0f;  // in [0, 1]
+  // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+  // Radial360: 0 bottom, 1 right, 2 top, 3 left. Out of range reads as 0.
+  int fillOrigin = 0;
+  bool fillClockwise = true;  // Radial360 only
   bool raycastTarget = true;
 
   void SetFillAmount(float value);
+  // What to draw of `rect` (normally this object's WorldRect) at the current fill.
+  FillShape FilledShape(const Rect& rect) const { return ComputeFill(rect, fillMethod, fillAmount, fillOrigin, fillClockwise); }
 
   static void Reflect(Reflector<Image>& r);
 };

@@ -3,8 +3,10 @@
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Color.h"
+#include "platform/ui/RichText.h"
 
 #include <string>
+#include <vector>
 
 namespace sk {
 
@@ -18,6 +20,19 @@ class Text : public Behaviour {
   Color color = Color::White();
 
   static void Reflect(Reflector<Text>& r);
+
+  // What the renderer draws, parsed again only when the text or its style changed (the HUD
+  // rewrites its texts every frame, mostly with the same value). Valid until the next call or
+  // until a field changes. Without richText, tags are plain characters.
+  const std::vector<TextRun>& Runs() const;
+
+ private:
+  mutable std::vector<TextRun> runs_;
+  mutable std::string parsedText_;
+  mutable Color parsedColor_ = Color::Clear();
+  mutable float parsedSize_ = -1.0f;
+  mutable bool parsedRich_ = false;
+  mutable bool parsed_ = false;
 };
 
 }  // namespace sk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace sk {
+
+class GameObject;
+
+// A clickable UI element: the pointer goes down and up on it (or on a raycast target below it in
+// the hierarchy) and its click actions run. Needs a raycast target (Image, RawImage) to be hit.
+class Button : public Behaviour {
+ public:
+  // Calls `method` on the first component of the object at `target` that offers it. A method
+  // taking an int gets `argument`; one taking none ignores it.
+  struct ClickAction {
+    std::string target;  // path from a root, "Canvas/Shop"; the object may be inactive
+    std::string method;
+    int argument = 0;
+    static void Reflect(RecordReflector<ClickAction>& r);
+  };
+
+  bool interactable = true;
+  std::vector<ClickAction> onClick;
+
+  static void Reflect(Reflector<Button>& r);
+
+  void OnEnable() override;
+  // Checks every action once, so that a misspelt method is reported at load, not at the first tap.
+  void Start() override;
+  void OnDisable() override;
+
+  // Runs the click actions in order, if the button can be clicked now. A missing target or
+  // method is logged once per action and skipped. Returns whether the click was taken.
+  bool Click();
+  // Interactable, active and enabled, and no enclosing group switched interaction off.
+  bool IsInteractable() const;
+  // While the pointer that went down on the button is held over it (press feedback).
+  bool IsPressed() const { return pressed_; }
+
+ private:
+  friend class PointerEvents;
+
+  struct Resolved {
+    Component* component = nullptr;
+    const MethodInfo* method = nullptr;
+  };
+  Resolved Resolve(const ClickAction& action, std::size_t index);
+  GameObject* FindTarget(const std::string& path) const;
+
+  std::vector<bool> reported_;  // per action: its error was logged
+  bool pressed_ = false;
+};
+
+}  // namespace sk
