@@ -18,9 +18,10 @@ bool Contains(const std::array<std::string_view, N>& names, std::string_view met
   return std::find(names.begin(), names.end(), method) != names.end();
 }
 
-std::vector<AdState> Ended(bool rewarded, bool watched) {
-  if (rewarded && watched) return {AdState::SHOW, AdState::SUCC, AdState::CLOSE};
-  return {AdState::SHOW, AdState::CLOSE};
+// What follows SHOW once the ad is over.
+std::vector<AdState> Ending(bool rewarded, bool watched) {
+  if (rewarded && watched) return {AdState::SUCC, AdState::CLOSE};
+  return {AdState::CLOSE};
 }
 
 }  // namespace
@@ -51,6 +52,7 @@ void DesktopSdk::CallStatic(std::string_view method, std::shared_ptr<sk::NativeP
     Send(std::move(proxy), {AdState::ERROR});
     return;
   }
+  Send(proxy, {AdState::SHOW});
   pending_ = Pending{{std::string(method), method == "showVideo"}, std::move(proxy)};
 }
 
@@ -73,7 +75,7 @@ bool DesktopSdk::Finish(bool watched) {
   if (!pending_) return false;
   Pending ended = std::move(*pending_);
   pending_.reset();
-  Send(std::move(ended.proxy), Ended(ended.request.rewarded, watched));
+  Send(std::move(ended.proxy), Ending(ended.request.rewarded, watched));
   return true;
 }
 
@@ -84,7 +86,10 @@ std::vector<AdState> DesktopSdk::HeadlessAnswer(std::string_view method) {
     return {};
   }
   if (method == "showBanner") return {AdState::SHOW};
-  return Ended(method == "showVideo", def_.policy == DesktopSdkPolicy::AlwaysReward);
+  std::vector<AdState> results{AdState::SHOW};
+  for (AdState result : Ending(method == "showVideo", def_.policy == DesktopSdkPolicy::AlwaysReward))
+    results.push_back(result);
+  return results;
 }
 
 void DesktopSdk::Send(std::shared_ptr<sk::NativeProxy> proxy, std::vector<AdState> results) {

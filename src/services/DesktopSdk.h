@@ -51,11 +51,11 @@ class DesktopSdk : public sk::NativeBridge {
   void CallStatic(std::string_view method, std::shared_ptr<sk::NativeProxy> proxy) override;
   void CallStatic(std::string_view method) override;
 
-  // Interactive: the ad a front end should show now. One at a time; a show request while one is
-  // pending answers ERROR.
+  // Interactive: the ad a front end should show now; it has answered SHOW. One at a time: a show
+  // request while one is pending answers ERROR.
   std::optional<DesktopSdkRequest> PendingRequest() const;
-  // Ends the pending ad: a video watched to the end answers SHOW, SUCC, CLOSE, one skipped
-  // SHOW, CLOSE; an interstitial SHOW, CLOSE either way. False if none was pending.
+  // Ends the pending ad: a video watched to the end answers SUCC, CLOSE, one skipped CLOSE; an
+  // interstitial CLOSE either way. False if none was pending.
   bool Finish(bool watched);
 
   bool BannerShown() const { return bannerShown_; }

@@ -179,7 +179,7 @@ TEST_F(DesktopSdkInteractive, AVideoWaitsForTheFrontEnd) {
     received.clear();
     Sdk::showVideo(Rewarded());
     Settle(*sdk);
-    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(received, States{AdState::SHOW});
     ASSERT_TRUE(sdk->PendingRequest());
     EXPECT_EQ(sdk->PendingRequest()->method, "showVideo");
     EXPECT_TRUE(sdk->PendingRequest()->rewarded);
@@ -196,6 +196,7 @@ TEST_F(DesktopSdkInteractive, ASecondShowWhileOneIsPendingIsRefused) {
   Sdk::showVideo(Rewarded());
   Settle(*sdk);
   EXPECT_EQ(received, States{AdState::ERROR});
+  ASSERT_TRUE(sdk->PendingRequest());
   EXPECT_EQ(sdk->PendingRequest()->method, "showInter");
   EXPECT_FALSE(sdk->PendingRequest()->rewarded);
   Sdk::hideInter();
