@@ -42,6 +42,7 @@ void Synth::Add(const Voice& v) {
     std::int64_t at = first + i;
     if (wrap_) at = ((at % total) + total) % total;
     else if (at >= total) break;
+    else if (at < 0) continue;  // a voice begun before the buffer is heard from its middle
     const double t = static_cast<double>(i) / rate;
 
     float level;

@@ -91,6 +91,12 @@ TEST(SynthTest, AWrappingBufferCarriesAVoicePastTheEndToTheStart) {
   plain.Add(late);
   EXPECT_NE(wrapped.samples()[50], 0.0f);
   EXPECT_EQ(plain.samples()[50], 0.0f);
+
+  Synth::Voice early = late;
+  early.start = -0.1f;
+  plain.Add(early);  // must not write before the buffer
+  EXPECT_NE(plain.samples()[50], 0.0f);
+  EXPECT_EQ(plain.samples()[500], 0.0f);
 }
 
 TEST(SynthTest, AChordSharesItsGainAmongItsNotes) {
