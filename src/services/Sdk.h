@@ -14,7 +14,8 @@ namespace Vx {
 
 // The game's calls into the publisher's SDK. Each show operation hands the SDK a new
 // NativeCallback and returns at once; the callback, if any, later runs on the main thread of
-// the installed world, at the start of a frame, once per result the SDK sends. Main thread only.
+// the installed world, at the start of a frame, once per result the SDK sends (a repeated SUCC
+// excepted, see NativeCallback). Main thread only.
 // Callbacks may run after a scene load: hold scene objects by reference handle, not pointer.
 class Sdk {
  public:
