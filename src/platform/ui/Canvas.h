@@ -13,7 +13,7 @@ class Canvas : public Behaviour {
  public:
   Vector2 referenceResolution = {1080.0f, 1920.0f};
   // 0 keeps the reference width on screen, 1 the reference height, between them a blend
-  // in log space (so that 0.5 treats a doubled width and a halved height alike).
+  // in log space (at 0.5 a screen twice as wide and half as high keeps scale 1).
   float matchWidthOrHeight = 0.0f;
   int sortingOrder = 0;  // a higher order draws and hits on top of a lower one
 

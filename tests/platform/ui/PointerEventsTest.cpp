@@ -1,4 +1,5 @@
 #include "platform/camera/Camera.h"
+#include "platform/content/ReadContext.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -149,6 +150,18 @@ TEST_F(PointerEventsTest, ReleasingElsewhereIsNoClickAndPressFollowsThePointer) 
 
 TEST_F(PointerEventsTest, ActionsCallMethodsWithAndWithoutTheArgumentInOrder) {
   back->onClick = {{"Shop", "OpenShop", 3}, {"Shop", "Close", 9}};
+  Tap({600, 1000});
+  EXPECT_EQ(shop->calls, (std::vector<std::string>{"OpenShop 3", "Close"}));
+}
+
+TEST_F(PointerEventsTest, ActionsAreReadFromContentUnderTheirFieldNames) {
+  registry.Register<Button>("Button");
+  ReadContext ctx(world, ".", "Hud.json");
+  const bool read = TypeRegistry::FieldsOf(TypeOf<Button>())->ReadObject(
+      *back, Json::parse(R"({"interactable": true, "onClick": [{"target": "Shop", "method": "OpenShop", "argument": 3},
+                                                               {"target": "Shop", "method": "Close"}]})"),
+      ctx);
+  ASSERT_TRUE(read) << ctx.Error()->Message();
   Tap({600, 1000});
   EXPECT_EQ(shop->calls, (std::vector<std::string>{"OpenShop 3", "Close"}));
 }
