@@ -116,7 +116,17 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 }
 
 void Camera::CalculateFrustumPlanes(Plane planes[6]) const {
-  sk::CalculateFrustumPlanes(projectionMatrix() * worldToCameraMatrix(), planes);
+  // Every crowd member asks once a frame; the planes change only with the pose or the lens.
+  const Lens lens = SafeLens();
+  const std::uint64_t version = transform().ChangeVersion();
+  if (version != cachedVersion_ || lens.fieldOfView != cachedLens_.fieldOfView ||
+      lens.nearClipPlane != cachedLens_.nearClipPlane || lens.farClipPlane != cachedLens_.farClipPlane ||
+      lens.width != cachedLens_.width || lens.height != cachedLens_.height) {
+    sk::CalculateFrustumPlanes(projectionMatrix() * worldToCameraMatrix(), cachedPlanes_);
+    cachedVersion_ = version;
+    cachedLens_ = lens;
+  }
+  std::copy(cachedPlanes_, cachedPlanes_ + 6, planes);
 }
 
 }  // namespace sk

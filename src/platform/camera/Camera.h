@@ -64,6 +64,9 @@ class Camera final : public Behaviour {
   Lens SafeLens() const;
 
   mutable bool reportedLens_ = false;
+  mutable Plane cachedPlanes_[6];
+  mutable std::uint64_t cachedVersion_ = ~std::uint64_t{0};
+  mutable Lens cachedLens_{};
 };
 
 }  // namespace sk
