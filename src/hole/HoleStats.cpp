@@ -27,25 +27,16 @@ constexpr int kLevelUpEffectChild = 1;
 constexpr int kLevelUpSound = 1;
 constexpr std::size_t kGrowNotice = 1;
 
-struct Column {
-  float maxExp, speed, sizeLvl;
-};
-
-template <class C>
-Column Read(const C& c) {
-  return {c.maxExp, c.speed, c.sizeLvl};
-}
-
-Column ColumnFor(const HoleStats::Level& row, sk::Level::LevelType kind) {
+const HoleStats::LevelColumn& ColumnFor(const HoleStats::Level& row, sk::Level::LevelType kind) {
   switch (kind) {
     case sk::Level::LevelType::freeze:
-      return Read(row.Freeze);
+      return row.Freeze;
     case sk::Level::LevelType::money:
-      return Read(row.Money);
+      return row.Money;
     case sk::Level::LevelType::normal:
       break;
   }
-  return Read(row.Normal);
+  return row.Normal;
 }
 
 }  // namespace
@@ -65,7 +56,7 @@ sk::Level::LevelType HoleStats::StageKind(const Component& reader) {
 }
 
 void HoleStats::LoadRow(std::size_t row) {
-  const Column c = ColumnFor(level[row], StageKind(*this));
+  const LevelColumn& c = ColumnFor(level[row], StageKind(*this));
   maxExp = c.maxExp;
   sizeLvl = c.sizeLvl;
   speed = speedTemp * c.speed;
@@ -157,14 +148,9 @@ void HoleStats::GrowToCurrentSize() {
   DoScale(transform(), Vector3{currentSize, currentSize, currentSize}, kGrowSeconds, {.ease = Ease::OutBack});
 }
 
-template <class C>
-static void ReflectColumn(RecordReflector<C>& r) {
-  r.Field("maxExp", &C::maxExp).Field("speed", &C::speed).Field("sizeLvl", &C::sizeLvl);
+void HoleStats::LevelColumn::Reflect(RecordReflector<LevelColumn>& r) {
+  r.Field("maxExp", &LevelColumn::maxExp).Field("speed", &LevelColumn::speed).Field("sizeLvl", &LevelColumn::sizeLvl);
 }
-
-void HoleStats::LevelNormal::Reflect(RecordReflector<LevelNormal>& r) { ReflectColumn(r); }
-void HoleStats::LevelFreeze::Reflect(RecordReflector<LevelFreeze>& r) { ReflectColumn(r); }
-void HoleStats::LevelGold::Reflect(RecordReflector<LevelGold>& r) { ReflectColumn(r); }
 
 void HoleStats::Level::Reflect(RecordReflector<Level>& r) {
   r.Field("Normal", &Level::Normal).Field("Freeze", &Level::Freeze).Field("Money", &Level::Money);

@@ -15,24 +15,16 @@ namespace sk {
 // load of the game scene starts again at row 1 of the table.
 class HoleStats : public Behaviour {
  public:
-  struct LevelNormal {
+  // One hole level for one stage kind. The three kinds share the record; their names stay.
+  struct LevelColumn {
     float maxExp = 0.0f;
     float speed = 0.0f;
     float sizeLvl = 1.0f;
-    static void Reflect(RecordReflector<LevelNormal>& r);
+    static void Reflect(RecordReflector<LevelColumn>& r);
   };
-  struct LevelFreeze {
-    float maxExp = 0.0f;
-    float speed = 0.0f;
-    float sizeLvl = 1.0f;
-    static void Reflect(RecordReflector<LevelFreeze>& r);
-  };
-  struct LevelGold {
-    float maxExp = 0.0f;
-    float speed = 0.0f;
-    float sizeLvl = 1.0f;
-    static void Reflect(RecordReflector<LevelGold>& r);
-  };
+  using LevelNormal = LevelColumn;
+  using LevelFreeze = LevelColumn;
+  using LevelGold = LevelColumn;
   // One row of the level table: a column per stage kind.
   struct Level {
     LevelNormal Normal;

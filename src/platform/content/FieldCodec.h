@@ -10,6 +10,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/math/Quaternion.h"
+#include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector2.h"
 #include "platform/core/math/Vector3.h"
 
@@ -221,6 +222,23 @@ struct FieldCodec<Quaternion> : PlainCodec<Quaternion> {
     float v[3];
     if (!ReadFloats(j, v, 3, ctx, "Euler angles in degrees [x, y, z]")) return false;
     out = Quaternion::Euler(v[0], v[1], v[2]);
+    return true;
+  }
+};
+
+// Written as {"x": .., "y": .., "width": .., "height": ..}; keys left out keep their value.
+template <>
+struct FieldCodec<Rect> : PlainCodec<Rect> {
+  static bool Read(const Json& j, Rect& out, ReadContext& ctx) {
+    if (!j.is_object()) return ctx.Fail("a rectangle {\"x\", \"y\", \"width\", \"height\"}", j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      ReadContext::Key key(ctx, it.key());
+      float* field = it.key() == "x" ? &out.x : it.key() == "y" ? &out.y : it.key() == "width" ? &out.width
+                   : it.key() == "height" ? &out.height : nullptr;
+      if (!field) return ctx.Fail("x, y, width or height; '" + it.key() + "' is not one");
+      if (!it.value().is_number()) return ctx.Fail("a number", it.value());
+      *field = it.value().get<float>();
+    }
     return true;
   }
 };

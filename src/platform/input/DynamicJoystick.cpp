@@ -21,10 +21,6 @@ float Snap(float directionComponent) {
 
 }  // namespace
 
-void DynamicJoystick::Area::Reflect(RecordReflector<Area>& r) {
-  r.Field("x", &Area::x).Field("y", &Area::y).Field("width", &Area::width).Field("height", &Area::height);
-}
-
 void DynamicJoystick::Reflect(Reflector<DynamicJoystick>& r) {
   r.Field("handleRange", &DynamicJoystick::handleRange)
       .Field("deadZone", &DynamicJoystick::deadZone)
@@ -71,7 +67,7 @@ void DynamicJoystick::ValidateFields() {
                " must be a number >= 0; using 1");
     moveThreshold = 1.0f;
   }
-  const Area& a = touchArea;
+  const Rect& a = touchArea;
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.width) || !std::isfinite(a.height)) {
     Log::Error("DynamicJoystick '" + name() + "': touchArea is not a finite rectangle; using the whole screen");
     touchArea = {};
@@ -80,11 +76,11 @@ void DynamicJoystick::ValidateFields() {
 
 bool DynamicJoystick::PointerPressed(Vector2 position) {
   ValidateFields();
-  const Area& a = touchArea;
+  const Rect& a = touchArea;
   // The whole screen takes every press: a front end that flips y as height - y puts the top row
   // at y == height, just outside a half-open screen rectangle.
   const bool wholeScreen = a.width == 0.0f || a.height == 0.0f;
-  if (!wholeScreen && !Rect{a.x, a.y, a.width, a.height}.Contains(position)) return false;
+  if (!wholeScreen && !a.Contains(position)) return false;
 
   if (onPointerDown) {
     // A copy: the listener may replace onPointerDown while it runs.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/content/Reflector.h"
+#include "platform/core/math/Rect.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Vector2.h"
 
@@ -20,15 +21,6 @@ namespace sk {
 // enabled joysticks overlap, the one enabled first takes the press.
 class DynamicJoystick : public Behaviour {
  public:
-  // A screen rectangle in pixels, [min, max) on both axes. Zero width or height means the whole
-  // screen: every press.
-  struct Area {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    static void Reflect(RecordReflector<Area>& r);
-  };
 
   float handleRange = 150.0f;  // pixels of finger travel for a full deflection; >= 1
   float deadZone = 0.0f;       // in handle ranges, [0, 1]: a shorter deflection reads as zero
@@ -37,7 +29,9 @@ class DynamicJoystick : public Behaviour {
   // axis, so that a nearly straight drag does not also report a full sideways push.
   bool snapX = false;
   bool snapY = false;
-  Area touchArea;
+  // A screen rectangle in pixels, [min, max) on both axes. Zero width or height means the whole
+  // screen: every press.
+  Rect touchArea;
 
   // Called at each press inside touchArea, before the joystick moves or shows. Not copied when
   // the joystick is cloned: a listener belongs to whoever set it. It may disable the joystick,
