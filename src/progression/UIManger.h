@@ -15,8 +15,8 @@
 namespace sk {
 
 // The HUD and progression controller of the game scene: one per match, reached through
-// `instance`. Its loading, countdown, upgrades, results and menus come with the match flow;
-// until then it holds the fields that the hole and the crowd read and write.
+// `instance`. Its steps are split over files by concern: loading (UIManger.cpp), countdown
+// and HUD counters (UIMangerHud.cpp), results and the next match (UIMangerResults.cpp).
 class UIManger : public Behaviour {
  public:
   static inline Ref<UIManger> instance;
@@ -126,6 +126,11 @@ class UIManger : public Behaviour {
   std::int32_t gems = 0;  // gems of the result
   Ref<GameObject> Pointer;  // the swinging multiplier pointer
   void Awake() override;
+
+  void UpdateGems(int var);  // adds `var` (may be negative) and stores "Gems"
+  void LockControl(bool isNotLocked);  // false locks the hole's control, true gives it back
+  void BossDead(int percent, int totalMoney, int gem);  // fills the results screen
+  void CheckLevel();  // the new character notice when this stage unlocks one
 
   static void Reflect(Reflector<UIManger>& r);
 };
