@@ -28,6 +28,14 @@ std::string UsageText() {
          "  --seed S           seed of the random draws, for repeatable runs (default 1)\n"
          "  --store PATH       saved progress file (default: the user's data directory)\n"
          "  --content DIR      content folder (default: the installed or checked-out content/)\n"
+         "  --matches N        with --autopilot: play N whole matches from the saved progress\n"
+         "  --extra-time WHAT  autopilot's answer to the extra-time offer: accept (with a video),\n"
+         "                     decline or expire (default accept)\n"
+         "  --results WHICH    autopilot's results button: plain or multiply (default multiply)\n"
+         "  --ads ANSWER       headless rewarded videos: reward, skip, or script:S1;S2;... where\n"
+         "                     each Si lists one request's results, e.g. SHOW,SUCC,CLOSE\n"
+         "  --screenshot PATH  with a window: write the last frame as a PNG, then exit\n"
+         "  --debug-keys       keys S (spawn) and M (boss stage) reach the game\n"
          "  --help             show this help\n"
          "  --version          show the version\n";
 }
@@ -64,6 +72,38 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!value(options.storePath) || options.storePath.empty()) return fail("--store needs a file path");
     } else if (arg == "--content") {
       if (!value(options.contentPath) || options.contentPath.empty()) return fail("--content needs a folder");
+    } else if (arg == "--matches") {
+      if (!value(text)) return fail("--matches needs a number of matches");
+      if (!ParseNumber(text, options.matches, 1, 100000))
+        return fail("--matches takes a whole number from 1 to 100000, not '" + text + "'");
+    } else if (arg == "--extra-time") {
+      if (!value(text)) return fail("--extra-time needs accept, decline or expire");
+      if (text == "accept") options.extraTime = ExtraTimeAnswer::Accept;
+      else if (text == "decline") options.extraTime = ExtraTimeAnswer::Decline;
+      else if (text == "expire") options.extraTime = ExtraTimeAnswer::Expire;
+      else return fail("--extra-time takes accept, decline or expire, not '" + text + "'");
+    } else if (arg == "--results") {
+      if (!value(text)) return fail("--results needs plain or multiply");
+      if (text == "plain") options.results = ResultsChoice::Plain;
+      else if (text == "multiply") options.results = ResultsChoice::Multiply;
+      else return fail("--results takes plain or multiply, not '" + text + "'");
+    } else if (arg == "--ads") {
+      if (!value(text)) return fail("--ads needs reward, skip or script:...");
+      if (text == "reward") {
+        options.ads = AdAnswer::Reward;
+      } else if (text == "skip") {
+        options.ads = AdAnswer::Skip;
+      } else if (text.starts_with("script:") && text.size() > 7) {
+        options.ads = AdAnswer::Scripted;
+        options.adScript = text.substr(7);
+      } else {
+        return fail("--ads takes reward, skip or script:SHOW,SUCC,CLOSE;..., not '" + text + "'");
+      }
+    } else if (arg == "--screenshot") {
+      if (!value(options.screenshotPath) || options.screenshotPath.empty())
+        return fail("--screenshot needs a file path");
+    } else if (arg == "--debug-keys") {
+      options.debugKeys = true;
     } else {
       return fail("unknown option '" + arg + "'");
     }

@@ -7,6 +7,13 @@
 
 namespace sk::app {
 
+// How the autopilot answers the extra-time offer at a time-out.
+enum class ExtraTimeAnswer { Accept, Decline, Expire };
+// Which results button the autopilot presses.
+enum class ResultsChoice { Plain, Multiply };
+// How the stand-in for the publisher's SDK answers rewarded videos in a headless run.
+enum class AdAnswer { Reward, Skip, Scripted };
+
 struct Options {
   bool headless = false;
   bool autopilot = false;
@@ -17,6 +24,13 @@ struct Options {
   std::uint32_t seed = 1;
   std::string storePath;    // empty: the user's data directory
   std::string contentPath;  // empty: found next to the program
+  int matches = 0;          // 0: play one crowd phase (or the window's own course)
+  ExtraTimeAnswer extraTime = ExtraTimeAnswer::Accept;
+  ResultsChoice results = ResultsChoice::Multiply;
+  AdAnswer ads = AdAnswer::Reward;
+  std::string adScript;     // with AdAnswer::Scripted: "SHOW,SUCC,CLOSE;SHOW,CLOSE;..."
+  std::string screenshotPath;  // empty: no screenshot
+  bool debugKeys = false;   // keys S and M reach the game's debug keys
 };
 
 struct ParseResult {
