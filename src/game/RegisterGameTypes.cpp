@@ -13,6 +13,7 @@
 #include "crowd/EnemyStats.h"
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
+#include "effects/ParticleManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -34,4 +35,5 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::eatenCD>("eatenCD");
   registry.Register<sk::HoleControls>("HoleControls");
   registry.Register<sk::CameraFollow>("CameraFollow");
+  registry.Register<sk::ParticleManager>("ParticleManager");
 }
