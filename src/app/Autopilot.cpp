@@ -35,13 +35,17 @@ const Transform* NearestStanding(const Vector3& from) {
 
 }  // namespace
 
+void Autopilot::Release() {
+  if (holding_) world_.Service<Input>().PointerUp();
+  holding_ = false;
+}
+
 void Autopilot::Steer() {
   Input& input = world_.Service<Input>();
   const HoleStats* hole = HoleStats::instance.Get();
   const Transform* target = hole ? NearestStanding(hole->transform().position()) : nullptr;
   if (!target) {
-    if (holding_) input.PointerUp();
-    holding_ = false;
+    Release();
     return;
   }
   const DynamicJoystick* joystick = world_.FindObjectOfType<DynamicJoystick>();

@@ -15,6 +15,8 @@ class Autopilot {
  public:
   explicit Autopilot(World& world) : world_(world) {}
   void Steer();
+  // Lifts the thumb, if it is down.
+  void Release();
 
  private:
   World& world_;

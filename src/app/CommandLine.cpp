@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <limits>
 
 namespace sk::app {
@@ -14,6 +16,25 @@ bool ParseNumber(const std::string& text, T& out, T low, T high) {
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
   out = value;
   return true;
+}
+
+// "SHOW,SUCC,CLOSE;SHOW,CLOSE": one request's results per group.
+std::optional<std::vector<std::vector<Vx::AdState>>> ParseAdScript(std::string_view text) {
+  std::vector<std::vector<Vx::AdState>> script(1);
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find_first_of(",;", start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    if (word == "ERROR") script.back().push_back(Vx::AdState::ERROR);
+    else if (word == "SUCC") script.back().push_back(Vx::AdState::SUCC);
+    else if (word == "SHOW") script.back().push_back(Vx::AdState::SHOW);
+    else if (word == "CLOSE") script.back().push_back(Vx::AdState::CLOSE);
+    else if (word == "CLICK") script.back().push_back(Vx::AdState::CLICK);
+    else return std::nullopt;
+    if (end < text.size() && text[end] == ';') script.emplace_back();
+    start = end + 1;
+  }
+  return script;
 }
 
 }  // namespace
@@ -93,9 +114,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         options.ads = AdAnswer::Reward;
       } else if (text == "skip") {
         options.ads = AdAnswer::Skip;
-      } else if (text.starts_with("script:") && text.size() > 7) {
+      } else if (auto script = text.starts_with("script:") ? ParseAdScript(std::string_view(text).substr(7))
+                                                             : std::nullopt) {
         options.ads = AdAnswer::Scripted;
-        options.adScript = text.substr(7);
+        options.adScript = std::move(*script);
       } else {
         return fail("--ads takes reward, skip or script:SHOW,SUCC,CLOSE;..., not '" + text + "'");
       }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/AdState.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +30,7 @@ struct Options {
   ExtraTimeAnswer extraTime = ExtraTimeAnswer::Accept;
   ResultsChoice results = ResultsChoice::Multiply;
   AdAnswer ads = AdAnswer::Reward;
-  std::string adScript;     // with AdAnswer::Scripted: "SHOW,SUCC,CLOSE;SHOW,CLOSE;..."
+  std::vector<std::vector<Vx::AdState>> adScript;  // with AdAnswer::Scripted: one list per request
   std::string screenshotPath;  // empty: no screenshot
   bool debugKeys = false;   // keys S and M reach the game's debug keys
 };

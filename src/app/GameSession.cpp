@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Settings.h"
+#include "services/Sdk.h"
 
 namespace sk::app {
 
@@ -23,6 +24,9 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const
   World& world = *session->world_;
   world.Service<Settings>().Attach(std::move(store.store));
 
+  session->ads_ = std::make_shared<Vx::DesktopSdk>(config.ads);
+  Vx::Sdk::Install(session->ads_, world);
+
   session->library_ = std::make_unique<ContentLibrary>(session->registry_, config.contentRoot);
   if (auto error = session->library_->LoadTemplates(world)) return error->Message();
   SceneManager& scenes = world.Service<SceneManager>();
@@ -30,6 +34,11 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const
   scenes.LoadScene(config.firstScene);
   if (scenes.LastError()) return scenes.LastError()->Message();
   return session;
+}
+
+GameSession::~GameSession() {
+  // Results still on their way must not reach a world that is gone.
+  if (Vx::Sdk::Bridge() == ads_.get()) Vx::Sdk::Uninstall();
 }
 
 bool GameSession::Frame(float seconds) {

@@ -3,6 +3,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "services/DesktopSdk.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,12 +22,18 @@ class GameSession {
     std::filesystem::path contentRoot;
     std::uint32_t seed = 1;
     int firstScene = 1;
+    Vx::DesktopSdkDef ads;  // how the stand-in for the publisher's SDK answers
   };
+
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
 
   // Opens the store, loads every template and the first scene; a message says why not.
   static std::variant<std::unique_ptr<GameSession>, std::string> Start(const Config& config);
 
   World& world() { return *world_; }
+  Vx::DesktopSdk& ads() { return *ads_; }
   // Runs one frame; false once a scene load has failed (the message is in Error()).
   bool Frame(float seconds);
   std::string Error() const;
@@ -39,6 +46,7 @@ class GameSession {
   TypeRegistry registry_;
   std::unique_ptr<World> world_;
   std::unique_ptr<ContentLibrary> library_;
+  std::shared_ptr<Vx::DesktopSdk> ads_;
 };
 
 }  // namespace sk::app

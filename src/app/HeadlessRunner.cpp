@@ -1,15 +1,19 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/Autopilot.h"
+#include "app/MatchLog.h"
+#include "app/MatchPilot.h"
 #include "app/RunReport.h"
 #include "app/StageReport.h"
 #include "hole/HoleStats.h"
 #include "stage/GameManager.h"
+#include "platform/storage/Settings.h"
 #include "stage/LevelManager.h"
 
 #include <iomanip>
 #include <iostream>
 #include <optional>
+#include <variant>
 
 namespace sk::app {
 
@@ -52,6 +56,51 @@ bool CrowdIsGone() {
   return holder && holder->transform().childCount() == 0;
 }
 
+// Long enough for the slowest match: a full countdown with extra time, the release and a fight.
+constexpr int kFramesPerMatchLimit = 60 * 60 * 5;
+
+void PrintStoredKeys(World& world, std::ostream& out) {
+  out << "stored keys:";
+  for (const SettingsStore::Entry& entry : world.Service<Settings>().store().Entries()) {
+    out << " " << entry.key << "=";
+    std::visit([&](auto value) { out << value; }, entry.value);
+  }
+  out << "\n";
+}
+
+int PlayMatches(GameSession& session, const HeadlessRun& run, std::ostream& out) {
+  World& world = session.world();
+  MatchPilot pilot(world, run.choices);
+  MatchLog log(out);
+  int framesThisMatch = 0;
+  int matchesBefore = 0;
+  while (log.matchesDone() < run.matches) {
+    // Video answers come from the stand-in's worker; waiting for it keeps a seed's run repeatable.
+    session.ads().WaitIdle();
+    pilot.Act();
+    if (!session.Frame(GameSession::kFrameSeconds)) {
+      std::cerr << "sinkhole: " << session.Error() << "\n";
+      return 1;
+    }
+    log.AfterFrame(world);
+    if (log.matchesDone() != matchesBefore) {
+      matchesBefore = log.matchesDone();
+      framesThisMatch = 0;
+    } else if (++framesThisMatch > kFramesPerMatchLimit) {
+      std::cerr << "sinkhole: match " << log.matchesDone() + 1 << " did not end within "
+                << kFramesPerMatchLimit << " frames\n";
+      return 1;
+    }
+  }
+  out << "played " << log.matchesDone() << " matches (" << std::fixed << std::setprecision(1)
+      << world.time().time << " s of game time); seen: boss won " << (log.sawBossWon() ? "yes" : "no")
+      << ", boss lost " << (log.sawBossLost() ? "yes" : "no") << ", freeze " << (log.sawFreeze() ? "yes" : "no")
+      << ", money " << (log.sawMoney() ? "yes" : "no") << "\n";
+  PrintStoredKeys(world, out);
+  out << "final state hash " << HexHash(FinalStateHash(world)) << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int RunHeadless(const GameSession::Config& config, const HeadlessRun& run, std::ostream& out) {
@@ -65,6 +114,7 @@ int RunHeadless(const GameSession::Config& config, const HeadlessRun& run, std::
   out << "seed " << config.seed << ", store " << config.storePath.string() << ", content "
       << config.contentRoot.string() << "\n";
   out << DescribeStage(world);
+  if (run.autopilot && run.matches > 0) return PlayMatches(session, run, out);
 
   std::optional<Autopilot> pilot;
   if (run.autopilot) pilot.emplace(world);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameSession.h"
+#include "app/MatchPilot.h"
 
 #include <ostream>
 
@@ -9,6 +10,8 @@ namespace sk::app {
 struct HeadlessRun {
   int frames = 600;
   bool autopilot = false;
+  int matches = 0;  // with the autopilot: whole matches to play; 0 plays one crowd phase
+  MatchPilot::Choices choices;
 };
 
 // Runs the game without a window and prints what happened. Returns the process exit code.

@@ -36,8 +36,21 @@ int RunFromCommandLine(int argc, char** argv) {
       options.contentPath.empty() ? FindContentRoot(argc > 0 ? argv[0] : "sinkhole")
                                   : std::filesystem::path(options.contentPath);
 
+  switch (options.ads) {
+    case AdAnswer::Reward: config.ads.policy = Vx::DesktopSdkPolicy::AlwaysReward; break;
+    case AdAnswer::Skip: config.ads.policy = Vx::DesktopSdkPolicy::NeverReward; break;
+    case AdAnswer::Scripted:
+      config.ads.policy = Vx::DesktopSdkPolicy::Scripted;
+      config.ads.script = options.adScript;
+      break;
+  }
+  // Headless runs answer at once; the runner waits for each answer to keep runs repeatable.
+  config.ads.delay = std::chrono::milliseconds(0);
+
   HeadlessRun run;
   run.autopilot = options.autopilot;
+  run.matches = options.matches;
+  run.choices = {.extraTime = options.extraTime, .results = options.results};
   if (!options.headless) {
     // Until the window lands, a plain start shows the game playing itself.
     std::cout << "sinkhole: the desktop window is not part of this build yet; autoplaying headless\n";

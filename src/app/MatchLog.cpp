@@ -1,0 +1,85 @@
+#include "app/MatchLog.h"
+
+#include "platform/core/World.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/storage/Settings.h"
+#include "progression/StoredKeys.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+#include "stage/LevelManager.h"
+
+#include <iomanip>
+
+namespace sk::app {
+
+namespace {
+
+const char* KindName(Level::LevelType type) {
+  switch (type) {
+    case Level::LevelType::freeze: return "freeze";
+    case Level::LevelType::money: return "money";
+    default: return "normal";
+  }
+}
+
+}  // namespace
+
+void MatchLog::StartMatch(World& world) {
+  const SettingsStore& store = world.Service<Settings>().store();
+  moneyAtStart_ = StoredKeys::Money.Get(store);
+  gemsAtStart_ = StoredKeys::Gems.Get(store);
+  eatenSeen_ = 0;
+  swallowed_ = 0;
+  result_.reset();
+}
+
+void MatchLog::Finish(World& world) {
+  const SettingsStore& store = world.Service<Settings>().store();
+  const Result& r = *result_;
+  out_ << "match " << done_ + 1 << ": stage " << r.stage << ", " << r.kind << ", swallowed " << r.swallowed
+       << ", time left " << std::fixed << std::setprecision(1) << r.timeLeft << " s, boss hp ";
+  if (r.bossHP) out_ << std::setprecision(0) << *r.bossHP;
+  else out_ << "-";
+  out_ << ", " << r.percent << ", paid " << StoredKeys::Money.Get(store) - moneyAtStart_ << " money "
+       << StoredKeys::Gems.Get(store) - gemsAtStart_ << " gems, attempt " << StoredKeys::Attempt.Get(store)
+       << "\n";
+  ++done_;
+}
+
+void MatchLog::AfterFrame(World& world) {
+  const int loads = world.Service<SceneManager>().LoadsCompleted();
+  if (loads != loads_) {
+    if (result_) Finish(world);
+    loads_ = loads;
+    StartMatch(world);
+  }
+  const GameManager* game = GameManager::instance.Get();
+  const UIManger* ui = UIManger::instance.Get();
+  const LevelManager* levels = LevelManager::instance.Get();
+  if (!game || !ui || !levels) return;
+  // The release empties the list again, so count what it grew by.
+  if (game->_eatenNPC.size() > eatenSeen_) swallowed_ += game->_eatenNPC.size() - eatenSeen_;
+  eatenSeen_ = game->_eatenNPC.size();
+
+  const GameObject* reward = ui->Reward.Get();
+  if (result_ || !reward || !reward->activeInHierarchy()) return;
+  Result r;
+  r.stage = levels->LevelCount;
+  const Level::LevelType type = levels->LevelCount >= 0 && levels->LevelCount < int(levels->dataLevel.size())
+                                    ? levels->dataLevel[levels->LevelCount].type
+                                    : Level::LevelType::normal;
+  r.kind = KindName(type);
+  r.swallowed = swallowed_;
+  r.timeLeft = ui->TimeLeft;
+  if (const EnemyStats* boss = levels->bossStats.Get(); boss && type == Level::LevelType::normal)
+    r.bossHP = boss->_currentHP;
+  const Text* percent = ui->_percent.Get();
+  r.percent = percent ? percent->text : "?";
+  if (type == Level::LevelType::freeze) freeze_ = true;
+  if (type == Level::LevelType::money) money_ = true;
+  if (r.bossHP && *r.bossHP <= 0.0f) bossWon_ = true;
+  if (r.bossHP && *r.bossHP > 0.0f) bossLost_ = true;
+  result_ = r;
+}
+
+}  // namespace sk::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/Autopilot.h"
+#include "app/CommandLine.h"
+
+#include <string_view>
+
+namespace sk {
+class Button;
+class World;
+}  // namespace sk
+
+namespace sk::app {
+
+// Plays whole matches like a player: steers the hole in the crowd phase (Autopilot), answers the
+// extra-time offer, closes the new character notice and presses a results button, each with a
+// short human pause, by tapping the button on screen. Call Act before every frame.
+class MatchPilot {
+ public:
+  struct Choices {
+    ExtraTimeAnswer extraTime = ExtraTimeAnswer::Accept;
+    ResultsChoice results = ResultsChoice::Multiply;
+  };
+
+  MatchPilot(World& world, Choices choices) : world_(world), steering_(world), choices_(choices) {}
+  void Act();
+
+ private:
+  // Taps the active, interactable button whose click runs `method` (with `argument` when it
+  // takes one); false when there is none.
+  bool Tap(std::string_view method, int argument);
+  // True once `seconds` of game time have passed since the screen it names first showed.
+  bool Waited(const void* screen, float seconds);
+
+  World& world_;
+  Autopilot steering_;
+  Choices choices_;
+  bool releasePending_ = false;  // a tap went down last frame and goes up now
+  const void* screen_ = nullptr;
+  float screenSince_ = 0.0f;
+  int multiplyTries_ = 0;
+};
+
+}  // namespace sk::app
