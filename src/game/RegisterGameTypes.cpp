@@ -14,6 +14,9 @@
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
 #include "effects/ParticleManager.h"
+#include "hole/GoldData.h"
+#include "hole/YOUDEAD.h"
+#include "hole/toiletDEAD.h"
 #include "platform/content/TypeRegistry.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -36,4 +39,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::HoleControls>("HoleControls");
   registry.Register<sk::CameraFollow>("CameraFollow");
   registry.Register<sk::ParticleManager>("ParticleManager");
+  registry.Register<sk::GoldData>("GoldData");
+  registry.Register<sk::YOUDEAD>("YOUDEAD");
+  registry.Register<sk::toiletDEAD>("toiletDEAD");
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <cstdint>
+
+namespace sk {
+
+// A gold piece of a bonus map: pulled down hard so it drops fast, and once it has fallen below
+// the ground it pays its price into the match's money and its experience to the hole.
+class GoldData : public Behaviour {
+ public:
+  std::int32_t price = 0;
+  std::int32_t eatenMoney = 0;
+  float exp = 0.0f;
+  float eatenEXP = 0.0f;
+  float gravity = 200.0f;
+  Ref<Rigidbody> rb;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void Caculating();
+
+  static void Reflect(Reflector<GoldData>& r);
+};
+
+}  // namespace sk

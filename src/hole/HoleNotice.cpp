@@ -1,0 +1,45 @@
+#include "hole/HoleNotice.h"
+
+#include "hole/HoleStats.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/ui/Text.h"
+#include "progression/UIManger.h"
+#include "stage/PrefabsCollector.h"
+
+#include <charconv>
+
+namespace sk {
+
+GameObject* SpawnHoleNotice(Component& from, std::size_t index, const std::string& text) {
+  const PrefabsCollector* registry = PrefabsCollector::instance.Get();
+  const GameObject* notice = registry && registry->UiNoti.size() > index ? registry->UiNoti[index].Get() : nullptr;
+  const UIManger* ui = UIManger::instance.Get();
+  GameObject* anchor = ui ? ui->_holeNoti.Get() : nullptr;
+  if (!notice || !anchor) {
+    Log::Error("no notice shown over the hole: " + std::string(!notice ? "PrefabsCollector.UiNoti has no entry "
+                                                                       : "UIManger._holeNoti is not set") +
+               (!notice ? std::to_string(index) : ""));
+    return nullptr;
+  }
+  GameObject& copy = from.world().Instantiate(*notice, &anchor->transform());
+  if (Text* label = copy.GetComponentInChildren<Text>(true)) label->text = text;
+  return &copy;
+}
+
+std::string PlainDecimal(float value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+void PayBonusExperience(Component& from, float eatenEXP) {
+  const UIManger* ui = UIManger::instance.Get();
+  const float power = ui ? ui->_upgradePower : 1.0f;
+  const float skinPower = ui ? ui->skinBuffPower : 0.0f;
+  SpawnHoleNotice(from, kExperienceNotice, "+" + PlainDecimal(eatenEXP * power) + "<sprite=\"ic_power\" index=0>");
+  if (HoleStats* hole = HoleStats::instance.Get()) hole->currentExp += eatenEXP * (power + skinPower);
+}
+
+}  // namespace sk
