@@ -6,6 +6,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/input/DynamicJoystick.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -42,6 +43,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   registry.Register<AudioSource>("AudioSource");
   registry.Register<Camera>("Camera");
   registry.Register<VirtualCamera>("VirtualCamera");
+  registry.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace sk
