@@ -3,31 +3,47 @@
 #include "crowd/RandomRunning.h"
 #include "hole/HoleStats.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
 #include "stage/LevelManager.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace sk::app {
 
 namespace {
 
-// The nearest member of the crowd holder that is on its feet, or null.
-const Transform* NearestStanding(const Vector3& from) {
+// Half the widest footprint of a thing's colliders, 0 when it has none.
+float FootprintRadius(const GameObject& thing) {
+  float radius = 0.0f;
+  if (const Collider* collider = thing.GetComponent<Collider>()) {
+    const Bounds b = collider->bounds();
+    radius = std::max(b.extents.x, b.extents.z);
+  }
+  return radius;
+}
+
+// The nearest member of the crowd holder that is on its feet (or bonus piece), or null. Pieces
+// wider than the opening are left until nothing that fits is left.
+const Transform* NearestStanding(const Vector3& from, float openingRadius) {
   const LevelManager* levels = LevelManager::instance.Get();
   const GameObject* holder = levels ? levels->Holder.Get() : nullptr;
   if (!holder) return nullptr;
   const Transform* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
+  bool bestFits = false;
   for (const Transform* child : holder->transform().children()) {
     const RandomRunning* member = child->gameObject().GetComponent<RandomRunning>();
     if (!child->gameObject().activeInHierarchy() || (member && member->bIsRagdoll)) continue;
+    const bool fits = FootprintRadius(child->gameObject()) < openingRadius;
     const Vector3 d = child->position() - from;
     const float distance = d.x * d.x + d.z * d.z;
-    if (distance < bestDistance) {
+    if ((fits && !bestFits) || (fits == bestFits && distance < bestDistance)) {
       bestDistance = distance;
       best = child;
+      bestFits = fits;
     }
   }
   return best;
@@ -43,7 +59,9 @@ void Autopilot::Release() {
 void Autopilot::Steer() {
   Input& input = world_.Service<Input>();
   const HoleStats* hole = HoleStats::instance.Get();
-  const Transform* target = hole ? NearestStanding(hole->transform().position()) : nullptr;
+  // The opening is half the hole's scale across its radius.
+  const Transform* target =
+      hole ? NearestStanding(hole->transform().position(), 0.5f * hole->transform().localScale().x) : nullptr;
   if (!target) {
     Release();
     return;
