@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "app/desktop/DesktopApp.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/storage/SettingsStore.h"
 
@@ -52,8 +53,22 @@ int RunFromCommandLine(int argc, char** argv) {
   run.matches = options.matches;
   run.choices = {.extraTime = options.extraTime, .results = options.results};
   if (!options.headless) {
-    // Until the window lands, a plain start shows the game playing itself.
-    std::cout << "sinkhole: the desktop window is not part of this build yet; autoplaying headless\n";
+    desktop::DesktopRun window;
+    window.frames = options.framesGiven ? options.frames : 0;
+    window.autopilot = options.autopilot;
+    window.debugKeys = options.debugKeys;
+    window.screenshotPath = options.screenshotPath;
+    GameSession::Config windowConfig = config;
+    // A player at the window watches the ads; fixed-length and autopiloted runs keep the
+    // answers given on the command line.
+    if (!options.autopilot && !options.framesGiven) {
+      windowConfig.ads.policy = Vx::DesktopSdkPolicy::Interactive;
+      windowConfig.ads.delay = Vx::DesktopSdkDef{}.delay;
+    }
+    std::string whyNot;
+    if (std::optional<int> code = desktop::RunDesktop(windowConfig, window, std::cout, whyNot)) return *code;
+    // No window here: show the game playing itself instead.
+    std::cout << "sinkhole: " << whyNot << "; autoplaying headless\n";
     run.autopilot = true;
   }
   run.frames = options.framesGiven || !run.autopilot ? options.frames : 3600;

@@ -1,0 +1,266 @@
+#include "app/desktop/DesktopApp.h"
+
+#include "app/Autopilot.h"
+#include "app/desktop/FrameDrawer.h"
+#include "app/desktop/SceneRenderer.h"
+#include "app/desktop/SdlInput.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/sdl/SdlMixerBackend.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/input/DynamicJoystick.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "services/DesktopSdk.h"
+#include "stage/GameManager.h"
+
+#if __has_include("app/desktop/ui/UiPass.h")
+#include "app/desktop/ui/UiPass.h"
+#define SK_DESKTOP_HAS_UI_PASS 1
+#endif
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+
+namespace sk::desktop {
+
+namespace {
+
+// What the recording backend was told before the device opened (the scene's music starts while
+// it loads) goes on to the device, so that the tune is not lost by the swap.
+void HandOverVoices(const RecordingAudioBackend& from, AudioBackend& to) {
+  for (const auto& [source, loop] : from.loops()) to.SetLoop(source, loop.clip, loop.playing, loop.muted, loop.volume);
+  const MusicState& music = from.music();
+  if (music.owner != 0) to.SetMusic(music.owner, music.clip, music.playing, music.muted, music.volume);
+}
+
+void OpenSound(World& world, const std::filesystem::path& contentRoot) {
+  SdlMixerBackend::OpenResult opened = SdlMixerBackend::Open({.contentRoot = contentRoot});
+  if (!opened.backend) {
+    Log::Info(opened.error + "; the game goes on without sound");
+    return;
+  }
+  Audio& audio = world.Service<Audio>();
+  if (const RecordingAudioBackend* recording = audio.recording()) HandOverVoices(*recording, *opened.backend);
+  audio.SetBackend(std::move(opened.backend));
+}
+
+// GameManager grows its debug-key switch in another change; set it where it exists.
+template <class G>
+void TellDebugKeys(G& game, bool on) {
+  if constexpr (requires { game.debugKeys = on; }) game.debugKeys = on;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+DesktopApp::OpenResult DesktopApp::Open(const app::GameSession::Config& config, const DesktopRun& run) {
+  std::unique_ptr<DesktopApp> app(new DesktopApp());
+  app->opened_ = std::chrono::steady_clock::now();
+  app->run_ = run;
+  auto window = Window::Open(run.window);
+  if (auto* error = std::get_if<std::string>(&window)) return {nullptr, true, *error};
+  app->window_ = std::move(std::get<std::unique_ptr<Window>>(window));
+
+  auto started = app::GameSession::Start(config);
+  if (auto* error = std::get_if<std::string>(&started)) return {nullptr, false, *error};
+  app->session_ = std::move(std::get<std::unique_ptr<app::GameSession>>(started));
+  OpenSound(app->world(), config.contentRoot);
+
+  app->drawer_ = std::make_unique<FrameDrawer>(app->window_->gles());
+  if (!app->drawer_->Add(std::make_unique<SceneRenderer>())) return {nullptr, false, "the scene cannot be drawn"};
+#ifdef SK_DESKTOP_HAS_UI_PASS
+  if (auto ui = MakeUiPass()) app->drawer_->Add(std::move(ui));
+#endif
+  app->input_ = std::make_unique<SdlInput>(SdlInput::Options{.debugKeys = run.debugKeys});
+  if (run.autopilot) app->pilot_ = std::make_unique<app::Autopilot>(app->world());
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  return {std::move(app), false, ""};
+}
+
+DesktopApp::~DesktopApp() {
+  // The game (and its sound sources) goes before the sound device and the window.
+  pilot_.reset();
+  drawer_.reset();
+  input_.reset();
+  if (session_) session_->world().Service<Audio>().SetBackend(std::make_unique<RecordingAudioBackend>());
+  session_.reset();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void DesktopApp::SetPaused(bool byKey, bool byFocus) {
+  if (byKey == pausedByKey_ && byFocus == pausedByFocus_) return;
+  pausedByKey_ = byKey;
+  pausedByFocus_ = byFocus;
+  if (Paused()) input_->Release(world().Service<Input>());
+  const std::string title = run_.window.title + (pausedByKey_ ? " - paused (Esc: resume, Q: quit)"
+                                                 : pausedByFocus_ ? " - paused" : "");
+  SDL_SetWindowTitle(window_->handle(), title.c_str());
+}
+
+void DesktopApp::HandleWindowKey(int keycode) {
+  if (keycode == SDLK_F11) {
+    window_->SetFullscreen(!window_->Fullscreen());
+  } else if (keycode == SDLK_ESCAPE) {
+    // A second Esc while paused quits: the way out that needs no other key.
+    if (pausedByKey_) quit_ = true;
+    else SetPaused(true, pausedByFocus_);
+  } else if (keycode == SDLK_q && pausedByKey_) {
+    quit_ = true;
+  } else if (pausedByKey_) {
+    SetPaused(false, pausedByFocus_);
+  }
+}
+
+void DesktopApp::HandleEvents() {
+  Input& input = world().Service<Input>();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) {
+      quit_ = true;
+    } else if (event.type == SDL_WINDOWEVENT) {
+      // A fixed-length run (screenshots, tests) keeps going without focus: nobody is watching.
+      if (run_.frames > 0) continue;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(pausedByKey_, true);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(pausedByKey_, false);
+    } else if (event.type == SDL_KEYDOWN && !event.key.repeat &&
+               (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_F11 || pausedByKey_)) {
+      HandleWindowKey(event.key.keysym.sym);
+    } else if (!Paused()) {
+      input_->Handle(event, input);
+    }
+  }
+}
+
+void DesktopApp::ShowAds() {
+  // The stand-in ad plays for a few seconds and counts as watched; the title says it is on.
+  Vx::DesktopSdk& ads = session_->ads();
+  const auto now = std::chrono::steady_clock::now();
+  if (!ads.PendingRequest()) {
+    adShownAt_.reset();
+    return;
+  }
+  if (!adShownAt_) {
+    adShownAt_ = now;
+    SDL_SetWindowTitle(window_->handle(), (run_.window.title + " - an ad is playing").c_str());
+  } else if (now - *adShownAt_ >= kAdSeconds) {
+    ads.Finish(true);
+    adShownAt_.reset();
+    SDL_SetWindowTitle(window_->handle(), run_.window.title.c_str());
+  }
+}
+
+void DesktopApp::ApplySurfaceSize() {
+  window_->DrawableSize(width_, height_);
+  input_->SetSurface({static_cast<float>(width_), static_cast<float>(height_)}, window_->PixelScale());
+  World& w = world();
+  w.Service<Input>().SetScreenSize(width_, height_);
+  for (Canvas* canvas : w.FindObjectsOfType<Canvas>())
+    canvas->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+  if (Camera* camera = Camera::main(w)) {
+    camera->pixelWidth = width_;
+    camera->pixelHeight = height_;
+  }
+}
+
+bool DesktopApp::Step(float frameSeconds) {
+  HandleEvents();
+  if (quit_) return false;
+  ApplySurfaceSize();
+  if (!Paused()) {
+    Input& input = world().Service<Input>();
+    if (pilot_) pilot_->Steer();
+    if (input_->StickInUse()) {
+      const DynamicJoystick* joystick = world().FindObjectOfType<DynamicJoystick>();
+      input_->ApplyStick(input, joystick ? joystick->handleRange : 150.0f);
+    }
+    const float seconds = std::clamp(frameSeconds, 0.0f, kLongestFrame);
+    if (!session_->Frame(seconds)) {
+      error_ = session_->Error();
+      return false;
+    }
+    if (GameManager* game = GameManager::instance.Get(); game && game != debugKeysFor_) {
+#ifdef NDEBUG
+      TellDebugKeys(*game, run_.debugKeys);
+#else
+      TellDebugKeys(*game, true);
+#endif
+      debugKeysFor_ = game;
+    }
+  }
+  ShowAds();
+  const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
+  drawer_->Draw({.world = world(), .width = width_, .height = height_, .pixelScale = window_->PixelScale(),
+                 .realSeconds = real, .gles = window_->gles()});
+  if (capture_) {
+    captured_ = ReadFramebuffer(width_, height_);
+    capture_ = false;
+  }
+  window_->Swap();
+  ++framesDrawn_;
+  return true;
+}
+
+int DesktopApp::Run(std::ostream& out) {
+  auto last = std::chrono::steady_clock::now();
+  for (int frame = 0; run_.frames <= 0 || frame < run_.frames; ++frame) {
+    const bool lastFrame = run_.frames > 0 && frame == run_.frames - 1;
+    if (lastFrame && !run_.screenshotPath.empty()) CaptureNextFrame();
+    const auto now = std::chrono::steady_clock::now();
+    const float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (!Step(run_.frames > 0 ? app::GameSession::kFrameSeconds : real)) break;
+    if (framesDrawn_ == 1) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened_).count();
+      out << "desktop: " << width_ << " x " << height_ << " on " << window_->Renderer() << ", first frame after "
+          << std::fixed << std::setprecision(0) << ms << " ms\n";
+    }
+  }
+  if (!error_.empty()) {
+    std::cerr << "sinkhole: " << error_ << "\n";
+    return 1;
+  }
+  if (!run_.screenshotPath.empty()) {
+    if (!captured_) {
+      std::cerr << "sinkhole: no frame was drawn for the screenshot\n";
+      return 1;
+    }
+    if (std::string failed = WritePng(run_.screenshotPath, *captured_); !failed.empty()) {
+      std::cerr << "sinkhole: " << failed << "\n";
+      return 1;
+    }
+    out << "screenshot " << run_.screenshotPath << "\n";
+  }
+  return 0;
+}
+
+std::optional<int> RunDesktop(const app::GameSession::Config& config, const DesktopRun& run, std::ostream& out,
+                              std::string& whyNot) {
+  if (!DisplayAvailable()) {
+    whyNot = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return std::nullopt;
+  }
+  DesktopApp::OpenResult opened = DesktopApp::Open(config, run);
+  if (!opened.app) {
+    if (opened.noWindow) {
+      whyNot = opened.error;
+      return std::nullopt;
+    }
+    std::cerr << "sinkhole: " << opened.error << "\n";
+    return 1;
+  }
+  return opened.app->Run(out);
+}
+
+}  // namespace sk::desktop

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/GameSession.h"
+#include "app/desktop/Screenshot.h"
+#include "app/desktop/Window.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace sk::app {
+class Autopilot;
+}
+
+namespace sk::desktop {
+
+class FrameDrawer;
+class SdlInput;
+
+struct DesktopRun {
+  int frames = 0;               // > 0: stop after so many frames, each one fixed 1/60 s step of game time
+  bool autopilot = false;
+  bool debugKeys = false;       // keys S and M reach the game
+  std::string screenshotPath;   // the last frame as a PNG
+  WindowDef window;
+};
+
+// The game in a window: events to input, one world frame per drawn frame, then the drawing.
+// Main thread only.
+class DesktopApp {
+ public:
+  struct OpenResult {
+    std::unique_ptr<DesktopApp> app;  // null on failure
+    bool noWindow = false;            // the window could not open: fall back to headless
+    std::string error;                // one line
+  };
+  // Opens the window first (a machine without a display fails fast), then starts the game and
+  // the sound; without a sound device the game runs silent and says so once in the log.
+  static OpenResult Open(const app::GameSession::Config& config, const DesktopRun& run);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // One frame: events, the world's frame (unless paused), drawing, swap. `frameSeconds` is the
+  // real time since the last frame; long frames are clamped so that a stall does not turn into a
+  // burst of physics steps. False once the player quits or the game failed (see Error()).
+  bool Step(float frameSeconds);
+  // Runs until quit or, with DesktopRun::frames, for that many frames. Returns the exit code.
+  int Run(std::ostream& out);
+
+  World& world() { return session_->world(); }
+  Window& window() { return *window_; }
+  bool Paused() const { return pausedByKey_ || pausedByFocus_; }
+  int FramesDrawn() const { return framesDrawn_; }
+  const std::string& Error() const { return error_; }
+  // The next Step keeps a copy of what it draws (read back before the swap).
+  void CaptureNextFrame() { capture_ = true; }
+  const Picture* Captured() const { return captured_ ? &*captured_ : nullptr; }
+
+  static constexpr float kLongestFrame = 0.1f;
+  static constexpr std::chrono::seconds kAdSeconds{3};
+
+ private:
+  DesktopApp() = default;
+  void HandleEvents();
+  void HandleWindowKey(int keycode);
+  void SetPaused(bool byKey, bool byFocus);
+  void ApplySurfaceSize();
+  void ShowAds();
+
+  DesktopRun run_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<app::GameSession> session_;
+  std::unique_ptr<FrameDrawer> drawer_;
+  std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<app::Autopilot> pilot_;
+  std::chrono::steady_clock::time_point opened_;
+  bool pausedByKey_ = false;
+  bool pausedByFocus_ = false;
+  bool quit_ = false;
+  int framesDrawn_ = 0;
+  int width_ = 1;
+  int height_ = 1;
+  std::optional<std::chrono::steady_clock::time_point> adShownAt_;
+  bool capture_ = false;
+  std::optional<Picture> captured_;
+  const void* debugKeysFor_ = nullptr;  // the GameManager last told about debug keys
+  std::string error_;
+};
+
+// The window front end for the run command: nullopt when there is no display or the window
+// cannot open (the reason in `whyNot`), so that the caller can fall back to headless.
+std::optional<int> RunDesktop(const app::GameSession::Config& config, const DesktopRun& run, std::ostream& out,
+                              std::string& whyNot);
+
+// Whether a display server is reachable: DISPLAY or WAYLAND_DISPLAY set, or an SDL video driver
+// asked for by name (SDL_VIDEODRIVER, such as "offscreen").
+bool DisplayAvailable();
+
+}  // namespace sk::desktop

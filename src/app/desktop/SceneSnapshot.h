@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/Mesh.h"
+#include "platform/core/math/Bounds.h"
+#include "platform/core/math/Color.h"
+#include "platform/core/math/Matrix4x4.h"
+#include "platform/core/math/Vector3.h"
+
+#include <vector>
+
+namespace sk {
+class World;
+}
+
+namespace sk::desktop {
+
+// One solid in the picture: a unit shape placed by `model`.
+struct ShapeInstance {
+  Matrix4x4 model;
+  Color color;
+};
+
+// Unit shapes: a cube of side 1, a sphere of radius 1, a cylinder of radius 1 and height 1
+// along y (centred), a flat disc of radius 1 facing up.
+enum class Shape { Cube, Sphere, Cylinder, Disc, kCount };
+
+// Everything one frame draws, read from the scene without touching it; no GL in here, so the
+// reading can be tested and measured on its own. Rebuilt each frame into the same storage.
+struct SceneSnapshot {
+  bool hasView = false;
+  Matrix4x4 view;        // world to camera
+  Matrix4x4 projection;  // camera to clip
+  Vector3 eye;
+
+  MeshPtr ground;  // the cut ground, in world space through groundModel
+  Matrix4x4 groundModel;
+  Bounds groundBounds;  // world-space box of the map's surface, for the surround and the edge
+  bool hasHole = false;
+  Vector3 holeCentre;
+  float holeRadius = 0.0f;  // of the opening
+
+  std::vector<ShapeInstance> shapes[static_cast<int>(Shape::kCount)];
+  std::vector<ShapeInstance> shadows;  // discs, drawn blended over the ground
+  struct Sprite {
+    Vector3 position;
+    float size;
+    Color color;
+  };
+  std::vector<Sprite> particles;
+
+  int crowdMembers = 0;  // drawn this frame
+  void Clear();
+  std::vector<ShapeInstance>& Of(Shape shape) { return shapes[static_cast<int>(shape)]; }
+  const std::vector<ShapeInstance>& Of(Shape shape) const { return shapes[static_cast<int>(shape)]; }
+};
+
+// Reads the frame: the main camera's pose and lens (aspect from its pixel size), the ground, the
+// hole, crowd members from their bones (posed while animated), the boss, bonus pieces and gold,
+// shadows and live particles. `seconds` drives looks only (spinning gold, poses).
+void CollectScene(const World& world, float seconds, SceneSnapshot& out);
+
+}  // namespace sk::desktop

@@ -1,0 +1,126 @@
+#include "app/desktop/SdlInput.h"
+
+#include "platform/input/Input.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace sk::desktop {
+
+SdlInput::~SdlInput() {
+  if (controller_) SDL_GameControllerClose(controller_);
+}
+
+void SdlInput::SetSurface(Vector2 drawableSize, float pixelScale) {
+  size_ = drawableSize;
+  scale_ = pixelScale > 0.0f ? pixelScale : 1.0f;
+}
+
+Vector2 SdlInput::FromWindow(float x, float y) const { return {x * scale_, size_.y - y * scale_}; }
+
+Vector2 SdlInput::FromNormalised(float x, float y) const { return {x * size_.x, (1.0f - y) * size_.y}; }
+
+bool SdlInput::PassKey(std::int32_t keycode) const {
+  if (keycode == SDLK_s || keycode == SDLK_m) return options_.debugKeys;
+  return true;
+}
+
+void SdlInput::PointerDown(Input& input, Vector2 position, int source) {
+  if (holder_ != kNone && holder_ != source) return;  // another source has the pointer
+  holder_ = source;
+  input.PointerDown(position);
+}
+
+void SdlInput::PointerUp(Input& input, int source) {
+  if (holder_ != source) return;
+  holder_ = kNone;
+  input.PointerUp();
+}
+
+bool SdlInput::Handle(const SDL_Event& event, Input& input) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+      PointerDown(input, FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), kMouse);
+      return true;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || holder_ != kMouse) return false;
+      input.PointerMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+      PointerUp(input, kMouse);
+      return true;
+    case SDL_FINGERDOWN:
+      if (holder_ != kNone) return false;
+      finger_ = event.tfinger.fingerId;
+      PointerDown(input, FromNormalised(event.tfinger.x, event.tfinger.y), kTouch);
+      return true;
+    case SDL_FINGERMOTION:
+      if (holder_ != kTouch || event.tfinger.fingerId != finger_) return false;
+      input.PointerMove(FromNormalised(event.tfinger.x, event.tfinger.y));
+      return true;
+    case SDL_FINGERUP:
+      if (holder_ != kTouch || event.tfinger.fingerId != finger_) return false;
+      finger_ = -1;
+      PointerUp(input, kTouch);
+      return true;
+    case SDL_KEYDOWN:
+      if (!PassKey(event.key.keysym.sym)) return false;
+      input.KeyDown(SDL_GetKeyName(event.key.keysym.sym));
+      return true;
+    case SDL_KEYUP:
+      if (!PassKey(event.key.keysym.sym)) return false;
+      input.KeyUp(SDL_GetKeyName(event.key.keysym.sym));
+      return true;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!controller_) {
+        controller_ = SDL_GameControllerOpen(event.cdevice.which);
+        if (controller_) controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+      }
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ && event.cdevice.which == controllerId_) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+        controllerId_ = -1;
+        stick_ = {};
+      }
+      return true;
+    case SDL_CONTROLLERAXISMOTION: {
+      if (event.caxis.which != controllerId_) return false;
+      const float value = std::fmax(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+      // The stick's y grows downwards; the joystick's upwards.
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = value;
+      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -value;
+      else return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void SdlInput::ApplyStick(Input& input, float reach) {
+  const float length = stick_.Magnitude();
+  if (length < kStickDeadZone) {
+    PointerUp(input, kStick);
+    return;
+  }
+  if (holder_ != kNone && holder_ != kStick) return;
+  // A thumb resting in the lower middle of the screen.
+  const Vector2 anchor{size_.x * 0.5f, size_.y * 0.3f};
+  const Vector2 deflection = length > 1.0f ? stick_ * (1.0f / length) : stick_;
+  if (holder_ == kNone) PointerDown(input, anchor, kStick);
+  input.PointerMove(anchor + deflection * reach);
+}
+
+void SdlInput::Release(Input& input) {
+  if (holder_ == kNone) return;
+  holder_ = kNone;
+  finger_ = -1;
+  input.PointerUp();
+}
+
+}  // namespace sk::desktop

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/core/math/Vector2.h"
+
+#include <cstdint>
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace sk {
+class Input;
+}
+
+namespace sk::desktop {
+
+// Feeds SDL's mouse, touch, keyboard and game-controller events to the game's Input. Positions
+// become drawable pixels from the bottom-left (Input's frame); the first finger or the left mouse
+// button is the pointer, and SDL's mouse events made up from touches are dropped so that a touch
+// does not count twice. A controller's left stick holds the pointer down at a fixed spot and
+// drags it like a thumb, so the on-screen joystick reads the stick. Main thread only.
+class SdlInput {
+ public:
+  struct Options {
+    bool debugKeys = false;  // keys S and M reach the game; otherwise they are swallowed here
+  };
+  explicit SdlInput(Options options) : options_(options) {}
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  // The window's size in drawable pixels and drawable pixels per window unit, for mapping.
+  void SetSurface(Vector2 drawableSize, float pixelScale);
+  // Input events are passed on; others are ignored. Returns true when the event was input.
+  bool Handle(const SDL_Event& event, Input& input);
+  // Once a frame, after the events: the stick's deflection as a drag of `reach` pixels.
+  void ApplyStick(Input& input, float reach);
+  // The stick is out of its dead zone or still holds the pointer: ApplyStick has work to do.
+  bool StickInUse() const { return stick_.Magnitude() >= kStickDeadZone || holder_ == kStick; }
+  // Lets go of the pointer (focus lost, pause): nothing stays held while the game does not run.
+  void Release(Input& input);
+
+  static constexpr float kStickDeadZone = 0.2f;
+
+ private:
+  bool PassKey(std::int32_t keycode) const;
+  Vector2 FromWindow(float x, float y) const;
+  Vector2 FromNormalised(float x, float y) const;
+  void PointerDown(Input& input, Vector2 position, int source);
+  void PointerUp(Input& input, int source);
+
+  enum Source { kNone = 0, kMouse = 1, kTouch = 2, kStick = 3 };
+
+  Options options_;
+  Vector2 size_{540.0f, 960.0f};
+  float scale_ = 1.0f;
+  int holder_ = kNone;        // which source holds the pointer
+  std::int64_t finger_ = -1;  // the tracked touch
+  _SDL_GameController* controller_ = nullptr;
+  std::int32_t controllerId_ = -1;
+  Vector2 stick_;
+};
+
+}  // namespace sk::desktop
