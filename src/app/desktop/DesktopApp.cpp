@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -79,7 +80,9 @@ DesktopApp::OpenResult DesktopApp::Open(const app::GameSession::Config& config, 
   OpenSound(app->world(), config.contentRoot);
 
   app->drawer_ = std::make_unique<FrameDrawer>(app->window_->gles());
-  if (!app->drawer_->Add(std::make_unique<SceneRenderer>())) return {nullptr, false, "the scene cannot be drawn"};
+  auto scene = std::make_unique<SceneRenderer>();
+  app->scene_ = scene.get();
+  if (!app->drawer_->Add(std::move(scene))) return {nullptr, false, "the scene cannot be drawn"};
 #ifdef SK_DESKTOP_HAS_UI_PASS
   if (auto ui = MakeUiPass()) app->drawer_->Add(std::move(ui));
 #endif
@@ -212,6 +215,20 @@ bool DesktopApp::Step(float frameSeconds) {
   return true;
 }
 
+void DesktopApp::DescribeLastFrame(std::ostream& out) const {
+  // Where the opening and the crowd landed in the picture, in its pixels from the top-left, so
+  // that a reader of the screenshot knows where to look.
+  const SceneSnapshot& shot = scene_->LastSnapshot();
+  const Camera* camera = Camera::main(session_->world());
+  if (!camera || !shot.hasHole) return;
+  const Vector3 centre = camera->WorldToScreenPoint(shot.holeCentre);
+  const Vector3 edge = camera->WorldToScreenPoint(shot.holeCentre + Vector3{shot.holeRadius, 0.0f, 0.0f});
+  if (centre.z <= 0.0f) return;
+  out << std::fixed << std::setprecision(0) << "opening on screen at " << centre.x << ", "
+      << static_cast<float>(height_) - centre.y << " radius " << std::fabs(edge.x - centre.x) << " px; "
+      << shot.crowdMembers << " crowd members drawn\n";
+}
+
 int DesktopApp::Run(std::ostream& out) {
   auto last = std::chrono::steady_clock::now();
   for (int frame = 0; run_.frames <= 0 || frame < run_.frames; ++frame) {
@@ -241,6 +258,7 @@ int DesktopApp::Run(std::ostream& out) {
       return 1;
     }
     out << "screenshot " << run_.screenshotPath << "\n";
+    DescribeLastFrame(out);
   }
   return 0;
 }

@@ -17,6 +17,7 @@ class Autopilot;
 namespace sk::desktop {
 
 class FrameDrawer;
+class SceneRenderer;
 class SdlInput;
 
 struct DesktopRun {
@@ -69,11 +70,13 @@ class DesktopApp {
   void SetPaused(bool byKey, bool byFocus);
   void ApplySurfaceSize();
   void ShowAds();
+  void DescribeLastFrame(std::ostream& out) const;
 
   DesktopRun run_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<app::GameSession> session_;
   std::unique_ptr<FrameDrawer> drawer_;
+  SceneRenderer* scene_ = nullptr;  // owned by drawer_
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<app::Autopilot> pilot_;
   std::chrono::steady_clock::time_point opened_;

@@ -128,6 +128,19 @@ class Collector {
     out_.hasHole = true;
     out_.holeCentre = hole->transform().position();
     out_.holeRadius = 0.5f * hole->transform().lossyScale().x;
+    // The outline cut into the ground is what the bodies fall through: size the pit by it.
+    const HoleModifier* modifier = HoleModifier::instance.Get();
+    const Polygon2D* ground = modifier ? modifier->_2DGround.Get() : nullptr;
+    if (!ground || ground->pathCount() < 2) return;
+    const std::vector<Vector2> outline = ground->GetPath(1);
+    if (outline.size() < 3) return;
+    Vector2 centre;
+    for (const Vector2& p : outline) centre += p;
+    centre *= 1.0f / static_cast<float>(outline.size());
+    float radius = 0.0f;
+    for (const Vector2& p : outline) radius = std::max(radius, Vector2::Distance(p, centre));
+    out_.holeCentre = {centre.x, 0.0f, centre.y};
+    out_.holeRadius = radius;
   }
 
   bool OverOpening(Vector3 p) const {
