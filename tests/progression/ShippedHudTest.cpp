@@ -1,0 +1,360 @@
+#include "../stage/GameTestWorld.h"
+
+#include "hole/eatenCD.h"
+#include "platform/animation/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progression/BalanceFormat.h"
+#include "progression/UIManger.h"
+#include "stage/LevelManager.h"
+#include "stage/PrefabsCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sk {
+namespace {
+
+// The shipped game scene as it stands before the first frame, read through UIManger's fields.
+class ShippedHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetInfoEnabled(false);
+    ASSERT_TRUE(game.LoadShippedGame());
+    ui = UIManger::instance.Get();
+    ASSERT_NE(ui, nullptr);
+    canvas = ui->gameObject().GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr) << "UI carries the canvas";
+  }
+  void TearDown() override { Log::SetInfoEnabled(true); }
+
+  World& world() { return game.world(); }
+  GameObject& Root() { return ui->gameObject(); }
+  // "UI/A/B" from the scene root, active or not.
+  GameObject* At(std::string_view path) {
+    if (path == "UI") return &Root();
+    const Transform* found = Root().transform().Find(path.substr(3));
+    return found ? &found->gameObject() : nullptr;
+  }
+  static bool Under(const GameObject& object, const GameObject* group) {
+    return group && object.transform().IsChildOf(group->transform());
+  }
+  template <class T>
+  std::vector<T*> AllInUi() {
+    return Root().GetComponentsInChildren<T>(true);
+  }
+
+  test::GameTestWorld game;
+  UIManger* ui = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+// Rough advance of a line in canvas pixels: CJK glyphs are square, everything else is taken at a
+// generous 0.6 em, inline sprites at 1 em. Enough to catch a label that overflows its box.
+float EstimatedWidth(const Text& text) {
+  float width = 0.0f;
+  for (const TextRun& run : text.Runs()) {
+    if (run.kind == TextRun::Kind::Sprite) {
+      width += run.size;
+      continue;
+    }
+    for (std::size_t i = 0; i < run.text.size();) {
+      const auto lead = static_cast<unsigned char>(run.text[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      width += run.size * (length >= 3 ? 1.0f : 0.6f);
+      i += length;
+    }
+  }
+  return width;
+}
+
+::testing::AssertionResult Fits(const Text& text) {
+  const Rect box = text.gameObject().GetComponent<RectTransform>()->WorldRect();
+  const float width = EstimatedWidth(text);
+  if (width <= box.width && text.fontSize <= box.height) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "'" << text.text << "' at " << text.fontSize << " px needs about " << width
+                                       << " x " << text.fontSize << ", its box is " << box.width << " x " << box.height;
+}
+
+TEST_F(ShippedHudTest, MatchValuesAreTheOnesTheMatchIsTunedFor) {
+  EXPECT_EQ(ui->originTime, 30.0f);
+  EXPECT_EQ(ui->timeRevive, 0.0f);
+  EXPECT_EQ(ui->adsTimer, 0.0f);
+  EXPECT_EQ(ui->adsSpeed, 1.0f);
+  EXPECT_EQ(ui->magnetAds, 1.5f);
+  ASSERT_TRUE(ui->_holeToMagnet);
+  EXPECT_EQ(ui->_holeToMagnet->name(), "Hole");
+  EXPECT_GT(ui->originScale, 0.0f);
+  EXPECT_EQ(ui->_holeToMagnet->transform().localScale().x, ui->originScale) << "a fresh save keeps the base scale";
+}
+
+// Unlock entry k shows crowd template k + 1, so the list may not outgrow the templates, and an
+// entry is only ever reached if it names a stage of the catalogue after the first.
+TEST_F(ShippedHudTest, EveryUnlockStageExistsAndHasACharacterToShow) {
+  const LevelManager* levels = LevelManager::instance.Get();
+  const PrefabsCollector* prefabs = PrefabsCollector::instance.Get();
+  ASSERT_NE(levels, nullptr);
+  ASSERT_NE(prefabs, nullptr);
+  ASSERT_FALSE(ui->LevelToUnlock.empty());
+  EXPECT_LE(ui->LevelToUnlock.size() + 1, prefabs->NPC.size());
+  for (std::int32_t stage : ui->LevelToUnlock) {
+    EXPECT_GE(stage, 1);
+    EXPECT_LT(stage, static_cast<std::int32_t>(levels->dataLevel.size()));
+  }
+}
+
+TEST_F(ShippedHudTest, EveryTextTheMatchWritesIsWiredInsideTheCanvas) {
+  const struct {
+    const char* field;
+    Ref<Text> UIManger::*member;
+  } texts[] = {
+      {"_currentMoney", &UIManger::_currentMoney}, {"_currentGems", &UIManger::_currentGems},
+      {"_cdtext", &UIManger::_cdtext},             {"_attempts", &UIManger::_attempts},
+      {"lvlcount", &UIManger::lvlcount},           {"notiTxt", &UIManger::notiTxt},
+      {"timeTxt", &UIManger::timeTxt},             {"_countNPC", &UIManger::_countNPC},
+      {"_percent", &UIManger::_percent},           {"_totalGems", &UIManger::_totalGems},
+      {"_totalMoney", &UIManger::_totalMoney},     {"_multipleMoney", &UIManger::_multipleMoney},
+  };
+  for (const auto& entry : texts) {
+    SCOPED_TRACE(entry.field);
+    const Text* text = (ui->*entry.member).Get();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(Under(text->gameObject(), &Root()));
+    EXPECT_NE(text->gameObject().GetComponent<RectTransform>(), nullptr);
+  }
+  EXPECT_TRUE(ui->_cdtext->richText);
+  EXPECT_TRUE(ui->notiTxt->richText);
+  EXPECT_TRUE(ui->_countNPC->richText);
+}
+
+TEST_F(ShippedHudTest, BarsFillTheWayTheirNumbersMove) {
+  const struct {
+    const char* field;
+    Ref<Image> UIManger::*member;
+    FillMethod method;
+  } bars[] = {
+      {"fillAmount", &UIManger::fillAmount, FillMethod::Radial360},
+      {"ProgressBar", &UIManger::ProgressBar, FillMethod::Horizontal},
+      {"fullfiled", &UIManger::fullfiled, FillMethod::Horizontal},
+      {"filledEXP", &UIManger::filledEXP, FillMethod::Horizontal},
+      {"FilledNPC", &UIManger::FilledNPC, FillMethod::Vertical},
+  };
+  for (const auto& entry : bars) {
+    SCOPED_TRACE(entry.field);
+    const Image* bar = (ui->*entry.member).Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->fillMethod, entry.method);
+    EXPECT_FALSE(bar->raycastTarget) << "a bar must not swallow the joystick's touches";
+  }
+  EXPECT_EQ(ui->ProgressBar->fillAmount, 0.0f) << "nothing swallowed yet";
+  EXPECT_EQ(ui->fullfiled->fillAmount, 1.0f) << "the boss starts unhurt";
+}
+
+// The clock pulses by playing these states; an unknown name would leave it on the last one.
+TEST_F(ShippedHudTest, ClockPlaysEveryStateTheCountdownAsksFor) {
+  ASSERT_TRUE(ui->clock);
+  Animator* animator = ui->clock->GetComponent<Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(animator->IsCurrentState("nothing"));
+  for (const char* state : {"Scalingg", "Scalingg 0", "nothing"}) {
+    animator->Play(state);
+    EXPECT_TRUE(animator->IsCurrentState(state)) << state;
+  }
+  EXPECT_TRUE(Under(ui->fillAmount->gameObject(), ui->clock.Get()));
+  EXPECT_TRUE(Under(ui->_cdtext->gameObject(), ui->clock.Get()));
+}
+
+TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
+  const struct {
+    const char* field;
+    Ref<GameObject> UIManger::*member;
+  } hidden[] = {
+      {"NotiPopUp", &UIManger::NotiPopUp}, {"BuyMoreTimeNoti", &UIManger::BuyMoreTimeNoti},
+      {"Reward", &UIManger::Reward},       {"NewCharPopUP", &UIManger::NewCharPopUP},
+      {"noTks", &UIManger::noTks},         {"_RestartBtn", &UIManger::_RestartBtn},
+  };
+  for (const auto& entry : hidden) {
+    SCOPED_TRACE(entry.field);
+    const GameObject* object = (ui->*entry.member).Get();
+    ASSERT_NE(object, nullptr);
+    EXPECT_FALSE(object->activeSelf());
+  }
+  const GameObject* bossNotice = At("UI/BossUINoti");
+  ASSERT_NE(bossNotice, nullptr);
+  EXPECT_FALSE(bossNotice->activeSelf());
+  ASSERT_TRUE(ui->Reward && ui->btnMulti && ui->noTks && ui->Pointer && ui->ic_WinGold && ui->NotiParent);
+  for (const GameObject* part : {ui->btnMulti.Get(), ui->noTks.Get(), ui->Pointer.Get(), &ui->ic_WinGold->gameObject()})
+    EXPECT_TRUE(Under(*part, ui->Reward.Get())) << part->name();
+  EXPECT_FALSE(Under(*ui->NotiParent.Get(), ui->Reward.Get())) << "the coins fly on after the results close";
+}
+
+// The results read the pointer's angle from the moment they open: it starts on the left edge of
+// the meter, where the factor is 1.5.
+TEST_F(ShippedHudTest, PointerStartsAtNinetyDegrees) {
+  ASSERT_TRUE(ui->Pointer);
+  EXPECT_NEAR(ui->Pointer->transform().localEulerAngles().z, 90.0f, 1e-3f);
+}
+
+// In the boss stage GameManager hides "UI/BossSceneOnly" at once and "UI/TurnOffWhenKillBoss"
+// when the arena appears; the fight's readouts must live outside both.
+TEST_F(ShippedHudTest, BossStageKeepsItsReadoutsAndHidesTheCrowdPhase) {
+  const GameObject* crowdOnly = At("UI/BossSceneOnly");
+  const GameObject* beforeArena = At("UI/TurnOffWhenKillBoss");
+  ASSERT_NE(crowdOnly, nullptr);
+  ASSERT_NE(beforeArena, nullptr);
+  auto hiddenInBossStage = [&](const GameObject& object) {
+    return Under(object, crowdOnly) || Under(object, beforeArena);
+  };
+  ASSERT_TRUE(ui->clock && ui->ProgressBar && ui->fullfiled && ui->_currentMoney && ui->_currentGems);
+  EXPECT_TRUE(hiddenInBossStage(*ui->clock.Get()));
+  EXPECT_TRUE(hiddenInBossStage(ui->ProgressBar->gameObject()));
+  for (const GameObject* kept : {&ui->fullfiled->gameObject(), &ui->_currentMoney->gameObject(),
+                                 &ui->_currentGems->gameObject(), ui->Reward.Get(), ui->NotiParent.Get()})
+    EXPECT_FALSE(hiddenInBossStage(*kept)) << kept->name();
+}
+
+// The swallowed-count display counts from its size when it is shown, so it must start hidden;
+// its icon rides the bar from the top (r = 1, y 420) to the bottom.
+TEST_F(ShippedHudTest, SwallowCounterWaitsForTheReleaseAndItsIconRidesTheBar) {
+  ASSERT_TRUE(ui->icon && ui->FilledNPC && ui->_countNPC);
+  const std::vector<eatenCD*> displays = AllInUi<eatenCD>();
+  ASSERT_EQ(displays.size(), 1u);
+  const eatenCD* display = displays.front();
+  EXPECT_FALSE(display->gameObject().activeInHierarchy());
+  for (const GameObject* part : {&ui->icon->gameObject(), &ui->FilledNPC->gameObject(), &ui->_countNPC->gameObject()})
+    EXPECT_TRUE(Under(*part, &display->gameObject())) << part->name();
+  const RectTransform* track = ui->icon->gameObject().transform().parent()->gameObject().GetComponent<RectTransform>();
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(ui->icon->anchorMin.y, 0.0f);
+  EXPECT_EQ(ui->icon->anchorMax.y, 0.0f);
+  EXPECT_FLOAT_EQ(track->LocalRect().height, 420.0f);
+  EXPECT_FLOAT_EQ(ui->icon->anchoredPosition.y, 420.0f) << "full before the first release";
+}
+
+struct Click {
+  const char* path;
+  const char* method;
+  int argument;
+};
+
+TEST_F(ShippedHudTest, EveryButtonReachesItsHandler) {
+  const Click expected[] = {
+      {"UI/RestartBtn", "RestartBtn", 0},
+      {"UI/BuyMoreTimeNoti/AcceptBtn", "AdsBuyMoreTime", 0},
+      {"UI/BuyMoreTimeNoti/DeclineBtn", "NoBuyMoreTime", 0},
+      {"UI/Reward/Panel/MultiplyBtn", "stopPointing", 1},
+      {"UI/Reward/Panel/NoThanksBtn", "stopPointing", 0},
+      {"UI/NewCharPopUP/Panel/CloseBtn", "CloseNewPopup", 0},
+  };
+  for (const Click& click : expected) {
+    SCOPED_TRACE(click.path);
+    GameObject* object = At(click.path);
+    ASSERT_NE(object, nullptr);
+    const Button* button = object->GetComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->onClick.size(), 1u);
+    EXPECT_EQ(button->onClick[0].target, "UI") << "UIManger's object";
+    EXPECT_EQ(button->onClick[0].method, click.method);
+    EXPECT_EQ(button->onClick[0].argument, click.argument);
+  }
+  EXPECT_EQ(ui->btnMulti.Get(), At("UI/Reward/Panel/MultiplyBtn"));
+  EXPECT_EQ(ui->noTks.Get(), At("UI/Reward/Panel/NoThanksBtn"));
+}
+
+// A button is only pressed if a tap at its centre lands on it, not on a panel drawn above it.
+TEST_F(ShippedHudTest, ATapOnEachShownButtonPressesIt) {
+  const struct {
+    const char* screen;
+    const char* button;
+  } taps[] = {
+      {"UI/RestartBtn", "UI/RestartBtn"},
+      {"UI/BuyMoreTimeNoti", "UI/BuyMoreTimeNoti/AcceptBtn"},
+      {"UI/BuyMoreTimeNoti", "UI/BuyMoreTimeNoti/DeclineBtn"},
+      {"UI/Reward", "UI/Reward/Panel/MultiplyBtn"},
+      {"UI/Reward", "UI/Reward/Panel/NoThanksBtn"},
+      {"UI/NewCharPopUP", "UI/NewCharPopUP/Panel/CloseBtn"},
+  };
+  PointerEvents& pointer = world().Service<PointerEvents>();
+  for (const auto& tap : taps) {
+    SCOPED_TRACE(tap.button);
+    GameObject* screen = At(tap.screen);
+    GameObject* buttonObject = At(tap.button);
+    ASSERT_TRUE(screen && buttonObject);
+    screen->SetActive(true);
+    buttonObject->SetActive(true);
+    const Vector2 centre = buttonObject->GetComponent<RectTransform>()->WorldRect().Center();
+    EXPECT_EQ(PointerEvents::ButtonFor(pointer.Raycast(centre * canvas->ScaleFactor())),
+              buttonObject->GetComponent<Button>());
+    screen->SetActive(false);
+  }
+}
+
+// Phones come taller and tablets wider than the reference; nothing may leave the canvas.
+TEST_F(ShippedHudTest, EveryElementStaysOnScreenOnCommonAspectRatios) {
+  for (const Vector2 screen : {Vector2{1080, 1920}, Vector2{1080, 2400}, Vector2{1440, 1920}, Vector2{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+    canvas->SetScreenSize(screen);
+    const Rect bounds = canvas->CanvasRect();
+    for (const RectTransform* rect : AllInUi<RectTransform>()) {
+      if (rect->gameObject().GetComponent<Canvas>()) continue;
+      const Rect r = rect->WorldRect();
+      EXPECT_TRUE(r.XMin() >= bounds.XMin() - 0.5f && r.XMax() <= bounds.XMax() + 0.5f &&
+                  r.YMin() >= bounds.YMin() - 0.5f && r.YMax() <= bounds.YMax() + 0.5f)
+          << rect->name() << " at (" << r.x << ", " << r.y << ") size " << r.width << " x " << r.height;
+    }
+  }
+}
+
+TEST_F(ShippedHudTest, AuthoredLabelsFitTheirBoxes) {
+  for (const Text* text : AllInUi<Text>()) {
+    SCOPED_TRACE(text->name());
+    EXPECT_TRUE(Fits(*text));
+  }
+}
+
+// The longest values the match writes into each label.
+TEST_F(ShippedHudTest, LongestValuesTheMatchWritesFitTheirBoxes) {
+  const std::string bigBalance = FormatBalance(std::numeric_limits<std::int32_t>::max());
+  const std::string justBelowMillion = FormatBalance(999'999);
+  const struct {
+    Ref<Text> UIManger::*member;
+    std::string value;
+  } samples[] = {
+      {&UIManger::_currentMoney, bigBalance},   {&UIManger::_currentMoney, justBelowMillion},
+      {&UIManger::_currentGems, bigBalance},    {&UIManger::_multipleMoney, bigBalance},
+      {&UIManger::_cdtext, "00 : 00"},          {&UIManger::_attempts, "挑战 : 999"},
+      {&UIManger::lvlcount, "99"},              {&UIManger::notiTxt, "时间到!!!"},
+      {&UIManger::notiTxt, "干的漂亮"},         {&UIManger::timeTxt, "+20s"},
+      {&UIManger::_countNPC, "999"},            {&UIManger::_percent, "100 %"},
+      {&UIManger::_totalMoney, "+99999"},       {&UIManger::_totalGems, "+99"},
+  };
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.value);
+    Text* text = (ui->*sample.member).Get();
+    ASSERT_NE(text, nullptr);
+    text->text = sample.value;
+    EXPECT_TRUE(Fits(*text));
+  }
+  // The new character notice names the unlocked template.
+  GameObject* name = At("UI/NewCharPopUP/Panel/NameTxt");
+  ASSERT_NE(name, nullptr);
+  Text* nameText = name->GetComponent<Text>();
+  ASSERT_NE(nameText, nullptr);
+  for (const Ref<GameObject>& npc : PrefabsCollector::instance->NPC) {
+    nameText->text = npc->name() + " UNLOCKED";
+    EXPECT_TRUE(Fits(*nameText)) << npc->name();
+  }
+}
+
+}  // namespace
+}  // namespace sk
