@@ -14,6 +14,16 @@
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
 #include "effects/ParticleManager.h"
+#include "effects/AnimBtn.h"
+#include "effects/OnEnableAnim.h"
+#include "effects/PointerOnEnable.h"
+#include "effects/RotateEffect.h"
+#include "effects/ScaleOnEnable.h"
+#include "effects/SizeUp.h"
+#include "effects/ConvertWorldPosToCanvasPos.h"
+#include "effects/AnimNotiBoss.h"
+#include "effects/AnimatorToggle.h"
+#include "effects/PropertyHolder.h"
 #include "hole/GoldData.h"
 #include "hole/YOUDEAD.h"
 #include "hole/toiletDEAD.h"
@@ -42,4 +52,14 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::GoldData>("GoldData");
   registry.Register<sk::YOUDEAD>("YOUDEAD");
   registry.Register<sk::toiletDEAD>("toiletDEAD");
+  registry.Register<sk::AnimBtn>("AnimBtn");
+  registry.Register<sk::OnEnableAnim>("OnEnableAnim");
+  registry.Register<sk::PointerOnEnable>("PointerOnEnable");
+  registry.Register<sk::RotateEffect>("RotateEffect");
+  registry.Register<sk::ScaleOnEnable>("ScaleOnEnable");
+  registry.Register<sk::SizeUp>("SizeUp");
+  registry.Register<sk::ConvertWorldPosToCanvasPos>("ConvertWorldPosToCanvasPos");
+  registry.Register<sk::AnimNotiBoss>("AnimNotiBoss");
+  registry.Register<sk::AnimatorToggle>("AnimatorToggle");
+  registry.Register<sk::PropertyHolder>("PropertyHolder");
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace sk {
+
+// Carried by the boss announcement; no fields, no behaviour.
+class AnimNotiBoss : public Behaviour {};
+
+}  // namespace sk

@@ -1,0 +1,37 @@
+#include "effects/PointerOnEnable.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/math/Mathf.h"
+#include "platform/tween/Tweens.h"
+
+namespace sk {
+
+void PointerOnEnable::Reflect(Reflector<PointerOnEnable>& r) { r.Field("poninting", &PointerOnEnable::poninting); }
+
+void PointerOnEnable::Awake() { instance = this; }
+
+void PointerOnEnable::OnEnable() {
+  // The angle is tweened as a number rather than the rotation as a quaternion: from the usual start
+  // of 90° both ways round to −90° are half a turn, and the meter must swing down through 0.
+  const float start = transform().eulerAngles().z;
+  float delta = DeltaAngle(start, -90.0f);
+  if (delta >= 180.0f) delta -= 360.0f;
+  Transform& self = transform();
+  DoFloat(
+      self, [start] { return start; },
+      [ref = Ref<Transform>(self)](float z) {
+        const Vector3 e = ref->eulerAngles();
+        ref->SetEulerAngles({e.x, e.y, z});
+      },
+      start + delta, 1.0f, {.ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo});
+}
+
+void PointerOnEnable::Update() {
+  const float z = transform().eulerAngles().z;
+  // The read-back of an authored 90° may land a hair above it; that must still read 90, not −270.
+  poninting = z > 90.0f + 1e-3f ? z - 360.0f : z;
+}
+
+void PointerOnEnable::OnDisable() { KillTweens(transform()); }
+
+}  // namespace sk

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Behaviour.h"
+
+namespace sk {
+
+// A floating label: when enabled it rises to the anchored height `wTGo` over 0.5 s and then
+// destroys its object. Lives for one rise.
+class SizeUp : public Behaviour {
+ public:
+  float wTGo = 0.0f;
+
+  static void Reflect(Reflector<SizeUp>& r);
+
+  void OnEnable() override;
+};
+
+}  // namespace sk
