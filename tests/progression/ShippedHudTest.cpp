@@ -1,5 +1,9 @@
 #include "../stage/GameTestWorld.h"
 
+#include "effects/AnimBtn.h"
+#include "effects/AnimNotiBoss.h"
+#include "effects/PointerOnEnable.h"
+#include "effects/ScaleOnEnable.h"
 #include "hole/eatenCD.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Button.h"
@@ -16,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -192,6 +198,12 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
   const GameObject* bossNotice = At("UI/BossUINoti");
   ASSERT_NE(bossNotice, nullptr);
   EXPECT_FALSE(bossNotice->activeSelf());
+  EXPECT_NE(bossNotice->GetComponent<AnimNotiBoss>(), nullptr);
+  // The plain payout button is revealed by the results screen itself, 3 s after it opens.
+  ASSERT_TRUE(ui->Reward);
+  const ScaleOnEnable* reveal = ui->Reward->GetComponent<ScaleOnEnable>();
+  ASSERT_NE(reveal, nullptr);
+  EXPECT_EQ(reveal->notksBtn.Get(), ui->noTks.Get());
   ASSERT_TRUE(ui->Reward && ui->btnMulti && ui->noTks && ui->Pointer && ui->ic_WinGold && ui->NotiParent);
   for (const GameObject* part : {ui->btnMulti.Get(), ui->noTks.Get(), ui->Pointer.Get(), &ui->ic_WinGold->gameObject()})
     EXPECT_TRUE(Under(*part, ui->Reward.Get())) << part->name();
@@ -202,6 +214,7 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
 // the meter, where the factor is 1.5.
 TEST_F(ShippedHudTest, PointerStartsAtNinetyDegrees) {
   ASSERT_TRUE(ui->Pointer);
+  EXPECT_NE(ui->Pointer->GetComponent<PointerOnEnable>(), nullptr);
   EXPECT_NEAR(ui->Pointer->transform().localEulerAngles().z, 90.0f, 1e-3f);
 }
 
@@ -262,11 +275,18 @@ TEST_F(ShippedHudTest, EveryButtonReachesItsHandler) {
     ASSERT_NE(object, nullptr);
     const Button* button = object->GetComponent<Button>();
     ASSERT_NE(button, nullptr);
-    ASSERT_EQ(button->onClick.size(), 1u);
+    ASSERT_FALSE(button->onClick.empty());
     EXPECT_EQ(button->onClick[0].target, "UI") << "UIManger's object";
     EXPECT_EQ(button->onClick[0].method, click.method);
     EXPECT_EQ(button->onClick[0].argument, click.argument);
+    // A squashing button appends its own squash, and nothing else may run on a tap.
+    for (std::size_t i = 1; i < button->onClick.size(); ++i) {
+      EXPECT_EQ(button->onClick[i].method, "OnPointerClick");
+      EXPECT_EQ(At(button->onClick[i].target), object);
+    }
   }
+  ASSERT_TRUE(ui->btnMulti);
+  EXPECT_NE(ui->btnMulti->GetComponent<AnimBtn>(), nullptr) << "the results switch the multiply button off through it";
   EXPECT_EQ(ui->btnMulti.Get(), At("UI/Reward/Panel/MultiplyBtn"));
   EXPECT_EQ(ui->noTks.Get(), At("UI/Reward/Panel/NoThanksBtn"));
 }
@@ -353,6 +373,39 @@ TEST_F(ShippedHudTest, LongestValuesTheMatchWritesFitTheirBoxes) {
   for (const Ref<GameObject>& npc : PrefabsCollector::instance->NPC) {
     nameText->text = npc->name() + " UNLOCKED";
     EXPECT_TRUE(Fits(*nameText)) << npc->name();
+  }
+}
+
+// The renderer draws an unknown sprite name as a plain white box: every sprite the HUD, its
+// notices and its inline tags name is listed, with its shape, in the shipped sprite list.
+TEST_F(ShippedHudTest, EverySpriteNamedIsInTheSpriteList) {
+  std::ifstream file(std::filesystem::path(SINKHOLE_SOURCE_CONTENT_DIR) / "ui" / "sprites.json");
+  const Json list = Json::parse(file, nullptr, false);
+  ASSERT_FALSE(list.is_discarded());
+  ASSERT_TRUE(list.contains("sprites") && list["sprites"].is_object());
+  std::set<std::string> known;
+  for (auto it = list["sprites"].begin(); it != list["sprites"].end(); ++it) {
+    EXPECT_TRUE(it.value().contains("shape") && it.value()["shape"].is_string()) << it.key();
+    EXPECT_TRUE(it.value().contains("color") && it.value()["color"].is_string()) << it.key();
+    known.insert(it.key());
+  }
+
+  std::vector<const GameObject*> trees = {&Root()};
+  for (const GameObject* notice : world().Templates())
+    if (notice->GetComponent<RectTransform>()) trees.push_back(notice);
+  for (const GameObject* tree : trees) {
+    for (const Image* image : tree->GetComponentsInChildren<Image>(true)) {
+      if (!image->sprite.empty()) {
+        EXPECT_TRUE(known.contains(image->sprite)) << image->name() << ": " << image->sprite;
+      }
+    }
+    for (const Text* text : tree->GetComponentsInChildren<Text>(true)) {
+      for (const TextRun& run : text->Runs()) {
+        if (run.kind == TextRun::Kind::Sprite) {
+          EXPECT_TRUE(known.contains(run.sprite)) << text->name() << ": " << run.sprite;
+        }
+      }
+    }
   }
 }
 
