@@ -8,8 +8,8 @@
 
 namespace sk {
 
-// The boss's numbers: hit points, attack and the rewards for beating it. Fields only for now;
-// damage and death come with the boss fight. The spawner overwrites the stage's values.
+// The boss's numbers: hit points, attack and the rewards for beating it. The spawner overwrites
+// the stage's values while the boss is still hidden; the fight starts from `_maxHP`.
 class EnemyStats : public Behaviour {
  public:
   static inline Ref<EnemyStats> instance;  // the boss created last
@@ -23,9 +23,17 @@ class EnemyStats : public Behaviour {
   float atkspeed = 0.0f;  // seconds one attack sequence lasts
   float size = 0.0f;
   float trueSize = 0.0f;
+  // The fight is over for the boss: set here on death, and by the match supervisor when the
+  // fight ends with the boss alive (which does not ragdoll it).
   bool isDead = false;
 
   void Awake() override;
+  void Start() override;
+  // The death check: once the hit points are used up they are set to exactly 0 and the boss
+  // drops as a ragdoll, once.
+  void Update() override;
+
+  void TakeDamage(int dmg);
 
   static void Reflect(Reflector<EnemyStats>& r);
 };

@@ -10,6 +10,7 @@
 #include "progression/SoundManager.h"
 #include "progression/UIManger.h"
 
+#include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
@@ -62,4 +63,5 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::AnimNotiBoss>("AnimNotiBoss");
   registry.Register<sk::AnimatorToggle>("AnimatorToggle");
   registry.Register<sk::PropertyHolder>("PropertyHolder");
+  registry.Register<sk::BossMoveSet>("BossMoveSet");
 }

@@ -335,6 +335,7 @@ class CrowdBossStageTest : public CrowdMemberTest {
     b.SetTag("BOSS");
     b.transform().SetPosition({1, 0, 4});
     bossStats = &b.AddComponent<EnemyStats>();
+    bossStats->_maxHP = 100.0f;  // a boss without hit points is dead at its first frame
     gameManager->_boss = b;
     gameManager->BOSS = true;
   }
