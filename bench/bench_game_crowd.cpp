@@ -71,13 +71,13 @@ void BM_GameCrowdFrame(benchmark::State& state) {
 }
 // Everyone walking, 5 s.
 BENCHMARK(BM_GameCrowdFrame)
-    ->ArgsProduct({{100, 1000, 5000}, {1}})
+    ->ArgsProduct({{100, 1000, 2000, 5000}, {1}})
     ->ArgNames({"members", "after_s"})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 // Half a minute of ordinary play.
 BENCHMARK(BM_GameCrowdFrame)
-    ->ArgsProduct({{100, 1000, 5000}, {10}})
+    ->ArgsProduct({{100, 1000, 2000, 5000}, {10}})
     ->ArgNames({"members", "after_s"})
     ->Iterations(1800)
     ->Unit(benchmark::kMillisecond);

@@ -64,6 +64,9 @@ class Collider : public Behaviour {
   std::uint64_t syncedVersion_ = ~std::uint64_t{0};
   std::int32_t listIndex_ = -1;    // in the physics world's lists
   std::int32_t followIndex_ = -1;
+  std::int32_t staticIndex_ = -1;  // in its layer's list of static colliders
+  std::int8_t staticLayer_ = -1;
+  std::int8_t movingLayer_ = -1;  // counted as a moving object of this layer
   bool dirty_ = false;
 };
 

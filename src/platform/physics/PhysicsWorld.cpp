@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace sk {
@@ -318,6 +319,13 @@ void PhysicsWorld::RemoveColliderObject(Collider& collider) {
     if (collider.ownObject_->getBroadphaseHandle()) bullet_->world.removeCollisionObject(collider.ownObject_.get());
     collider.ownObject_.reset();
     Erase(followers_, &collider, &Collider::followIndex_);
+    if (collider.staticLayer_ >= 0) {
+      auto& statics = staticsByLayer_[static_cast<std::size_t>(collider.staticLayer_)];
+      Erase(statics, &collider, &Collider::staticIndex_);
+      if (statics.empty()) staticLayers_ &= ~(1u << collider.staticLayer_);
+      collider.staticLayer_ = -1;
+    }
+    UncountMoving(collider.movingLayer_);
   }
   if (collider.body_ && collider.body_->ownCollider_ == &collider) {
     collider.body_->ownCollider_ = nullptr;
@@ -378,6 +386,14 @@ void PhysicsWorld::BuildCollider(Collider& collider) {
   collider.object_ = object.get();
   collider.ownObject_ = std::move(object);
   Insert(followers_, &collider, &Collider::followIndex_);
+  if (body) {
+    CountMoving(collider.movingLayer_, group);
+  } else {
+    const int layer = std::countr_zero(static_cast<std::uint32_t>(group));
+    collider.staticLayer_ = static_cast<std::int8_t>(layer);
+    Insert(staticsByLayer_[static_cast<std::size_t>(layer)], &collider, &Collider::staticIndex_);
+    staticLayers_ |= 1u << layer;
+  }
   ApplyIgnores(collider, collider.object_, true);
 }
 
@@ -387,6 +403,7 @@ void PhysicsWorld::RemoveBodyFromWorld(Rigidbody& body) {
   body.pendingVelocity_ = FromBt(body.body_->getLinearVelocity());
   body.pendingAngular_ = FromBt(body.body_->getAngularVelocity());
   bullet_->world.removeRigidBody(body.body_.get());
+  UncountMoving(body.movingLayer_);
   body.inWorld_ = false;
   Erase(simulated_, &body, &Rigidbody::simIndex_);
 }
@@ -444,6 +461,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   rb.setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
   const auto [group, mask] = FilterFor(body.gameObject(), own != nullptr);
   bullet_->world.addRigidBody(&rb, group, mask);
+  CountMoving(body.movingLayer_, group);
   rb.setGravity(body.useGravity && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
   if (kinematic) {
     rb.setActivationState(DISABLE_DEACTIVATION);
@@ -645,22 +663,26 @@ void PhysicsWorld::CollectContacts(std::vector<Contact>& out) const {
             out.end());
 }
 
-namespace {
-
-enum class Phase { Enter, Stay, Exit };
-
-void Deliver(Collider& to, Collider& other, bool trigger, Phase phase, const Collision& collision) {
+void PhysicsWorld::Deliver(Collider& to, Collider& other, bool trigger, Phase phase, const Collision& collision) {
   GameObject& object = to.gameObject();
-  std::vector<Ref<Behaviour>> receivers;
+  // Most contacts have no receiver and the rest a few: no allocation per contact and step.
+  constexpr std::size_t kInline = 8;
+  std::array<Ref<Behaviour>, kInline> nearby;
+  std::vector<Ref<Behaviour>> more;
+  std::size_t count = 0;
   for (const auto& component : object.components()) {
     const TypeInfo& type = component->Type();
     if (!(trigger ? type.hasTriggerHooks : type.hasCollisionHooks) || !component->IsActiveAndEnabled()) continue;
-    receivers.emplace_back(static_cast<Behaviour*>(component.get()));
+    if (count < kInline)
+      nearby[count] = static_cast<Behaviour*>(component.get());
+    else
+      more.emplace_back(static_cast<Behaviour*>(component.get()));
+    ++count;
   }
-  if (receivers.empty()) return;
+  if (count == 0) return;
   Ref<Collider> otherRef = other;
-  for (const Ref<Behaviour>& ref : receivers) {
-    Behaviour* behaviour = ref.Get();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = (i < kInline ? nearby[i] : more[i - kInline]).Get();
     Collider* against = otherRef.Get();
     if (!behaviour || !against || !behaviour->IsActiveAndEnabled()) continue;
     if (trigger) {
@@ -675,11 +697,11 @@ void Deliver(Collider& to, Collider& other, bool trigger, Phase phase, const Col
   }
 }
 
-}  // namespace
 
-void PhysicsWorld::Dispatch(const std::vector<Contact>& current) {
+void PhysicsWorld::Dispatch(std::vector<Contact>& current) {
   // Merge the sorted lists of the last step and this one: enter, stay, exit.
-  std::vector<std::pair<Contact, Phase>> events;
+  std::vector<std::pair<Contact, Phase>>& events = events_;
+  events.clear();
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < previous_.size() || j < current.size()) {
@@ -693,7 +715,7 @@ void PhysicsWorld::Dispatch(const std::vector<Contact>& current) {
       ++j;
     }
   }
-  previous_ = current;
+  previous_.swap(current);
   for (const auto& [contact, phase] : events) {
     auto* a = static_cast<Collider*>(ResolveObject(contact.key.a));
     auto* b = static_cast<Collider*>(ResolveObject(contact.key.b));
@@ -705,6 +727,20 @@ void PhysicsWorld::Dispatch(const std::vector<Contact>& current) {
     if (!a || !b) continue;
     Deliver(*b, *a, contact.trigger, phase, Collision{a, contact.point, -contact.normal});
   }
+}
+
+void PhysicsWorld::CountMoving(std::int8_t& slot, int group) {
+  if (group == 0) return;  // no shape: nothing a query finds
+  const int layer = std::countr_zero(static_cast<std::uint32_t>(group));
+  slot = static_cast<std::int8_t>(layer);
+  ++movingPerLayer_[static_cast<std::size_t>(layer)];
+  movingLayers_ |= 1u << layer;
+}
+
+void PhysicsWorld::UncountMoving(std::int8_t& slot) {
+  if (slot < 0) return;
+  if (--movingPerLayer_[static_cast<std::size_t>(slot)] == 0) movingLayers_ &= ~(1u << slot);
+  slot = -1;
 }
 
 void PhysicsWorld::ForgetPairsOf(const Collider& collider) {
@@ -734,9 +770,8 @@ void PhysicsWorld::OnPhase(FramePhase phase, World& world) {
   bullet_->world.stepSimulation(world.time().fixedDeltaTime, 0);
   ++steps_;
   SyncTransformsOut();
-  std::vector<Contact> current;
-  CollectContacts(current);
-  Dispatch(current);
+  CollectContacts(contacts_);
+  Dispatch(contacts_);
 }
 
 void PhysicsWorld::OnSceneUnloaded(World&) {
@@ -757,31 +792,50 @@ void PhysicsWorld::OnSceneUnloaded(World&) {
 
 // ---- queries ---------------------------------------------------------------------------------
 
+void PhysicsWorld::SphereCandidates(const btVector3& lo, const btVector3& hi, std::uint32_t layerMask,
+                                    bool includeTriggers, std::vector<const btCollisionObject*>& out) {
+  out.clear();
+  if ((layerMask & movingLayers_) == 0) {
+    // The broadphase box of each static collider is the one the broadphase itself would test.
+    for (std::uint32_t layers = layerMask & staticLayers_; layers != 0; layers &= layers - 1)
+      for (const Collider* collider : staticsByLayer_[static_cast<std::size_t>(std::countr_zero(layers))]) {
+        const btCollisionObject* object = collider->ownObject_.get();
+        const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        if (proxy && (includeTriggers || !IsTrigger(object)) &&
+            TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax))
+          out.push_back(object);
+      }
+    return;
+  }
+  struct Candidates final : btBroadphaseAabbCallback {
+    std::uint32_t mask = 0;
+    bool triggers = false;
+    std::vector<const btCollisionObject*>* objects = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) && ColliderOf(object) &&
+          (triggers || !IsTrigger(object)))
+        objects->push_back(object);
+      return true;
+    }
+  } candidates;
+  candidates.mask = layerMask;
+  candidates.triggers = includeTriggers;
+  candidates.objects = &out;
+  bullet_->broadphase.aabbTest(lo, hi, candidates);
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
                                                    bool includeTriggers) {
   // Queries see the bodies where the last step left them (moved transforms reach Bullet at the
   // next step), as they would on any engine that does not sync on every query: syncing here made
   // a crowd's ground checks cost the square of the crowd.
   Flush();
-  struct Candidates final : btBroadphaseAabbCallback {
-    std::uint32_t mask = 0;
-    bool triggers = false;
-    std::vector<const btCollisionObject*> objects;
-    bool process(const btBroadphaseProxy* proxy) override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) && ColliderOf(object) &&
-          (triggers || !IsTrigger(object)))
-        objects.push_back(object);
-      return true;
-    }
-  } candidates;
-  candidates.mask = layerMask;
-  candidates.triggers = includeTriggers;
   const btVector3 c = ToBt(center);
   const btVector3 extent(radius, radius, radius);
-  bullet_->broadphase.aabbTest(c - extent, c + extent, candidates);
+  SphereCandidates(c - extent, c + extent, layerMask, includeTriggers, candidates_);
   std::vector<Collider*> found;
-  for (const btCollisionObject* object : candidates.objects)
+  for (const btCollisionObject* object : candidates_)
     if (SphereTouches(*object, c, radius, bullet_->world)) found.push_back(ColliderOf(object));
   std::sort(found.begin(), found.end(), [](Collider* x, Collider* y) { return x->Id() < y->Id(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -789,7 +843,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask, bool includeTriggers) {
-  return !OverlapSphere(center, radius, layerMask, includeTriggers).empty();
+  Flush();
+  const btVector3 c = ToBt(center);
+  const btVector3 extent(radius, radius, radius);
+  SphereCandidates(c - extent, c + extent, layerMask, includeTriggers, candidates_);
+  for (const btCollisionObject* object : candidates_)
+    if (SphereTouches(*object, c, radius, bullet_->world)) return true;
+  return false;
 }
 
 std::size_t PhysicsWorld::AwakeBodyCount() const {

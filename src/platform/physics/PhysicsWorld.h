@@ -13,6 +13,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btVector3;
 class btRigidBody;
 class btTransform;
 
@@ -24,6 +25,7 @@ namespace sk {
 
 class CharacterJoint;
 class Collider;
+struct Collision;
 class GameObject;
 class Rigidbody;
 class World;
@@ -112,8 +114,16 @@ class PhysicsWorld final : public WorldService {
   void SyncTransformsIn();
   void SyncTransformsOut();
   void CollectContacts(std::vector<Contact>& out) const;
-  void Dispatch(const std::vector<Contact>& current);
+  // Takes `current` as the new previous list; `current` is left with the old one.
+  void Dispatch(std::vector<Contact>& current);
+  enum class Phase { Enter, Stay, Exit };
+  static void Deliver(Collider& to, Collider& other, bool trigger, Phase phase, const Collision& collision);
   void ForgetPairsOf(const Collider& collider);
+  void CountMoving(std::int8_t& slot, int group);
+  void UncountMoving(std::int8_t& slot);
+  // Candidates for a sphere query: Bullet objects whose broadphase boxes overlap [lo, hi].
+  void SphereCandidates(const btVector3& lo, const btVector3& hi, std::uint32_t layerMask, bool includeTriggers,
+                        std::vector<const btCollisionObject*>& out);
 
   World& world_;
   std::unique_ptr<Bullet> bullet_;
@@ -123,12 +133,22 @@ class PhysicsWorld final : public WorldService {
   std::vector<Rigidbody*> bodies_;     // every registered body
   std::vector<Rigidbody*> simulated_;  // the bodies in the Bullet world
   std::vector<Collider*> followers_;   // colliders with an object of their own (static or following)
+  // Static colliders by layer, and which layers hold anything that moves. A query of layers
+  // with static colliders only (the crowd's ground checks) reads these short lists instead of
+  // walking the broadphase, whose tree is mostly crowd: that walk grew with the crowd's density.
+  std::array<std::vector<Collider*>, 32> staticsByLayer_;
+  std::array<std::int32_t, 32> movingPerLayer_{};
+  std::uint32_t movingLayers_ = 0;
+  std::uint32_t staticLayers_ = 0;
+  std::vector<const btCollisionObject*> candidates_;  // scratch of the sphere queries
   std::vector<CharacterJoint*> joints_;
   std::unordered_map<ObjectId, std::vector<CharacterJoint*>> jointsByConnected_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyBodies_;
   std::unordered_map<ObjectId, std::vector<ObjectId>> partners_;  // ignored pairs, both ways
   std::vector<Contact> previous_;  // sorted by key
+  std::vector<Contact> contacts_;  // scratch of each step's contacts
+  std::vector<std::pair<Contact, Phase>> events_;  // scratch of each step's dispatch
   std::uint64_t steps_ = 0;
 };
 

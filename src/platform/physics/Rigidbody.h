@@ -95,6 +95,7 @@ class Rigidbody final : public Component {
   std::uint64_t syncedVersion_ = ~std::uint64_t{0};
   std::int32_t listIndex_ = -1;  // in the physics world's lists
   std::int32_t simIndex_ = -1;
+  std::int8_t movingLayer_ = -1;  // counted as a moving object of this layer
   bool dirty_ = false;
 };
 

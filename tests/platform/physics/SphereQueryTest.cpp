@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,36 @@ TEST(SphereQuery, TouchesWhatIsWithinReachOfEachShape) {
     EXPECT_EQ(physics.CheckSphere(c.center, c.radius, 1u << c.layer), c.touches);
     EXPECT_FALSE(physics.CheckSphere(c.center, c.radius, ~(1u << c.layer))) << "other layers see nothing";
   }
+}
+
+// A layer's static colliders are read from a short list only while nothing that moves is on the
+// layer: a body that joins the layer, leaves it or switches to kinematic must still be found.
+TEST(SphereQuery, SeesBodiesOnALayerThatAlsoHoldsStaticColliders) {
+  World world;
+  PhysicsWorld& physics = world.Service<PhysicsWorld>();
+  GameObject& floor = world.CreateGameObject("floor");
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  floor.AddComponent<MeshCollider>().SetSharedMesh(mesh);
+  floor.SetLayer(4);
+  GameObject& ball = world.CreateGameObject("ball");
+  ball.SetLayer(4);
+  ball.transform().SetPosition({10, 5, 0});
+  ball.AddComponent<SphereCollider>().radius = 0.5f;
+  auto& body = ball.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  world.Frame(0.02f);
+  const Vector3 atBall = ball.transform().position();
+  EXPECT_TRUE(physics.CheckSphere(atBall, 0.1f, 1u << 4)) << "dynamic";
+  EXPECT_TRUE(physics.CheckSphere({0, 0.1f, 0}, 0.2f, 1u << 4)) << "the floor beside it";
+  body.SetIsKinematic(true);
+  EXPECT_TRUE(physics.CheckSphere(atBall, 0.1f, 1u << 4)) << "kinematic";
+  ball.SetActive(false);
+  EXPECT_FALSE(physics.CheckSphere(atBall, 0.1f, 1u << 4)) << "gone";
+  EXPECT_EQ(physics.OverlapSphere({0, 0.1f, 0}, 0.2f, 1u << 4).size(), 1u) << "the floor alone";
+  ball.SetActive(true);
+  EXPECT_EQ(physics.OverlapSphere(atBall, 0.1f, 1u << 4).size(), 1u) << "back";
 }
 
 }  // namespace
