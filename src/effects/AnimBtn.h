@@ -16,7 +16,8 @@ namespace sk {
 // At creation it takes over that Button: the Button's own actions and `onClick` become one list
 // that ends with a call to OnPointerClick here, so the actions may be authored on either. While
 // this component is disabled the Button is not interactable, so "disable the AnimBtn" leaves the
-// button inert whichever way it was authored.
+// button inert whichever way it was authored. The Button reaches it by its path at creation, so
+// that path should name it alone (the first object found there gets the call; an error says so).
 class AnimBtn : public Behaviour {
  public:
   std::vector<Button::ClickAction> onClick;

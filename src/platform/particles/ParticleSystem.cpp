@@ -9,22 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace sk {
 
 namespace {
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
-std::uint32_t SplitMix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
-}
-
-// Finite and not below `floor`; authored content is trusted, but a NaN here would spread to every
-// particle and a negative count would loop forever.
+// Finite and not below `floor`: authored content is trusted, but a NaN here would spread to every
+// particle for the rest of the effect.
 float Sane(float v, float floor) { return std::isfinite(v) ? std::max(v, floor) : floor; }
 
 }  // namespace
@@ -55,8 +47,10 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Play() {
   particles_.clear();
-  std::uint64_t seed = randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : Random::NextBits();
-  for (std::uint32_t& word : rng_) word = SplitMix(seed);
+  // Its own generator, so that an effect's draws do not shift the game's random choices; minstd
+  // is fixed by the standard, so a seed repeats on every platform. Seed 0 would stick at 0.
+  const std::uint32_t seed = randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : Random::NextBits();
+  rng_.seed(seed % std::minstd_rand::modulus == 0 ? 1u : seed);
   elapsed_ = 0.0f;
   rateEmitted_ = 0;
   stopRequested_ = false;
@@ -67,24 +61,11 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() { stopRequested_ = true; }
 
-std::uint32_t ParticleSystem::NextBits() {
-  // xoshiro128**, the engine's generator, kept per system so that one effect's draws do not
-  // shift every other random choice of the frame.
-  const std::uint32_t result = Rotl(rng_[1] * 5, 7) * 9;
-  const std::uint32_t t = rng_[1] << 9;
-  rng_[2] ^= rng_[0];
-  rng_[3] ^= rng_[1];
-  rng_[1] ^= rng_[2];
-  rng_[0] ^= rng_[3];
-  rng_[2] ^= t;
-  rng_[3] = Rotl(rng_[3], 11);
-  return result;
-}
-
 float ParticleSystem::Draw(float a, float b) {
-  // 24 bits over [0, 2^24] inclusive, so both bounds can come up, as with Random::Range.
-  const float u = static_cast<float>(NextBits() % ((1u << 24) + 1)) / static_cast<float>(1u << 24);
-  return a + (b - a) * u;
+  // minstd yields 1 .. modulus − 1; mapped so that both bounds can come up, as with Random::Range.
+  constexpr double kSpan = static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min());
+  const double u = static_cast<double>(rng_() - std::minstd_rand::min()) / kSpan;
+  return a + (b - a) * static_cast<float>(u);
 }
 
 void ParticleSystem::Emit(int count) {

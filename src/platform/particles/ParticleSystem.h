@@ -7,6 +7,7 @@
 #include "platform/core/math/Vector3.h"
 
 #include <cstdint>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -74,11 +75,10 @@ class ParticleSystem : public Behaviour {
  private:
   void Emit(int count);
   float Draw(float a, float b);
-  std::uint32_t NextBits();
   void Finish();
 
   std::vector<Particle> particles_;
-  std::uint32_t rng_[4] = {};
+  std::minstd_rand rng_;
   double elapsed_ = 0.0;
   std::int64_t rateEmitted_ = 0;  // by the rate since Play, burst not counted
   bool playing_ = false;
