@@ -75,10 +75,13 @@ void AddCollider(const Collider& collider, const Matrix4x4& bone, Color color, S
   }
 }
 
-const Collider* SolidCollider(const GameObject& object) {
+// `evenDisabled`: an animated crowd member's bone colliders are switched off until it ragdolls,
+// yet they still describe its body.
+const Collider* SolidCollider(const GameObject& object, bool evenDisabled = false) {
   for (const auto& component : object.components())
     if (const auto* collider = dynamic_cast<const Collider*>(component.get()))
-      if (!collider->isTrigger && collider->enabled() && !dynamic_cast<const MeshCollider*>(collider)) return collider;
+      if (!collider->isTrigger && (evenDisabled || collider->enabled()) && !dynamic_cast<const MeshCollider*>(collider))
+        return collider;
   return nullptr;
 }
 
@@ -218,7 +221,7 @@ class Collector {
     for (const Transform* child : root.children()) {
       const GameObject& bone = child->gameObject();
       if (!bone.activeInHierarchy()) continue;
-      const Collider* collider = SolidCollider(bone);
+      const Collider* collider = SolidCollider(bone, true);
       if (!collider) continue;
       anyBone = true;
       const std::string& name = bone.name();

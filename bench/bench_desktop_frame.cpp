@@ -1,0 +1,117 @@
+// The desktop front end in a real window (run it under xvfb-run; it skips without a display):
+// one whole frame with drawing at 540 x 960 with N crowd members of the shipped templates over the
+// map, the scene reading alone, and the time from start to the first drawn frame.
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/SceneSnapshot.h"
+#include "crowd/RandomRunning.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "stage/LevelManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+using namespace sk;
+
+app::GameSession::Config Config(const char* name) {
+  const auto dir = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(dir);
+  app::GameSession::Config config;
+  config.storePath = dir / "settings.db";
+  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+  return config;
+}
+
+desktop::DesktopRun Run() {
+  desktop::DesktopRun run;
+  run.frames = 1;
+  run.window.vsync = false;  // measure the work, not the display's interval
+  return run;
+}
+
+// Members of every crowd template in 5 x 5 m areas over the 20 x 40 m map.
+bool AddCrowd(World& world, int members) {
+  LevelManager* levels = LevelManager::instance.Get();
+  GameObject* holder = levels ? levels->Holder.Get() : nullptr;
+  const char* kinds[] = {"Stroller", "Jogger", "Runner", "Sprinter", "Brute"};
+  if (!holder) return false;
+  Random::Seed(3);
+  for (int i = 0; i < members; ++i) {
+    const GameObject* crowd = world.FindTemplate(kinds[i % 5]);
+    if (!crowd) return false;
+    const int cell = i % 32;
+    const float minX = -10.0f + 5.0f * static_cast<float>(cell % 4);
+    const float minZ = -20.0f + 5.0f * static_cast<float>(cell / 4);
+    GameObject& member = world.Instantiate(
+        *crowd, {Random::Range(minX, minX + 5), 0.0f, Random::Range(minZ, minZ + 5)}, Quaternion::Identity(),
+        &holder->transform());
+    member.SetName(crowd->name());
+    if (auto* runner = member.GetComponent<RandomRunning>()) {
+      runner->MinX = minX;
+      runner->MaxX = minX + 5;
+      runner->MinZ = minZ;
+      runner->MaxZ = minZ + 5;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const char* name) {
+  Log::SetInfoEnabled(false);
+  desktop::DesktopApp::OpenResult opened = desktop::DesktopApp::Open(Config(name), Run());
+  if (!opened.app) state.SkipWithError(opened.error.c_str());
+  return std::move(opened.app);
+}
+
+void BM_DesktopFrame(benchmark::State& state) {
+  auto app = Open(state, "sinkhole-bench-desktop-frame");
+  if (!app) return;
+  const int members = static_cast<int>(state.range(0));
+  if (!AddCrowd(app->world(), members)) {
+    state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);  // everyone on a first walk
+  for (auto _ : state) app->Step(app::GameSession::kFrameSeconds);
+  state.counters["drawn"] = members;
+}
+BENCHMARK(BM_DesktopFrame)->Arg(300)->Arg(1000)->ArgName("members")->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// Reading the scene for drawing, without GL: what the frame pays on the CPU for the picture.
+void BM_SceneCollect(benchmark::State& state) {
+  auto app = Open(state, "sinkhole-bench-desktop-collect");
+  if (!app) return;
+  if (!AddCrowd(app->world(), static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);
+  desktop::SceneSnapshot snapshot;
+  float t = 0.0f;
+  for (auto _ : state) {
+    desktop::CollectScene(app->world(), t += 0.016f, snapshot);
+    benchmark::DoNotOptimize(snapshot.Of(desktop::Shape::Cube).data());
+  }
+}
+BENCHMARK(BM_SceneCollect)->Arg(300)->Arg(1000)->ArgName("members")->Unit(benchmark::kMicrosecond);
+
+// From nothing to the first frame on screen: window, GL, content, scene, sound, first draw.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    auto app = Open(state, "sinkhole-bench-desktop-startup");
+    if (!app) return;
+    app->Step(app::GameSession::kFrameSeconds);
+    state.PauseTiming();
+    app.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
