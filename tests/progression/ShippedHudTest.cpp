@@ -208,6 +208,8 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
   for (const GameObject* part : {ui->btnMulti.Get(), ui->noTks.Get(), ui->Pointer.Get(), &ui->ic_WinGold->gameObject()})
     EXPECT_TRUE(Under(*part, ui->Reward.Get())) << part->name();
   EXPECT_FALSE(Under(*ui->NotiParent.Get(), ui->Reward.Get())) << "the coins fly on after the results close";
+  ASSERT_TRUE(ui->FlyingCoin);
+  EXPECT_NE(ui->FlyingCoin->GetComponent<RectTransform>(), nullptr) << "the coins are laid out under NotiParent";
 }
 
 // The results read the pointer's angle from the moment they open: it starts on the left edge of
