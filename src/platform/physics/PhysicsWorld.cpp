@@ -110,7 +110,13 @@ struct PhysicsWorld::Bullet {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
 
-  Bullet() { world.getPairCache()->setOverlapFilterCallback(&filter); }
+  Bullet() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Sleeping and static objects keep their boxes; whatever moves them (a transform sync, a
+    // shape swap, a rebuild) updates the box itself. Recomputing every box each step cost a
+    // crowd that pauses as much as one that walks.
+    world.setForceUpdateAllAabbs(false);
+  }
 };
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
