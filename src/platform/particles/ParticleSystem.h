@@ -37,7 +37,7 @@ class ParticleSystem : public Behaviour {
 
   int burstCount = 10;         // thrown at once when it starts
   float emissionRate = 0.0f;   // per second while it plays
-  float duration = 1.0f;       // seconds of emission; the burst alone needs none
+  float duration = 1.0f;       // seconds of emission, and the least the effect lives: 0 for a burst
   Vector2 lifetime = {0.5f, 1.0f};    // seconds, drawn from [x, y]
   Vector2 startSpeed = {1.0f, 2.0f};  // m/s, drawn from [x, y]
   float spreadAngle = 25.0f;  // half-angle of the cone in degrees; 180 throws in every direction
