@@ -12,8 +12,6 @@
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
-#include "crowd/ReviveCD.h"
-#include "crowd/RevivePopUp.h"
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
 #include "effects/ParticleManager.h"
@@ -33,6 +31,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
+#include "stage/Loading.h"
 #include "stage/PrefabsCollector.h"
 
 void RegisterGameTypes(sk::TypeRegistry& registry) {
@@ -66,6 +65,5 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::AnimatorToggle>("AnimatorToggle");
   registry.Register<sk::PropertyHolder>("PropertyHolder");
   registry.Register<sk::BossMoveSet>("BossMoveSet");
-  registry.Register<sk::ReviveCD>("ReviveCD");
-  registry.Register<sk::RevivePopUp>("RevivePopUp");
+  registry.Register<sk::Loading>("Loading");
 }

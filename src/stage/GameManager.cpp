@@ -1,8 +1,183 @@
 #include "stage/GameManager.h"
 
+#include "crowd/RandomRunning.h"
+#include "hole/CameraFollow.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/sequence/SequenceWait.h"
+#include "platform/sequence/Sequences.h"
+#include "platform/storage/Settings.h"
+#include "platform/tween/Tweens.h"
+#include "progression/SoundManager.h"
+#include "progression/UIManger.h"
+#include "stage/LevelManager.h"
+
+#include <algorithm>
+#include <vector>
+
 namespace sk {
 
+namespace {
+
+constexpr int kReleaseSound = 11;
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+void EnableView(Ref<VirtualCamera> CameraFollow::*view) {
+  if (CameraFollow* follow = CameraFollow::instance.Get())
+    if (VirtualCamera* camera = (follow->*view).Get()) camera->SetEnabled(true);
+}
+
+// The released member's own colliders: the body capsule and the attack-range box.
+void SetReleasedPhysics(GameObject& member, bool live) {
+  if (auto* capsule = member.GetComponent<CapsuleCollider>()) capsule->SetEnabled(live);
+  if (auto* box = member.GetComponent<BoxCollider>()) box->SetEnabled(live);
+  if (auto* body = member.GetComponent<Rigidbody>()) body->SetIsKinematic(!live);
+}
+
+GameObject* ReleaseMarker(GameObject& member) {
+  Transform* marker = member.transform().childCount() > 2 ? member.transform().GetChild(2) : nullptr;
+  return marker ? &marker->gameObject() : nullptr;
+}
+
+}  // namespace
+
 void GameManager::Awake() { instance = this; }
+
+void GameManager::Update() {
+  if (const CameraFollow* follow = CameraFollow::instance.Get())
+    if (const VirtualCamera* high = follow->BossSceneHighCam.Get(); high && high->enabled()) SetShown(_boss, true);
+
+  if (!debugKeys) return;
+  const Input& input = world().Service<Input>();
+  if (input.GetKeyDown("S")) {
+    if (const GameObject* prefab = testprefabs.Get())
+      world().Instantiate(*prefab, transform().position(), Quaternion::Identity());
+    else
+      Log::Error("GameManager: debug key S has no testprefabs to spawn");
+  }
+  if (input.GetKeyDown("M")) BossScene();
+}
+
+void GameManager::BossScene() {
+  // A second start would run a second release beside the first and lock the controls again
+  // with the already-zeroed speed saved as the one to give back.
+  if (BOSS) {
+    Log::Info("GameManager.BossScene: the boss stage has already begun");
+    return;
+  }
+  UIManger* ui = UIManger::instance.Get();
+  if (ui) ui->timeOn = false;
+  BOSS = true;
+  SetShown(_bossSceneOnly, false);
+  if (ui) ui->LockControl(false);
+  EnableView(&CameraFollow::ChangeSceneCam);
+
+  if (const LevelManager* levels = LevelManager::instance.Get()) _destroyAllSpawn = levels->Holder;
+  if (GameObject* holder = _destroyAllSpawn.Get()) {
+    const std::vector<Transform*> crowd = holder->transform().children();
+    for (Transform* child : crowd) world().Destroy(child->gameObject());
+  }
+
+  StartSequence(*this, waiting(this));
+}
+
+void GameManager::ClearSave() {
+  SettingsOf(*this).DeleteAll();  // logs itself when the store refuses
+  world().Service<SceneManager>().LoadSceneAsync(0);
+}
+
+Sequence GameManager::waiting(Ref<GameManager> manager) {
+  co_await WaitSeconds(1.0f);
+  if (GameManager* self = manager.Get()) self->ShowArena();
+  co_await WaitSeconds(2.5f);
+  if (GameManager* self = manager.Get()) self->StartRelease();
+}
+
+void GameManager::ShowArena() {
+  SetShown(TurnOffWhenKillBoss, false);
+  EnableView(&CameraFollow::BossSceneCam);
+  SetShown(_castle, true);
+  SetShown(_changeGround, false);
+  if (GameObject* hole = Hole.Get()) {
+    // A growth tween still running from the crowd phase would undo the reset.
+    KillTweens(hole->transform());
+    hole->transform().SetPosition(Vector3::Zero());
+    hole->transform().SetLocalScale(Vector3::One());
+  }
+  SetShown(BossUINoti, true);
+}
+
+void GameManager::StartRelease() {
+  if (const LevelManager* levels = LevelManager::instance.Get()) _boss = levels->newBoss;
+  SetShown(_bossScenefilled, true);
+  changedScene = true;
+  if (UIManger* ui = UIManger::instance.Get()) ui->LockControl(false);
+  StartSequence(*this, SpawnWithDelay(this));
+}
+
+Sequence GameManager::SpawnWithDelay(Ref<GameManager> manager) {
+  GameManager* self = manager.Get();
+  if (!self) co_return;
+  // Counted down with the list, so that entry i - 1 is the last entry; removing the first
+  // occurrence of a template that was swallowed more than once sets the order of release.
+  std::size_t i = self->_eatenNPC.size();
+  while (!self->_eatenNPC.empty()) {
+    // Something appended during the release: go on from the new end.
+    if (i == 0 || i > self->_eatenNPC.size()) i = self->_eatenNPC.size();
+    const Ref<GameObject> prefab = self->_eatenNPC[i - 1];
+    self->Release(prefab);
+    auto first = std::find(self->_eatenNPC.begin(), self->_eatenNPC.end(), prefab);
+    if (first != self->_eatenNPC.end()) self->_eatenNPC.erase(first);
+
+    co_await WaitSeconds(0.1f);
+    self = manager.Get();
+    if (!self) co_return;
+    --i;
+  }
+}
+
+void GameManager::Release(const Ref<GameObject>& prefab) {
+  const GameObject* source = prefab.Get();
+  if (!source) {
+    Log::Error("GameManager: a swallowed member's template is gone; it is not released");
+    return;
+  }
+  const float holeX = Hole ? Hole->transform().position().x : 0.0f;
+  GameObject& member = world().Instantiate(*source, Vector3{holeX, 0.2f, -0.25f}, Quaternion::Identity(),
+                                           _spawnManager.Get());
+  Ref<GameObject> released = member;
+  SetReleasedPhysics(member, false);
+  if (GameObject* marker = ReleaseMarker(member)) marker->SetActive(true);
+  // It grows back to its template's own size: the crowd templates are authored at their
+  // final scale, so a fixed target would shrink or swell them.
+  member.transform().SetLocalScale(Vector3::Zero());
+  DoScale(member.transform(), source->transform().localScale(), 0.5f);
+
+  if (UIManger* ui = UIManger::instance.Get()) ui->isMagnet = false;
+  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kReleaseSound);
+
+  const float a = Random::Range(-1.5f, 1.5f);
+  const float b = Random::Range(1.0f, 3.0f);
+  TweenParams jump;
+  jump.curve = ease;
+  jump.onComplete = [released] {
+    GameObject* landed = released.Get();
+    if (!landed) return;
+    if (GameObject* marker = ReleaseMarker(*landed)) marker->SetActive(false);
+    if (auto* runner = landed->GetComponent<RandomRunning>()) runner->Speed = 1.0f;
+    SetReleasedPhysics(*landed, true);
+  };
+  DoJump(member.transform(), Vector3{a, 0.0f, b}, 1.0f, 1, 0.5f, std::move(jump));
+  member.SetName(source->name());
+}
 
 void GameManager::Reflect(Reflector<GameManager>& r) {
   r.ExecutionOrder(-100)
@@ -12,12 +187,17 @@ void GameManager::Reflect(Reflector<GameManager>& r) {
       .Field("_changeGround", &GameManager::_changeGround)
       .Field("Hole", &GameManager::Hole)
       .Field("testprefabs", &GameManager::testprefabs)
+      .Field("_changesceneCam", &GameManager::_changesceneCam)
       .Field("_lockJoystick", &GameManager::_lockJoystick)
       .Field("_castle", &GameManager::_castle)
       .Field("_hideUI", &GameManager::_hideUI)
       .Field("_bossSceneOnly", &GameManager::_bossSceneOnly)
+      .Field("ease", &GameManager::ease)
       .Field("TurnOffWhenKillBoss", &GameManager::TurnOffWhenKillBoss)
-      .Field("BossUINoti", &GameManager::BossUINoti);
+      .Field("BossUINoti", &GameManager::BossUINoti)
+      .Field("debugKeys", &GameManager::debugKeys)
+      .Method("BossScene", &GameManager::BossScene)
+      .Method("ClearSave", &GameManager::ClearSave);
 }
 
 }  // namespace sk

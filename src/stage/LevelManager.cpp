@@ -4,13 +4,49 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/storage/Settings.h"
+#include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
+#include "progression/UIManger.h"
 #include "stage/GameManager.h"
 
 #include <algorithm>
 #include <string>
 
 namespace sk {
+
+namespace {
+
+constexpr int kBossDefeatedSound = 10;
+constexpr int kBossSurvivedSound = 13;
+
+bool Shown(const Ref<GameObject>& object) {
+  const GameObject* o = object.Get();
+  return o && o->activeSelf();
+}
+
+bool HasChildren(const Ref<GameObject>& object) {
+  const GameObject* o = object.Get();
+  return o && o->transform().childCount() > 0;
+}
+
+void PlaySound(int number) {
+  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(number);
+}
+
+// Truncated toward zero, and kept within 0..100 so that an overkill or an overfilled bar never
+// pays for more than the whole.
+int Percent(float fraction) {
+  if (!(fraction > 0.0f)) return 0;
+  if (fraction >= 1.0f) return 100;
+  return static_cast<int>(fraction * 100.0f);
+}
+
+int BossPercent(const EnemyStats& boss) {
+  if (!(boss._maxHP > 0.0f)) return 100;  // nothing to take: counts as taken
+  return Percent((boss._maxHP - boss._currentHP) / boss._maxHP);
+}
+
+}  // namespace
 
 void LevelManager::Awake() {
   instance = this;
@@ -124,6 +160,76 @@ Ref<GameObject> LevelManager::SpawnCopy(const Ref<GameObject>& original, int idL
     return {};
   }
   return world().Instantiate(*source, source->transform().position(), source->transform().rotation());
+}
+
+void LevelManager::Update() {
+  UIManger* ui = UIManger::instance.Get();
+  GameManager* game = GameManager::instance.Get();
+  if (!ui || !game || resultsGiven_ || Shown(ui->Reward)) return;
+  if (LevelCount < 0 || LevelCount >= static_cast<int>(dataLevel.size())) return;
+  const Level::LevelType kind = dataLevel[static_cast<std::size_t>(LevelCount)].type;
+
+  if (Holder && !HasChildren(Holder) && !game->BOSS) {
+    if (kind == Level::LevelType::normal) {
+      if (GameObject* notice = ui->NotiPopUp.Get()) notice->SetActive(true);
+      if (Text* text = ui->notiTxt.Get()) text->text = "干的漂亮";
+      game->BossScene();
+    } else {
+      MapSwallowed(*ui, kind);
+    }
+  }
+  if (kind != Level::LevelType::normal) return;
+  BossFightResults(*ui, *game);
+}
+
+void LevelManager::MapSwallowed(UIManger& ui, Level::LevelType kind) {
+  const float fill = ui.ProgressBar ? ui.ProgressBar->fillAmount : 0.0f;
+  percent = Percent(fill);
+  ui.CheckLevel();
+  if (kind == Level::LevelType::freeze) {
+    const EnemyStats* boss = bossStats.Get();
+    if (!boss) Log::Error("LevelManager: the freeze stage has no boss stats; it pays nothing");
+    ui.BossDead(percent, boss ? boss->_rewardGold * percent + boss->_rewardKill : 0, boss ? boss->_rewardGem : 0);
+  } else {
+    ui.BossDead(percent, ui.trueMoney, 0);
+  }
+  ui.timeOn = false;
+  ShowResults(ui);
+}
+
+void LevelManager::BossFightResults(UIManger& ui, const GameManager& game) {
+  EnemyStats* boss = bossStats.Get();
+  if (!boss) {
+    if (game.BOSS && !reportedNoBoss_) Log::Error("LevelManager: the boss stage has no boss stats; no results");
+    reportedNoBoss_ = reportedNoBoss_ || game.BOSS;
+    return;
+  }
+  if (game.BossSceneClear && boss->_currentHP > 0.0f) {
+    PlaySound(kBossSurvivedSound);
+    ShowResults(ui);
+    percent = BossPercent(*boss);
+    boss->isDead = true;
+    ui.BossDead(percent, boss->_rewardGold * percent, 0);
+    return;
+  }
+  // SpawnManager is authored as the same object as GameManager._spawnManager, the parent of the
+  // released members: without a word from them, the results wait until none of them is left.
+  const bool defeated =
+      game.BossSceneClear || (game._eatenNPC.empty() && boss->isDead && !HasChildren(SpawnManager));
+  if (!defeated) return;
+  ShowResults(ui);
+  ui.CheckLevel();
+  PlaySound(kBossDefeatedSound);
+  percent = BossPercent(*boss);
+  ui.BossDead(percent, boss->_rewardGold * percent + boss->_rewardKill, boss->_rewardGem);
+}
+
+void LevelManager::ShowResults(UIManger& ui) {
+  resultsGiven_ = true;
+  if (GameObject* reward = ui.Reward.Get())
+    reward->SetActive(true);
+  else
+    Log::Error("LevelManager: the match is over but UIManger has no Reward screen to show");
 }
 
 void LevelManager::Reflect(Reflector<LevelManager>& r) {

@@ -13,9 +13,12 @@
 
 namespace sk {
 
+class GameManager;
+class UIManger;
+
 // The stage catalogue, and the spawner of the current stage's crowd, bonus map and boss.
-// Other components read the current stage as dataLevel[LevelCount]. The end-of-match
-// detection comes later.
+// Other components read the current stage as dataLevel[LevelCount]. Every frame it watches for
+// the end of the match and hands the result to the results screen.
 class LevelManager : public Behaviour {
  public:
   std::vector<Level> dataLevel;  // stage numbers index it, from 0
@@ -30,7 +33,7 @@ class LevelManager : public Behaviour {
   Ref<GameObject> newBoss;  // spawned inactive; none on money stages
   Ref<EnemyStats> bossStats;
   Ref<GameObject> Holder;  // parent of the crowd, or the bonus map
-  std::int32_t percent = 0;
+  std::int32_t percent = 0;  // of the boss (or bonus map) defeated, for the results screen
   std::int32_t eatenMoney = 0;
 
   // Publishes `instance`, picks the stage from the stored "Level" (a value outside the
@@ -38,6 +41,9 @@ class LevelManager : public Behaviour {
   void Awake() override;
   // Spawns stage `idLevel`. Counts its groups' `number` down to 0, so call it once per load.
   void SpawnNPC(int idLevel);
+  // End-of-match detection: the crowd swallowed starts the boss stage; a swallowed bonus map or
+  // a decided boss fight shows the results, once per match.
+  void Update() override;
 
   static void Reflect(Reflector<LevelManager>& r);
 
@@ -45,6 +51,12 @@ class LevelManager : public Behaviour {
   void SpawnCrowd(Level& level, int idLevel);
   void SpawnBoss(const Level& level, int idLevel, bool copyGems);
   Ref<GameObject> SpawnCopy(const Ref<GameObject>& original, int idLevel, const char* what);
+  void MapSwallowed(UIManger& ui, Level::LevelType kind);
+  void BossFightResults(UIManger& ui, const GameManager& game);
+  void ShowResults(UIManger& ui);
+
+  bool resultsGiven_ = false;  // the results are handed out once, even with no results screen
+  bool reportedNoBoss_ = false;
 };
 
 }  // namespace sk
