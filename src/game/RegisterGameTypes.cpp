@@ -12,6 +12,8 @@
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
+#include "crowd/ReviveCD.h"
+#include "crowd/RevivePopUp.h"
 #include "crowd/RandomRunning.h"
 #include "crowd/Stats.h"
 #include "effects/ParticleManager.h"
@@ -65,5 +67,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::AnimatorToggle>("AnimatorToggle");
   registry.Register<sk::PropertyHolder>("PropertyHolder");
   registry.Register<sk::BossMoveSet>("BossMoveSet");
+  registry.Register<sk::ReviveCD>("ReviveCD");
+  registry.Register<sk::RevivePopUp>("RevivePopUp");
   registry.Register<sk::Loading>("Loading");
 }
