@@ -1,0 +1,80 @@
+#include "app/desktop/SceneSnapshot.h"
+
+#include "app/desktop/CrowdPose.h"
+#include "crowd/RandomRunning.h"
+#include "hole/HoleModifier.h"
+#include "hole/HoleStats.h"
+#include "platform/physics/Colliders.h"
+#include "../../stage/GameTestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sk;
+using desktop::SceneSnapshot;
+using desktop::Shape;
+
+class SceneSnapshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.LoadShippedGame());
+    for (int i = 0; i < 30; ++i) game.world().Frame(1.0f / 60.0f);
+  }
+  // Whether some cube of the snapshot sits at `centre` (its model's translation).
+  static bool CubeAt(const SceneSnapshot& shot, Vector3 centre) {
+    for (const desktop::ShapeInstance& cube : shot.Of(Shape::Cube))
+      if (Vector3::Distance(cube.model.Translation(), centre) < 1e-3f) return true;
+    return false;
+  }
+  test::GameTestWorld game;
+};
+
+TEST_F(SceneSnapshotTest, GroundIsTheCutMeshAndThePitMatchesItsOpening) {
+  SceneSnapshot shot;
+  desktop::CollectScene(game.world(), 0.0f, shot);
+  ASSERT_TRUE(shot.hasView);
+  ASSERT_TRUE(HoleModifier::instance);
+  EXPECT_EQ(shot.ground, HoleModifier::instance->GenaratedMeshColider->sharedMesh());
+  ASSERT_TRUE(shot.hasHole);
+  const Transform& hole = HoleStats::instance->transform();
+  EXPECT_NEAR(shot.holeCentre.x, hole.position().x, 0.02f);
+  EXPECT_NEAR(shot.holeCentre.z, hole.position().z, 0.02f);
+  // The pit follows the outline that was cut, which is the hole's opening.
+  EXPECT_NEAR(shot.holeRadius, 0.5f * hole.lossyScale().x, 0.1f * hole.lossyScale().x);
+  EXPECT_GT(shot.crowdMembers, 0);
+}
+
+TEST_F(SceneSnapshotTest, RagdolledMembersAreDrawnWhereTheirBonesFell) {
+  std::vector<RandomRunning*> members = game.world().FindObjectsOfType<RandomRunning>();
+  ASSERT_FALSE(members.empty());
+  RandomRunning& member = *members.front();
+  member.ToggleRagDoll(false);
+  for (int i = 0; i < 60; ++i) game.world().Frame(1.0f / 60.0f);
+
+  SceneSnapshot shot;
+  desktop::CollectScene(game.world(), 1.0f, shot);
+  int boxes = 0;
+  for (const Transform* bone : member.transform().children()) {
+    const auto* box = bone->gameObject().GetComponent<BoxCollider>();
+    if (!box) continue;
+    ++boxes;
+    const Vector3 centre = bone->TransformPoint(box->center);
+    EXPECT_TRUE(CubeAt(shot, centre)) << bone->gameObject().name() << " is not drawn at its body";
+  }
+  EXPECT_GT(boxes, 0);
+}
+
+TEST(CrowdPose, StateNamesPickTheirPose) {
+  const std::pair<const char*, desktop::PoseKind> cases[] = {
+      {"Walk", desktop::PoseKind::Walk},         {"Idle", desktop::PoseKind::Idle},
+      {"Attack1", desktop::PoseKind::Attack},    {"Attack3", desktop::PoseKind::Attack},
+      {"Floating", desktop::PoseKind::Floating}, {"Landing", desktop::PoseKind::Landing},
+      {"FaceDown", desktop::PoseKind::FaceDown}, {"Dead1", desktop::PoseKind::Dead},
+      {"Dance", desktop::PoseKind::Dance},       {"", desktop::PoseKind::Rest},
+      {"Swim", desktop::PoseKind::Rest},
+  };
+  for (const auto& [state, kind] : cases) EXPECT_EQ(desktop::PoseFromState(state), kind) << state;
+}
+
+}  // namespace
