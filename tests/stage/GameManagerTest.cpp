@@ -189,12 +189,6 @@ INSTANTIATE_TEST_SUITE_P(DebugKeys, DebugKeyTest,
                                            DebugKeyCase{"SOn", true, "S", false, 1}),
                          [](const ::testing::TestParamInfo<DebugKeyCase>& p) { return std::string(p.param.label); });
 
-}  // namespace
-}  // namespace sk
-
-namespace sk {
-namespace {
-
 // The shipped arena holds the released members and the boss up; the map dressing goes.
 TEST(ShippedBossStage, ReleasedMembersLandAndStayOnTheArenaFloor) {
   test::GameTestWorld game;
