@@ -1,8 +1,86 @@
 #include "progression/UIManger.h"
 
+#include "hole/HoleStats.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/sequence/Sequences.h"
+#include "platform/storage/Settings.h"
+#include "progression/BGMUSIC.h"
+#include "progression/SoundManager.h"
+#include "progression/StoredKeys.h"
+
 namespace sk {
 
-void UIManger::Awake() { instance = this; }
+void UIManger::Awake() {
+  instance = this;
+  TimeLeft = originTime;
+  loadSave();
+}
+
+void UIManger::Start() {
+  if (GameObject* widget = clock.Get()) AnimClock = widget->GetComponent<Animator>();
+  if (Image* bar = filledEXP.Get())
+    if (const HoleStats* hole = HoleStats::instance.Get())
+      bar->SetFillAmount(hole->maxExp > 0.0f ? hole->currentExp / hole->maxExp : 0.0f);
+  loadState();
+  StartSequence(*this, DelayTut(this));
+}
+
+void UIManger::loadSave() {
+  const SettingsStore& store = SettingsOf(*this);
+  _money = StoredKeys::Money.Get(store);
+  _gems = StoredKeys::Gems.Get(store);
+  attempt = StoredKeys::Attempt.Get(store);
+  lvlPower = StoredKeys::LvlPower.Get(store);
+  pricePower = StoredKeys::PricePower.Get(store);
+  _upgradePower = StoredKeys::UpgradePower.Get(store);
+  lvlSize = StoredKeys::LvlSize.Get(store);
+  priceSize = StoredKeys::PriceSize.Get(store);
+  _upgradeSize = StoredKeys::UpgradeSize.Get(store);
+  if (HoleStats* hole = HoleStats::instance.Get())
+    hole->sizeUp = _upgradeSize;
+  else
+    Log::Error("UIManger: no HoleStats yet when the save loads; the hole's size factor stays as authored");
+  if (GameObject* hole = _holeToMagnet.Get()) {
+    const float scale = originScale * _upgradeSize;
+    hole->transform().SetLocalScale({scale, scale, scale});
+  }
+  lvlTime = StoredKeys::LvlTime.Get(store);
+  priceTime = StoredKeys::PriceTime.Get(store);
+  _upgradeTime = StoredKeys::UpgradeTime.Get(store);
+  TimeLeft = originTime + static_cast<float>(_upgradeTime) + adsTimer;
+}
+
+void UIManger::loadState() {
+  const SettingsStore& store = SettingsOf(*this);
+  VoulumeOn = StoredKeys::VoulumeOn.Get(store) == 1;
+  if (SoundManager* sounds = SoundManager::instance.Get())
+    sounds->Sound = VoulumeOn;
+  else
+    Log::Error("UIManger: no SoundManager at start; the effects ignore the stored mute");
+  if (GameObject* marker = _volumeoff.Get()) marker->SetActive(StoredKeys::VolumeOffIsActive.Get(store) == 1);
+
+  MusicOn = StoredKeys::MusicOff.Get(store) == 1;
+  if (BGMUSIC* holder = BGMUSIC::instance.Get()) {
+    // On the first load the holder takes its player in its own start, which may come after ours.
+    AudioSource* music = holder->BGM ? holder->BGM.Get() : holder->gameObject().GetComponent<AudioSource>();
+    if (music) music->SetMute(MusicOn);
+  } else {
+    Log::Error("UIManger: no BGMUSIC at start; the stored music mute is not applied");
+  }
+  if (GameObject* marker = _musicoff.Get()) marker->SetActive(StoredKeys::MusicOffIsActive.Get(store) == 1);
+}
+
+Sequence UIManger::DelayTut(Ref<UIManger> self) {
+  co_await WaitSeconds(1.0f);
+  UIManger* ui = self.Get();
+  if (!ui) co_return;
+  const int stage = StoredKeys::Level.Get(SettingsOf(*ui));
+  if (!ui->showAdsYet && stage == 1 && !ui->PLayed)
+    if (GameObject* overlay = ui->Tutorial.Get()) overlay->SetActive(true);
+  if (stage == 2 && !ui->PLayed)
+    if (GameObject* overlay = ui->TutMagnet.Get()) overlay->SetActive(true);
+}
 
 void UIManger::Reflect(Reflector<UIManger>& r) {
   r
@@ -109,6 +187,13 @@ void UIManger::Reflect(Reflector<UIManger>& r) {
       .Field("multipledMoney", &UIManger::multipledMoney)
       .Field("trueMoney", &UIManger::trueMoney)
       .Field("gems", &UIManger::gems)
-      .Field("Pointer", &UIManger::Pointer);}
+      .Field("Pointer", &UIManger::Pointer)
+      .Method("BuyMoreTime", &UIManger::BuyMoreTime)
+      .Method("NoBuyMoreTime", &UIManger::NoBuyMoreTime)
+      .Method("AdsBuyMoreTime", &UIManger::AdsBuyMoreTime)
+      .Method("CloseNewPopup", &UIManger::CloseNewPopup)
+      .Method("stopPointing", &UIManger::stopPointing)
+      .Method("RestartBtn", &UIManger::RestartBtn);
+}
 
 }  // namespace sk

@@ -5,14 +5,18 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sk {
+
+struct Level;
 
 // The HUD and progression controller of the game scene: one per match, reached through
 // `instance`. Its steps are split over files by concern: loading (UIManger.cpp), countdown
@@ -120,19 +124,60 @@ class UIManger : public Behaviour {
   float speedTemp = 0.0f;  // hole speed saved by the control lock
   float magnetAds = 1.5f;  // radius factor of the video magnet, 1.5 unless the scene sets another value
   bool vipMagnet = false;  // the magnet came from the video
-  float skinBuffPower = 1.0f;  // power buff of the chosen skin
+  float skinBuffPower = 0.0f;  // power buff of the chosen skin (a share: 0.2 for +20 %)
   std::int32_t multipledMoney = 0;  // money under the pointer's factor
   std::int32_t trueMoney = 0;  // money of the match
   std::int32_t gems = 0;  // gems of the result
   Ref<GameObject> Pointer;  // the swinging multiplier pointer
+  // Publishes `instance` and loads the save; HoleStats.instance must already be set.
   void Awake() override;
+  // Restores the sound settings and schedules the tutorial; SoundManager and BGMUSIC exist by now.
+  void Start() override;
+  // The HUD and the countdown, including what a time-out leads to.
+  void Update() override;
 
+  void loadSave();  // mirrors the stored progress into the fields and sizes the hole
+  void loadState();  // sound and music mute flags and their markers from the store
+  void updateTime(float currentTime);  // ring, colour, clock state and text of the running countdown
+  void UpdateMoneyInGame();
+  void UpdateGemInGame();
   void UpdateGems(int var);  // adds `var` (may be negative) and stores "Gems"
   void LockControl(bool isNotLocked);  // false locks the hole's control, true gives it back
+  void BuyMoreTime();  // grants the offered seconds and lets the countdown run again
+  void NoBuyMoreTime();  // declines the offer: the boss stage begins
+  // Accept control of the offer: BuyMoreTime after a watched video, at most once per offer and
+  // only while the offer is still open.
+  void AdsBuyMoreTime();
+
   void BossDead(int percent, int totalMoney, int gem);  // fills the results screen
   void CheckLevel();  // the new character notice when this stage unlocks one
+  void CloseNewPopup();
+  void pointerMultipleMoney();  // the money under the pointer's factor, every frame of the results
+  // The results buttons: true pays the multiplied money after a watched video, false the plain
+  // money. A match pays once: after the first payout began, later presses and videos change nothing.
+  void stopPointing(bool clicked);
+  void RestartBtn();  // abandons the match and loads the game scene again in the background
+
+  // Asks for a rewarded video; on SUCC, after ShowVideoCbk's wait, runs `reward` on this
+  // UIManger if it still exists. Every other answer grants nothing.
+  void RequestVideoReward(std::function<void(UIManger&)> reward);
+  // Waits 0.1 s, then runs `action` on `self` if both are still there.
+  static Sequence ShowVideoCbk(Ref<UIManger> self, std::function<void(UIManger&)> action);
 
   static void Reflect(Reflector<UIManger>& r);
+
+ private:
+  static Sequence DelayTut(Ref<UIManger> self);
+  static Sequence startFlying(Ref<UIManger> self);
+  // The catalogue entry being played, or null without a catalogue or with LevelCount outside it.
+  static const Level* CurrentStage();
+  void Payout(int amount);
+  void BeginBossStage();
+  void ShowCountdown(float time);
+
+  bool offerOpen_ = false;  // the extra-time offer is shown and not yet answered
+  bool paying_ = false;  // a payout has begun; the results buttons are spent
+  bool missingBossReported_ = false;
 };
 
 }  // namespace sk

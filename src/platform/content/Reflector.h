@@ -46,6 +46,16 @@ class Reflector {
     return *this;
   }
 
+  // For content a flag is an int argument: anything but 0 is true.
+  template <class Owner>
+    requires std::is_base_of_v<Owner, T>
+  Reflector& Method(std::string name, void (Owner::*method)(bool)) {
+    info_.methods.push_back({std::move(name),
+                             [method](Component& c, int argument) { (static_cast<T&>(c).*method)(argument != 0); },
+                             true});
+    return *this;
+  }
+
   Reflector& ExecutionOrder(int order) {
     info_.executionOrder = order;
     return *this;

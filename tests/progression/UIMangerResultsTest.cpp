@@ -1,0 +1,196 @@
+#include "HudFixture.h"
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/scenes/SceneManager.h"
+#include "progression/StoredKeys.h"
+
+namespace sk::test {
+namespace {
+
+class UIMangerResultsTest : public HudFixture {
+ protected:
+  void SetUp() override {
+    HudFixture::SetUp();
+    Load();
+    Frames(1);
+  }
+
+  // The results of a normal stage: RewardGold 3 per percent, RewardKill 50.
+  void ShowResults(int percent, int gem = 0) {
+    stages->percent = percent;
+    ui->BossDead(percent, (percent == 100 ? 50 : 0) + percent * 3, gem);
+    ui->Reward->SetActive(true);
+    Frames(1);
+  }
+
+  int Coins() const { return notiParent->transform().childCount(); }
+};
+
+TEST_F(UIMangerResultsTest, ThePlainButtonPaysOnceAndSpendsBothButtons) {
+  ShowResults(100);
+  EXPECT_EQ(ui->_totalMoney->text, "+350");
+  ui->stopPointing(false);
+  EXPECT_EQ(Sounds(5), 1);
+  EXPECT_EQ(ui->_money, 350);
+  EXPECT_EQ(Coins(), 1);
+  EXPECT_EQ(notiParent->transform().GetChild(0)->position(), Vector3(3.0f, 4.0f, 0.0f)) << "from ic_WinGold";
+  EXPECT_FALSE(plainButton->enabled());
+  EXPECT_FALSE(multiplyButton->enabled());
+  EXPECT_FALSE(pointer->enabled()) << "the pointer stops";
+
+  ui->stopPointing(false);
+  ui->stopPointing(true);
+  Frames(1);
+  EXPECT_EQ(ui->_money, 350);
+  EXPECT_EQ(Coins(), 1);
+  EXPECT_EQ(sdk->Count("showVideo"), 0);
+  EXPECT_EQ(StoredKeys::Money.Get(store()), 350);
+}
+
+TEST_F(UIMangerResultsTest, AVideoWithoutRewardLeavesTheChoiceOpen) {
+  ShowResults(100);
+  ui->stopPointing(true);
+  sdk->Answer(0, Vx::AdState::SHOW);
+  sdk->Answer(0, Vx::AdState::CLOSE);
+  Seconds(0.5f);
+  EXPECT_EQ(ui->_money, 0);
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_TRUE(plainButton->enabled());
+  ui->stopPointing(false);
+  EXPECT_EQ(ui->_money, 350);
+}
+
+// Two presses of the multiply button before the first video answers: each video succeeds, and
+// the match must still pay once and run one payout.
+TEST_F(UIMangerResultsTest, TwoWatchedVideosForTheMultiplierPayOnce) {
+  ShowResults(100);
+  pointer->SetEnabled(false);
+  pointer->poninting = 0.0f;  // factor 2
+  Frames(1);
+  ui->stopPointing(true);
+  ui->stopPointing(true);
+  ASSERT_EQ(sdk->Count("showVideo"), 2);
+  sdk->Answer(0, Vx::AdState::SUCC);
+  sdk->Answer(1, Vx::AdState::SUCC);
+  Seconds(0.2f);
+  EXPECT_EQ(ui->multipledMoney, 600) << "100 % × 3 × 2, the kill reward not multiplied";
+  EXPECT_EQ(ui->_money, 600);
+  EXPECT_EQ(Coins(), 1);
+  EXPECT_EQ(StoredKeys::Money.Get(store()), 600);
+  ui->stopPointing(false);
+  EXPECT_EQ(ui->_money, 600);
+}
+
+TEST_F(UIMangerResultsTest, ThePointerPicksTheMultiplier) {
+  struct Case {
+    float angle;
+    int money;
+    const char* shown;
+  };
+  ShowResults(100);
+  pointer->SetEnabled(false);  // held still, so that the angle is the test's
+  for (const Case c : {Case{40.0f, 450, "450"}, Case{32.0f, 450, "450"}, Case{31.9f, 600, "600"}, Case{0.0f, 600, "600"},
+                       Case{-30.0f, 600, "600"}, Case{-30.1f, 750, "750"}, Case{-50.0f, 750, "750"},
+                       Case{-70.0f, 750, "750"}, Case{-80.0f, 900, "900"}, Case{-90.0f, 900, "900"},
+                       Case{-95.0f, 900, "900"}, Case{40.0f, 450, "450"}, Case{-95.0f, 450, "450"}}) {
+    pointer->poninting = c.angle;
+    Frames(1);
+    EXPECT_EQ(ui->multipledMoney, c.money) << c.angle;
+    EXPECT_EQ(ui->_multipleMoney->text, c.shown) << c.angle;
+  }
+}
+
+TEST_F(UIMangerResultsTest, OnABonusStageTheWholeMoneyIsMultiplied) {
+  stages->LevelCount = kMoney;
+  stages->percent = 0;
+  ui->BossDead(0, 1234, 0);
+  ui->Reward->SetActive(true);
+  pointer->SetEnabled(false);
+  pointer->poninting = 40.0f;
+  Frames(1);
+  EXPECT_EQ(ui->multipledMoney, 1851);
+  EXPECT_EQ(ui->_multipleMoney->text, "1.85K");
+}
+
+struct ClearCase {
+  const char* name;
+  int stage;
+  int percent;
+  int gem;
+  bool cleared;
+};
+
+class UIMangerPayoutKeysTest : public UIMangerResultsTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(UIMangerPayoutKeysTest, ThePayoutStoresTheMatchAndResetsAClearedStage) {
+  const ClearCase& c = GetParam();
+  StoredKeys::Attempt.Set(store(), 2);
+  StoredKeys::LvlTime.Set(store(), 3);
+  StoredKeys::UpgradeSize.Set(store(), 1.2f);
+  StoredKeys::PricePower.Set(store(), 150);
+  StoredKeys::OffsetY.Set(store(), 0.4f);
+  StoredKeys::Level.Set(store(), c.stage);
+  ui->attempt = 2;
+  ui->_gems = 5;
+  ui->_money = 10;
+  stages->LevelCount = c.stage;
+  ShowResults(c.percent, c.gem);
+  ui->stopPointing(false);
+
+  EXPECT_EQ(StoredKeys::Money.Get(store()), 10 + ui->trueMoney);
+  for (std::string_view key : {StoredKeys::Attempt.name, StoredKeys::LvlTime.name, StoredKeys::UpgradeSize.name,
+                                StoredKeys::PricePower.name, StoredKeys::OffsetY.name})
+    EXPECT_EQ(store().HasKey(key), !c.cleared) << key;
+  if (c.cleared) {
+    EXPECT_EQ(StoredKeys::Gems.Get(store()), 5 + c.gem);
+    EXPECT_EQ(StoredKeys::Level.Get(store()), c.stage + 1);
+    EXPECT_EQ(stages->LevelCount, c.stage + 1);
+  } else {
+    EXPECT_EQ(StoredKeys::Attempt.Get(store()), 3);
+    EXPECT_EQ(StoredKeys::LvlTime.Get(store()), 3);
+    EXPECT_FALSE(store().HasKey(StoredKeys::Gems.name)) << "a lost fight pays no gems";
+    EXPECT_EQ(StoredKeys::Level.Get(store()), c.stage);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, UIMangerPayoutKeysTest,
+                         ::testing::Values(ClearCase{"BossDefeated", kNormal, 100, 2, true},
+                                           ClearCase{"BossAt99", kNormal, 99, 0, false},
+                                           ClearCase{"Freeze", kFreeze, 37, 1, true},
+                                           ClearCase{"Money", kMoney, 0, 0, true}),
+                         [](const ::testing::TestParamInfo<ClearCase>& param) { return param.param.name; });
+
+class UIMangerSceneLoadTest : public UIMangerResultsTest {
+ protected:
+  void SetUp() override {
+    UIMangerResultsTest::SetUp();
+    if (auto error = library.LoadTemplates(world())) FAIL() << error->Message();
+    scenes.SetContent(&library);
+  }
+  ContentLibrary library{game_.registry(), SINKHOLE_SOURCE_CONTENT_DIR};
+  SceneManager& scenes = world().Service<SceneManager>();
+};
+
+TEST_F(UIMangerSceneLoadTest, TheNextMatchLoadsTwoSecondsAfterThePayout) {
+  ShowResults(99);
+  ui->stopPointing(false);
+  Seconds(1.9f);
+  EXPECT_EQ(scenes.LoadsCompleted(), 0);
+  Seconds(0.2f);
+  EXPECT_EQ(scenes.LoadsCompleted(), 1);
+  EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
+}
+
+TEST_F(UIMangerSceneLoadTest, RestartAbandonsTheMatchWithoutStoringIt) {
+  ui->_money = 70;
+  ui->attempt = 1;
+  ui->RestartBtn();
+  EXPECT_EQ(Sounds(5), 1);
+  for (int i = 0; i < 500 && scenes.LoadsCompleted() == 0; ++i) Frames(1);
+  EXPECT_EQ(scenes.LoadsCompleted(), 1);
+  EXPECT_FALSE(store().HasKey(StoredKeys::Money.name));
+  EXPECT_FALSE(store().HasKey(StoredKeys::Attempt.name));
+}
+
+}  // namespace
+}  // namespace sk::test
