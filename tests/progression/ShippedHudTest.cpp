@@ -1,5 +1,6 @@
 #include "../stage/GameTestWorld.h"
 
+#include "crowd/ReviveCD.h"
 #include "effects/AnimBtn.h"
 #include "effects/AnimNotiBoss.h"
 #include "effects/PointerOnEnable.h"
@@ -210,6 +211,20 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
   EXPECT_FALSE(Under(*ui->NotiParent.Get(), ui->Reward.Get())) << "the coins fly on after the results close";
   ASSERT_TRUE(ui->FlyingCoin);
   EXPECT_NE(ui->FlyingCoin->GetComponent<RectTransform>(), nullptr) << "the coins are laid out under NotiParent";
+}
+
+// The offer's own countdown drains a bar of its own; its length is also the bar's full scale.
+TEST_F(ShippedHudTest, ExtraTimeOfferCountsDownInsideItself) {
+  ASSERT_TRUE(ui->BuyMoreTimeNoti);
+  const ReviveCD* countdown = ui->BuyMoreTimeNoti->GetComponent<ReviveCD>();
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(countdown->time, 5.0f);
+  ASSERT_TRUE(countdown->timeTxt && countdown->CDBar);
+  EXPECT_TRUE(Under(countdown->timeTxt->gameObject(), ui->BuyMoreTimeNoti.Get()));
+  EXPECT_TRUE(Under(countdown->CDBar->gameObject(), ui->BuyMoreTimeNoti.Get()));
+  EXPECT_NE(countdown->timeTxt.Get(), ui->timeTxt.Get()) << "the offered seconds and the countdown are two labels";
+  EXPECT_EQ(countdown->CDBar->fillMethod, FillMethod::Horizontal);
+  EXPECT_EQ(countdown->CDBar->fillAmount, 1.0f);
 }
 
 // The results read the pointer's angle from the moment they open: it starts on the left edge of
