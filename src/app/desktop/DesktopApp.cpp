@@ -11,13 +11,10 @@
 #include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "services/DesktopSdk.h"
 #include "stage/GameManager.h"
 
-#if __has_include("app/desktop/ui/UiPass.h")
+#include "app/desktop/ui/AdOverlay.h"
 #include "app/desktop/ui/UiPass.h"
-#define SK_DESKTOP_HAS_UI_PASS 1
-#endif
 
 #include <SDL.h>
 
@@ -83,9 +80,11 @@ DesktopApp::OpenResult DesktopApp::Open(const app::GameSession::Config& config, 
   auto scene = std::make_unique<SceneRenderer>();
   app->scene_ = scene.get();
   if (!app->drawer_->Add(std::move(scene))) return {nullptr, false, "the scene cannot be drawn"};
-#ifdef SK_DESKTOP_HAS_UI_PASS
-  if (auto ui = MakeUiPass()) app->drawer_->Add(std::move(ui));
-#endif
+  app->ads_ = std::make_unique<AdOverlay>(app->session_->ads());
+  UiPassDef ui;
+  ui.contentRoot = config.contentRoot;
+  ui.overlay = app->ads_.get();
+  app->drawer_->Add(MakeUiPass(ui));
   app->input_ = std::make_unique<SdlInput>(SdlInput::Options{.debugKeys = run.debugKeys});
   if (run.autopilot) app->pilot_ = std::make_unique<app::Autopilot>(app->world());
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -96,6 +95,7 @@ DesktopApp::~DesktopApp() {
   // The game (and its sound sources) goes before the sound device and the window.
   pilot_.reset();
   drawer_.reset();
+  ads_.reset();
   input_.reset();
   if (session_) session_->world().Service<Audio>().SetBackend(std::make_unique<RecordingAudioBackend>());
   session_.reset();
@@ -140,27 +140,11 @@ void DesktopApp::HandleEvents() {
     } else if (event.type == SDL_KEYDOWN && !event.key.repeat &&
                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_F11 || pausedByKey_)) {
       HandleWindowKey(event.key.keysym.sym);
+    } else if (std::optional<Vector2> press = input_->PressPosition(event); press && ads_->Active()) {
+      ads_->PointerDown(*press);  // while an ad shows, every press is the ad's
     } else if (!Paused()) {
       input_->Handle(event, input);
     }
-  }
-}
-
-void DesktopApp::ShowAds() {
-  // The stand-in ad plays for a few seconds and counts as watched; the title says it is on.
-  Vx::DesktopSdk& ads = session_->ads();
-  const auto now = std::chrono::steady_clock::now();
-  if (!ads.PendingRequest()) {
-    adShownAt_.reset();
-    return;
-  }
-  if (!adShownAt_) {
-    adShownAt_ = now;
-    SDL_SetWindowTitle(window_->handle(), (run_.window.title + " - an ad is playing").c_str());
-  } else if (now - *adShownAt_ >= kAdSeconds) {
-    ads.Finish(true);
-    adShownAt_.reset();
-    SDL_SetWindowTitle(window_->handle(), run_.window.title.c_str());
   }
 }
 
@@ -202,8 +186,11 @@ bool DesktopApp::Step(float frameSeconds) {
       debugKeysFor_ = game;
     }
   }
-  ShowAds();
-  const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - opened_).count();
+  const auto now = std::chrono::steady_clock::now();
+  const double real = std::chrono::duration<double>(now - opened_).count();
+  // The ad plays on in real seconds, also while the game is paused.
+  ads_->Update(static_cast<float>(real - lastReal_), {static_cast<float>(width_), static_cast<float>(height_)});
+  lastReal_ = real;
   drawer_->Draw({.world = world(), .width = width_, .height = height_, .pixelScale = window_->PixelScale(),
                  .realSeconds = real, .gles = window_->gles()});
   if (capture_) {

@@ -16,6 +16,7 @@ class Autopilot;
 
 namespace sk::desktop {
 
+class AdOverlay;
 class FrameDrawer;
 class SceneRenderer;
 class SdlInput;
@@ -61,7 +62,6 @@ class DesktopApp {
   const Picture* Captured() const { return captured_ ? &*captured_ : nullptr; }
 
   static constexpr float kLongestFrame = 0.1f;
-  static constexpr std::chrono::seconds kAdSeconds{3};
 
  private:
   DesktopApp() = default;
@@ -69,7 +69,6 @@ class DesktopApp {
   void HandleWindowKey(int keycode);
   void SetPaused(bool byKey, bool byFocus);
   void ApplySurfaceSize();
-  void ShowAds();
   void DescribeLastFrame(std::ostream& out) const;
 
   DesktopRun run_;
@@ -86,7 +85,8 @@ class DesktopApp {
   int framesDrawn_ = 0;
   int width_ = 1;
   int height_ = 1;
-  std::optional<std::chrono::steady_clock::time_point> adShownAt_;
+  std::unique_ptr<AdOverlay> ads_;  // the stand-in SDK's ads, drawn by the UI pass
+  double lastReal_ = 0.0;
   bool capture_ = false;
   std::optional<Picture> captured_;
   const void* debugKeysFor_ = nullptr;  // the GameManager last told about debug keys

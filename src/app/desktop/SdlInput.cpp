@@ -38,6 +38,14 @@ void SdlInput::PointerUp(Input& input, int source) {
   input.PointerUp();
 }
 
+std::optional<Vector2> SdlInput::PressPosition(const SDL_Event& event) const {
+  if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID &&
+      event.button.button == SDL_BUTTON_LEFT)
+    return FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+  if (event.type == SDL_FINGERDOWN) return FromNormalised(event.tfinger.x, event.tfinger.y);
+  return std::nullopt;
+}
+
 bool SdlInput::Handle(const SDL_Event& event, Input& input) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:

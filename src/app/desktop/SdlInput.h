@@ -3,6 +3,7 @@
 #include "platform/core/math/Vector2.h"
 
 #include <cstdint>
+#include <optional>
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -32,6 +33,8 @@ class SdlInput {
   void SetSurface(Vector2 drawableSize, float pixelScale);
   // Input events are passed on; others are ignored. Returns true when the event was input.
   bool Handle(const SDL_Event& event, Input& input);
+  // Where a mouse press or a touch goes down, in Input's frame; nullopt for other events.
+  std::optional<Vector2> PressPosition(const SDL_Event& event) const;
   // Once a frame, after the events: the stick's deflection as a drag of `reach` pixels.
   void ApplyStick(Input& input, float reach);
   // The stick is out of its dead zone or still holds the pointer: ApplyStick has work to do.

@@ -64,8 +64,8 @@ TEST(DesktopWindow, CrowdPhaseScreenshotShowsTheOpeningAndTheCrowdAroundIt) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
   const auto dir = TempDir("crowd");
   const auto png = dir / "crowd.png";
-  // A few seconds in, the pilot has drawn the hole toward the crowd and the first members tumble.
-  const Outcome run = RunInWindow("dummy", "--frames 225 --autopilot --seed 1 --screenshot " + png.string() +
+  // A few seconds in, the pilot has drawn the hole to the crowd and the first members tumble in.
+  const Outcome run = RunInWindow("dummy", "--frames 262 --autopilot --seed 1 --screenshot " + png.string() +
                                                " --store " + (dir / "store.db").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::regex where("opening on screen at ([0-9]+), ([0-9]+) radius ([0-9]+) px; ([0-9]+) crowd members drawn");
@@ -91,18 +91,17 @@ TEST(DesktopWindow, CrowdPhaseScreenshotShowsTheOpeningAndTheCrowdAroundIt) {
     }
   EXPECT_GT(dark, inside * 8 / 10) << dark << " of " << inside << " pixels in the opening are dark";
 
-  // Around it, on the lit ground: crowd members.
+  // Around it and tumbling in: crowd members. The HUD across the top quarter is left out, so that
+  // its coloured bars do not pass for bodies.
   int figures = 0, ground = 0;
-  for (int y = 0; y < picture.height; ++y)
+  for (int y = picture.height / 4; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
-      const int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-      if (d2 <= radius * radius * 12 / 10) continue;
       const std::uint8_t* p = picture.Pixel(x, y);
       if (FigurePixel(p)) ++figures;
       if (p[1] > p[0] && p[1] > p[2] && Luminance(p) > 100.0f) ++ground;
     }
   EXPECT_GT(figures, 40) << "crowd members around the opening";
-  EXPECT_GT(ground, picture.width * picture.height / 3) << "the ground fills most of the view";
+  EXPECT_GT(ground, picture.width * picture.height / 4) << "the ground fills most of the view";
 }
 
 TEST(DesktopWindow, OpensAndClosesCleanlyWithOrWithoutASoundDevice) {
