@@ -155,6 +155,7 @@ TEST_P(UIMangerReviveTest, TimeOutOffersExtraTimeByProgress) {
   RunOut(kNormal, c.eaten);
   EXPECT_EQ(Clock(), "00 : 00");
   EXPECT_FALSE(ui->timeOn);
+  EXPECT_EQ(game->BOSS, c.offered == 0.0f);
   if (c.offered == 0.0f) {
     EXPECT_FALSE(ui->BuyMoreTimeNoti->activeSelf());
     EXPECT_FALSE(ui->NotiPopUp->activeSelf());
@@ -202,8 +203,10 @@ TEST_F(UIMangerHudTest, AcceptingTheOfferResumesAndTheSecondTimeOutGoesToTheBoss
   Seconds(1.0f);
   EXPECT_LT(ui->TimeLeft, 20.0f);
 
+  EXPECT_FALSE(game->BOSS);
   ui->TimeLeft = 0.0f;
   Frames(1);
+  EXPECT_TRUE(game->BOSS);
   EXPECT_FALSE(ui->timeOn);
   EXPECT_FALSE(ui->BuyMoreTimeNoti->activeSelf()) << "one offer per match";
   EXPECT_FALSE(ui->Reward->activeSelf());
@@ -213,6 +216,7 @@ TEST_F(UIMangerHudTest, DecliningTheOfferClosesItAndStopsTheTick) {
   RunOut(kNormal, 10.0f);
   tick->SetMute(false);
   ui->NoBuyMoreTime();
+  EXPECT_TRUE(game->BOSS);
   EXPECT_TRUE(tick->mute);
   EXPECT_FALSE(ui->BuyMoreTimeNoti->activeSelf());
   EXPECT_FALSE(ui->NotiPopUp->activeSelf());
