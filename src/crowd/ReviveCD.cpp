@@ -7,6 +7,7 @@
 #include "platform/tween/Tweens.h"
 #include "progression/SoundManager.h"
 #include "progression/UIManger.h"
+#include "stage/GameManager.h"
 
 #include <charconv>
 #include <string>
@@ -56,6 +57,7 @@ Sequence ReviveCD::CountDown(Ref<ReviveCD> countdown) {
   }
   MuteTickLoop(true);
   if (const UIManger* ui = UIManger::instance.Get(); ui && ui->BuyMoreTimeNoti) ui->BuyMoreTimeNoti->SetActive(false);
+  if (GameManager* game = GameManager::instance.Get()) game->BossScene();
 }
 
 void ReviveCD::Reflect(Reflector<ReviveCD>& r) {

@@ -48,12 +48,31 @@ TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
       {{"--seed", "99999999999"}, "--seed takes"},
       {{"--store"}, "--store needs"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--matches", "0"}, "--matches takes"},
+      {{"--extra-time", "maybe"}, "--extra-time takes"},
+      {{"--results", "both"}, "--results takes"},
+      {{"--ads", "script:SHOW,WIN"}, "--ads takes"},
+      {{"--ads", "script:"}, "--ads takes"},
   };
   for (const auto& [arguments, message] : bad) {
     auto result = sk::app::ParseCommandLine(arguments);
     EXPECT_FALSE(result.options);
     EXPECT_NE(result.error.find(message), std::string::npos) << result.error;
   }
+}
+
+TEST(CommandLine, ReadsTheMatchPilotsAnswersAndAnAdScript) {
+  auto ok = sk::app::ParseCommandLine({"--matches", "12", "--extra-time", "decline", "--results", "plain", "--ads",
+                                       "script:SHOW,SUCC,CLOSE;SHOW,CLOSE"});
+  ASSERT_TRUE(ok.options) << ok.error;
+  EXPECT_EQ(ok.options->matches, 12);
+  EXPECT_EQ(ok.options->extraTime, sk::app::ExtraTimeAnswer::Decline);
+  EXPECT_EQ(ok.options->results, sk::app::ResultsChoice::Plain);
+  EXPECT_EQ(ok.options->ads, sk::app::AdAnswer::Scripted);
+  using Vx::AdState;
+  const std::vector<std::vector<AdState>> script = {{AdState::SHOW, AdState::SUCC, AdState::CLOSE},
+                                                    {AdState::SHOW, AdState::CLOSE}};
+  EXPECT_EQ(ok.options->adScript, script);
 }
 
 TEST(Runner, HelpVersionAndBadFlags) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "progression/SoundManager.h"
 #include "progression/UIManger.h"
+#include "stage/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ class ReviveCDTest : public ::testing::Test {
 
   void SetUp() override {
     World::ActivationBatch batch(world());
+    game = &world().CreateGameObject("GameManager").AddComponent<GameManager>();
+
     GameObject& sound = world().CreateGameObject("SoundManager");
     loop = &sound.AddComponent<AudioSource>();
     loop->loop = true;
@@ -68,13 +71,14 @@ class ReviveCDTest : public ::testing::Test {
   }
 
   test::GameTestWorld test;
+  GameManager* game = nullptr;
   AudioSource* loop = nullptr;
   ReviveCD* countdown = nullptr;
   std::string before;
   float clock = 0.0f;
 };
 
-TEST_F(ReviveCDTest, CountsThreeToZeroDrainingTheBarThenClosesTheOffer) {
+TEST_F(ReviveCDTest, CountsThreeToZeroDrainingTheBarThenClosesTheOfferAndBeginsTheBossStage) {
   Show();
   EXPECT_EQ(label(), "3s") << "shown at once";
   EXPECT_FALSE(loop->mute) << "the tick plays while it counts";
@@ -87,10 +91,12 @@ TEST_F(ReviveCDTest, CountsThreeToZeroDrainingTheBarThenClosesTheOffer) {
   }
   EXPECT_NEAR(bar(), 0.0f, 0.05f) << "empty by the end of the second showing 0";
   EXPECT_TRUE(notice().activeSelf());
+  EXPECT_FALSE(game->BOSS);
 
   Run(0.2f);
   EXPECT_FALSE(notice().activeSelf()) << "one second after 0 the offer closes";
   EXPECT_TRUE(loop->mute);
+  EXPECT_TRUE(game->BOSS) << "and the boss stage begins";
 }
 
 TEST_F(ReviveCDTest, TheBarStepsDownLinearlyOnceASecond) {
@@ -101,23 +107,26 @@ TEST_F(ReviveCDTest, TheBarStepsDownLinearlyOnceASecond) {
   EXPECT_NEAR(bar(), 0.5f, 0.02f);
 }
 
-TEST_F(ReviveCDTest, HidingTheOfferStopsTheCountdown) {
+TEST_F(ReviveCDTest, HidingTheOfferStopsTheCountdownAndTheBossStageNeverBegins) {
   Show();
   Run(1.5f);
   notice().SetActive(false);  // the player took the extra time
   Run(4.0f);
   EXPECT_EQ(label(), "2s");
   EXPECT_FLOAT_EQ(countdown->time, 1.0f);
+  EXPECT_FALSE(game->BOSS);
   EXPECT_FALSE(loop->mute) << "muting it is the HUD's part when the offer is taken";
 }
 
 TEST_F(ReviveCDTest, AnExpiredCountdownShownAgainClosesAtOnce) {
   Show();
   Run(4.1f);
-  ASSERT_FALSE(notice().activeSelf());
+  ASSERT_TRUE(game->BOSS);
+  game->BOSS = false;
   Show();
   EXPECT_FALSE(notice().activeSelf());
   EXPECT_TRUE(loop->mute);
+  EXPECT_TRUE(game->BOSS);
 }
 
 }  // namespace

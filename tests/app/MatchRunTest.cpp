@@ -1,0 +1,115 @@
+// Whole matches played by the match pilot on the shipped content, in process and through the
+// command line.
+#include "app/GameSession.h"
+#include "app/MatchLog.h"
+#include "app/MatchPilot.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Settings.h"
+#include "progression/StoredKeys.h"
+#include "progression/UIManger.h"
+#include "stage/LevelManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace sk;
+
+std::filesystem::path FreshDir(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-match-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+struct PlayedMatch {
+  bool ended = false;
+  bool cleared = false;  // what the results screen said: 100 % on a normal stage
+  int moneyBefore = 0;
+  std::string line;
+};
+
+// Plays one match from the saved progress and returns once the game scene has loaded again.
+PlayedMatch PlayOne(app::GameSession& session, app::MatchPilot::Choices choices) {
+  World& world = session.world();
+  PlayedMatch played;
+  played.moneyBefore = StoredKeys::Money.Get(world.Service<Settings>().store());
+  std::ostringstream out;
+  app::MatchLog log(out);
+  app::MatchPilot pilot(world, choices);
+  log.AfterFrame(world);
+  for (int frame = 0; frame < 60 * 60 * 5 && log.matchesDone() == 0; ++frame) {
+    session.ads().WaitIdle();
+    pilot.Act();
+    if (const UIManger* ui = UIManger::instance.Get(); ui && ui->Reward.Get() && ui->Reward->activeInHierarchy())
+      played.cleared = ui->_percent.Get() && ui->_percent->text == "100 %";
+    if (!session.Frame(app::GameSession::kFrameSeconds)) break;
+    log.AfterFrame(world);
+  }
+  played.ended = log.matchesDone() == 1;
+  played.line = out.str();
+  return played;
+}
+
+struct MatchCase {
+  const char* name;
+  Vx::DesktopSdkPolicy ads;
+  app::MatchPilot::Choices choices;
+};
+
+class NormalMatch : public testing::TestWithParam<MatchCase> {};
+
+// From the first touch to the reload, whatever the pilot answers: the attempt is counted or the
+// stage advances with its upgrades deleted, and the payout reaches "money" once.
+TEST_P(NormalMatch, EndsWithTheResultStoredAndTheGameSceneLoadedAgain) {
+  const MatchCase& c = GetParam();
+  Log::SetInfoEnabled(false);
+  const auto dir = FreshDir(c.name);
+  {
+    auto store = SettingsStore::Open(dir / "settings.db", {});
+    ASSERT_TRUE(store) << store.error;
+    StoredKeys::Level.Set(*store.store, 1);
+    StoredKeys::LvlSize.Set(*store.store, 3);  // a stage upgrade, deleted only when the stage is cleared
+  }
+  app::GameSession::Config config;
+  config.storePath = dir / "settings.db";
+  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+  config.ads = {.policy = c.ads, .delay = std::chrono::milliseconds(0)};
+  auto started = app::GameSession::Start(config);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
+  app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
+
+  const PlayedMatch played = PlayOne(session, c.choices);
+  ASSERT_TRUE(played.ended) << "the match never reached the reload";
+  const SettingsStore& store = session.world().Service<Settings>().store();
+  EXPECT_GT(StoredKeys::Money.Get(store), played.moneyBefore) << played.line;
+  if (played.cleared) {
+    EXPECT_EQ(StoredKeys::Level.Get(store), 2) << played.line;
+    EXPECT_FALSE(StoredKeys::Attempt.IsStored(store));
+    EXPECT_FALSE(StoredKeys::LvlSize.IsStored(store));
+  } else {
+    EXPECT_EQ(StoredKeys::Level.Get(store), 1) << played.line;
+    EXPECT_EQ(StoredKeys::Attempt.Get(store), 1);
+    EXPECT_EQ(StoredKeys::LvlSize.Get(store), 3);
+  }
+  ASSERT_NE(LevelManager::instance.Get(), nullptr) << "the game scene is loaded again";
+  EXPECT_EQ(LevelManager::instance->LevelCount, StoredKeys::Level.Get(store));
+}
+
+using app::ExtraTimeAnswer;
+using app::ResultsChoice;
+INSTANTIATE_TEST_SUITE_P(
+    PilotAnswers, NormalMatch,
+    testing::Values(
+        MatchCase{"accept_multiply", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
+        MatchCase{"decline_plain", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Decline, ResultsChoice::Plain}},
+        // A skipped video pays nothing: the pilot falls back to the plain button.
+        MatchCase{"skipped_videos", Vx::DesktopSdkPolicy::NeverReward, {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
+        MatchCase{"let_it_expire", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Expire, ResultsChoice::Plain}}),
+    [](const testing::TestParamInfo<MatchCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
