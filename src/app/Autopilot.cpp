@@ -25,25 +25,28 @@ float FootprintRadius(const GameObject& thing) {
   return radius;
 }
 
-// The nearest member of the crowd holder that is on its feet (or bonus piece), or null. Pieces
-// wider than the opening are left until nothing that fits is left.
+// The crowd member or bonus piece of the holder to go for next, or null.
 const Transform* NearestStanding(const Vector3& from, float openingRadius) {
   const LevelManager* levels = LevelManager::instance.Get();
   const GameObject* holder = levels ? levels->Holder.Get() : nullptr;
   if (!holder) return nullptr;
+  // Standing things that fit first, then wider ones, then members lying about (a knocked-over
+  // member that never gets back up would otherwise wait for ever).
   const Transform* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  bool bestFits = false;
+  int bestRank = 4;
   for (const Transform* child : holder->transform().children()) {
+    if (!child->gameObject().activeInHierarchy()) continue;
     const RandomRunning* member = child->gameObject().GetComponent<RandomRunning>();
-    if (!child->gameObject().activeInHierarchy() || (member && member->bIsRagdoll)) continue;
+    const bool lying = member && member->bIsRagdoll;
     const bool fits = FootprintRadius(child->gameObject()) < openingRadius;
+    const int rank = (lying ? 2 : 0) + (fits ? 0 : 1);
     const Vector3 d = child->position() - from;
     const float distance = d.x * d.x + d.z * d.z;
-    if ((fits && !bestFits) || (fits == bestFits && distance < bestDistance)) {
+    if (rank < bestRank || (rank == bestRank && distance < bestDistance)) {
       bestDistance = distance;
       best = child;
-      bestFits = fits;
+      bestRank = rank;
     }
   }
   return best;

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -24,6 +27,18 @@ std::filesystem::path FreshDir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
+}
+
+std::string RunSinkhole(const std::string& arguments, int& exitCode) {
+  const std::string command = std::string(SINKHOLE_BINARY) + " " + arguments + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+  const int status = pclose(pipe);
+  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
 }
 
 struct PlayedMatch {
@@ -111,5 +126,25 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"skipped_videos", Vx::DesktopSdkPolicy::NeverReward, {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
         MatchCase{"let_it_expire", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Expire, ResultsChoice::Plain}}),
     [](const testing::TestParamInfo<MatchCase>& param) { return std::string(param.param.name); });
+
+// Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
+// stage; the same seed plays the same matches.
+TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
+  int exitCode = -1;
+  const auto first = RunSinkhole("--headless --autopilot --matches 12 --store " +
+                                     (FreshDir("twelve-a") / "s.db").string(),
+                                 exitCode);
+  ASSERT_EQ(exitCode, 0) << first;
+  EXPECT_NE(first.find("match 12: stage "), std::string::npos) << first;
+  EXPECT_NE(first.find("seen: boss won yes, boss lost yes, freeze yes, money yes"), std::string::npos) << first;
+  EXPECT_NE(first.find("stored keys: "), std::string::npos) << first;
+
+  const auto again = RunSinkhole("--headless --autopilot --matches 12 --store " +
+                                     (FreshDir("twelve-b") / "s.db").string(),
+                                 exitCode);
+  ASSERT_EQ(exitCode, 0) << again;
+  const auto matches = [](const std::string& out) { return out.substr(out.find("match 1:")); };
+  EXPECT_EQ(matches(first), matches(again));
+}
 
 }  // namespace
