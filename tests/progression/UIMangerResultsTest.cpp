@@ -186,7 +186,12 @@ TEST_F(UIMangerSceneLoadTest, RestartAbandonsTheMatchWithoutStoringIt) {
   ui->attempt = 1;
   ui->RestartBtn();
   EXPECT_EQ(Sounds(5), 1);
-  for (int i = 0; i < 500 && scenes.LoadsCompleted() == 0; ++i) Frames(1);
+  // The scene is parsed on a worker thread: give it wall time, not a count of frames.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (scenes.LoadsCompleted() == 0 && std::chrono::steady_clock::now() < deadline) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(scenes.LoadsCompleted(), 1);
   EXPECT_FALSE(store().HasKey(StoredKeys::Money.name));
   EXPECT_FALSE(store().HasKey(StoredKeys::Attempt.name));
