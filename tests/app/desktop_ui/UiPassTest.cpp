@@ -13,12 +13,20 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace sk::desktop {
 namespace {
 
 // A results panel drawn through the real pass in a window of its own (an offscreen one when no
 // display is set), read back from the framebuffer.
 TEST(UiPassTest, AResultsPanelShowsItsTextAndItsHalfFilledBar) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
+  __lsan::ScopedDisabler driverAllocations;
+#endif
   // Set for this window only: child processes of later tests must see the machine as it is.
   const bool offscreen = (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) && !std::getenv("SDL_VIDEODRIVER");
   if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
