@@ -32,7 +32,11 @@ float DistanceOutside(Vector3 p, const RandomRunning& m) {
 TEST_F(CrowdMemberTest, FirstWalkLastsWholeSecondsThenPausesAndWalksForRealValuedTimes) {
   std::set<float> firstWalks;
   std::vector<Ref<RandomRunning>> crowd;
-  for (int i = 0; i < 12; ++i) crowd.emplace_back(Spawn("Runner", {-4.0f + 0.7f * static_cast<float>(i), 0, 0}));
+  // Each in a rectangle of its own, so that nobody bumps a pausing member.
+  for (int i = 0; i < 12; ++i) {
+    const float x = -8.8f + 1.6f * static_cast<float>(i);
+    crowd.emplace_back(Spawn("Runner", {x, 0, 0}, x - 0.5f, x + 0.5f, -0.5f, 0.5f));
+  }
   world().RunPendingStarts();
   for (const auto& m : crowd) {
     EXPECT_EQ(m->time, std::floor(m->time));

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/FlatGroundContact.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
@@ -29,10 +30,16 @@ class MeshShape final : public btBvhTriangleMeshShape {
   // Built without quantised bounds: about half the build time, which matters as the cut ground
   // is rebuilt in every step in which the hole moves.
   MeshShape(MeshPtr mesh, std::unique_ptr<btTriangleIndexVertexArray> array)
-      : btBvhTriangleMeshShape(array.get(), false, true), mesh_(std::move(mesh)), array_(std::move(array)) {}
+      : btBvhTriangleMeshShape(array.get(), false, true),
+        mesh_(std::move(mesh)),
+        array_(std::move(array)),
+        flat_(FlatMesh::Analyse(*mesh_)) {
+    setUserPointer(flat_.get());
+  }
 
   MeshPtr mesh_;
   std::unique_ptr<btTriangleIndexVertexArray> array_;
+  std::unique_ptr<FlatMesh> flat_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/FlatGroundContact.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereQuery.h"
@@ -109,8 +110,10 @@ struct PhysicsWorld::Bullet {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
+  FlatGroundContact flatGround;  // outlives the world's pairs
 
   Bullet() {
+    flatGround.Register(dispatcher, configuration);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping and static objects keep their boxes; whatever moves them (a transform sync, a
     // shape swap, a rebuild) updates the box itself. Recomputing every box each step cost a

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/core/Mesh.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+
+namespace sk {
+
+// What the capsule contact below needs to know of a triangle mesh whose vertices all lie at one
+// height (in the mesh's own frame): that height, and which triangle edges lie on the mesh's
+// border. Edges are matched by position, so an edge that meets its neighbours in a T counts as
+// border too, which only sends contacts there the general way.
+class FlatMesh {
+ public:
+  // Null when the mesh is not flat. The mesh must outlive the result.
+  static std::unique_ptr<FlatMesh> Analyse(const Mesh& mesh);
+
+  float height() const { return height_; }
+  // Bit e set: edge e (from corner e to corner e + 1) of the triangle lies on the border.
+  // Worked out at the first call, so that a mesh replaced in every step pays only if asked.
+  std::uint8_t BorderEdges(int triangle) const;
+
+ private:
+  explicit FlatMesh(const Mesh& mesh, float height) : mesh_(mesh), height_(height) {}
+  void FindBorders() const;
+
+  const Mesh& mesh_;
+  float height_;
+  mutable std::vector<std::uint8_t> borders_;  // per triangle, empty until asked
+};
+
+// A contact between upright capsules and flat triangle meshes (the crowd standing on the
+// ground) that needs no GJK: where the capsule's lower cap is over the inside of a flat mesh and
+// no border edge is within its radius, the contact is the cap's lowest point on the plane.
+// Everything else (tilted capsules, borders, the opening of the cut ground, meshes that are not
+// flat) goes to the configuration's own capsule–mesh algorithm, which shares the contact
+// manifold, so that a body moving between the two keeps its contacts.
+class FlatGroundContact {
+ public:
+  FlatGroundContact();
+  ~FlatGroundContact();
+  FlatGroundContact(const FlatGroundContact&) = delete;
+  FlatGroundContact& operator=(const FlatGroundContact&) = delete;
+
+  // Installs the contact in `dispatcher` for both orders of capsule and triangle mesh. Both
+  // must outlive every pair the dispatcher makes afterwards; so must this object.
+  void Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
+
+ private:
+  struct Create;
+  std::unique_ptr<Create> straight_;
+  std::unique_ptr<Create> swapped_;
+};
+
+}  // namespace sk
