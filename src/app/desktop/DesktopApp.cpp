@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopApp.h"
 
 #include "app/Autopilot.h"
+#include "app/desktop/ActiveComponents.h"
 #include "app/desktop/FrameDrawer.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
@@ -153,8 +154,9 @@ void DesktopApp::ApplySurfaceSize() {
   input_->SetSurface({static_cast<float>(width_), static_cast<float>(height_)}, window_->PixelScale());
   World& w = world();
   w.Service<Input>().SetScreenSize(width_, height_);
-  for (Canvas* canvas : w.FindObjectsOfType<Canvas>())
-    canvas->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+  ForEachActive<Canvas>(w, [&](Canvas& canvas) {
+    canvas.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+  });
   if (Camera* camera = Camera::main(w)) {
     camera->pixelWidth = width_;
     camera->pixelHeight = height_;

@@ -24,13 +24,16 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aShaft;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+  // Zero for every shape but the capsule, whose halves lie either side of y = 0.
+  vec3 local = aPosition + vec3(0.0, sign(aPosition.y) * aShaft, 0.0);
+  vec4 world = model * vec4(local, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(model) * aNormal;
   vColor = aColor;
@@ -120,20 +123,44 @@ void Cube(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
     }
 }
 
-void Sphere(std::vector<float>& v, std::vector<std::uint32_t>& idx, int slices, int stacks) {
-  for (int i = 0; i <= stacks; ++i) {
-    const float phi = kPi * static_cast<float>(i) / static_cast<float>(stacks);
+// A surface of revolution about y through `rings` (radius, height and the profile's normal),
+// from the top down; rings of radius 0 close it with a fan, not a band of slivers.
+struct Ring3 {
+  float radius, y, nr, ny;
+};
+void Lathe(std::vector<float>& v, std::vector<std::uint32_t>& idx, int slices, const std::vector<Ring3>& rings) {
+  const auto base = static_cast<std::uint32_t>(v.size() / 6);
+  for (const Ring3& ring : rings)
     for (int j = 0; j <= slices; ++j) {
       const float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
-      const float x = std::sin(phi) * std::cos(theta), y = std::cos(phi), z = std::sin(phi) * std::sin(theta);
-      v.insert(v.end(), {x, y, z, x, y, z});
+      const float c = std::cos(theta), s = std::sin(theta);
+      v.insert(v.end(), {ring.radius * c, ring.y, ring.radius * s, ring.nr * c, ring.ny, ring.nr * s});
+    }
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i)
+    for (int j = 0; j < slices; ++j) {
+      const auto a = base + static_cast<std::uint32_t>(i * static_cast<std::size_t>(slices + 1) + static_cast<std::size_t>(j));
+      const auto b = a + static_cast<std::uint32_t>(slices + 1);
+      if (rings[i].radius > 0.0f) idx.insert(idx.end(), {a, b, a + 1});
+      if (rings[i + 1].radius > 0.0f) idx.insert(idx.end(), {a + 1, b, b + 1});
+    }
+}
+
+// The profile of a unit sphere in `stacks` steps from pole to pole; `split` moves the upper half
+// up and the lower half down by that much, with the equator ring doubled, for a capsule.
+std::vector<Ring3> SphereProfile(int stacks, float split = -1.0f) {
+  std::vector<Ring3> rings;
+  for (int i = 0; i <= stacks; ++i) {
+    const float phi = kPi * static_cast<float>(i) / static_cast<float>(stacks);
+    const float r = i == 0 || i == stacks ? 0.0f : std::sin(phi), y = std::cos(phi);
+    const bool equator = 2 * i == stacks;
+    if (split >= 0.0f && equator) {
+      rings.push_back({r, y + split, r, y});
+      rings.push_back({r, y - split, r, y});
+    } else {
+      rings.push_back({r, y + (split >= 0.0f ? (2 * i < stacks ? split : -split) : 0.0f), r, y});
     }
   }
-  for (int i = 0; i < stacks; ++i)
-    for (int j = 0; j < slices; ++j) {
-      const auto a = static_cast<std::uint32_t>(i * (slices + 1) + j), b = a + static_cast<std::uint32_t>(slices + 1);
-      idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
-    }
+  return rings;
 }
 
 // Side of a cylinder of radius 1 from y0 to y1; normals outward (sign 1) or inward (-1).
@@ -200,6 +227,7 @@ void SceneRenderer::Build(UnitMesh& mesh, const std::vector<Vertex>& vertices, c
   for (GLuint column = 0; column < 4; ++column)
     gl::VertexArray::Attribute(2 + column, 4, sizeof(ShapeInstance), offsetof(ShapeInstance, model) + column * 16, 1);
   gl::VertexArray::Attribute(6, 4, sizeof(ShapeInstance), offsetof(ShapeInstance, color), 1);
+  gl::VertexArray::Attribute(7, 1, sizeof(ShapeInstance), offsetof(ShapeInstance, shaft), 1);
   gl::BindVertexArray(0);
   mesh.indexCount = static_cast<GLsizei>(indices.size());
 }
@@ -216,9 +244,13 @@ std::string SceneRenderer::Init(bool gles) {
     std::vector<float> v;
     std::vector<std::uint32_t> i;
   };
-  Made cube, sphere, cylinder, disc, tube, ring;
+  Made cube, sphere, capsule, cylinder, disc, tube, ring;
   Cube(cube.v, cube.i);
-  Sphere(sphere.v, sphere.i, 14, 9);
+  // Crowd members are a few pixels across: coarse rounds look the same and cost a fraction.
+  Lathe(sphere.v, sphere.i, 12, SphereProfile(8));
+  // The halves sit a hair apart so that the shader can tell them by the sign of y and pull them
+  // apart by each instance's shaft.
+  Lathe(capsule.v, capsule.i, 10, SphereProfile(6, 1e-3f));
   Tube(cylinder.v, cylinder.i, 18, -0.5f, 0.5f, 1.0f);
   Ring(cylinder.v, cylinder.i, 18, 0.0f, 1.0f, 0.5f, 1.0f);
   Ring(cylinder.v, cylinder.i, 18, 0.0f, 1.0f, -0.5f, -1.0f);
@@ -229,6 +261,7 @@ std::string SceneRenderer::Init(bool gles) {
   Build(units_[static_cast<int>(Shape::Cube)], ToVertices(cube.v), cube.i);
   Build(units_[static_cast<int>(Shape::Sphere)], ToVertices(sphere.v), sphere.i);
   Build(units_[static_cast<int>(Shape::Cylinder)], ToVertices(cylinder.v), cylinder.i);
+  Build(units_[static_cast<int>(Shape::Capsule)], ToVertices(capsule.v), capsule.i);
   Build(units_[static_cast<int>(Shape::Disc)], ToVertices(disc.v), disc.i);
   Build(tube_, ToVertices(tube.v), tube.i);
   Build(ring_, ToVertices(ring.v), ring.i);

@@ -67,11 +67,9 @@ void AddCollider(const Collider& collider, const Matrix4x4& bone, Color color, S
   } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
     const float r = capsule->radius;
     const float shaft = std::max(capsule->height - 2.0f * r, 0.0f);
-    const Vector3 c = capsule->center;
-    out.Of(Shape::Cylinder).push_back({bone * Matrix4x4::TRS(c, Quaternion::Identity(), {r, shaft, r}), color});
-    for (float end : {-0.5f, 0.5f})
-      out.Of(Shape::Sphere).push_back(
-          {bone * Matrix4x4::TRS(c + Vector3{0.0f, end * shaft, 0.0f}, Quaternion::Identity(), {r, r, r}), color});
+    const float halfShaft = r > 0.0f ? 0.5f * shaft / r : 0.0f;
+    out.Of(Shape::Capsule).push_back(
+        {bone * Matrix4x4::TRS(capsule->center, Quaternion::Identity(), {r, r, r}), color, halfShaft});
   }
 }
 

@@ -18,11 +18,14 @@ namespace sk::desktop {
 struct ShapeInstance {
   Matrix4x4 model;
   Color color;
+  float shaft = 0.0f;  // capsules only: half the straight part's length, in radii
 };
 
 // Unit shapes: a cube of side 1, a sphere of radius 1, a cylinder of radius 1 and height 1
-// along y (centred), a flat disc of radius 1 facing up.
-enum class Shape { Cube, Sphere, Cylinder, Disc, kCount };
+// along y (centred), a flat disc of radius 1 facing up, and a capsule of radius 1 along y whose
+// straight part the instance gives. A capsule is one shape, not a cylinder and two spheres,
+// so that the halves of the spheres hidden inside the cylinder cost nothing.
+enum class Shape { Cube, Sphere, Cylinder, Disc, Capsule, kCount };
 
 // Everything one frame draws, read from the scene without touching it; no GL in here, so the
 // reading can be tested and measured on its own. Rebuilt each frame into the same storage.

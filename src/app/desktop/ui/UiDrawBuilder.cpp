@@ -1,5 +1,6 @@
 #include "app/desktop/ui/UiDrawBuilder.h"
 
+#include "app/desktop/ActiveComponents.h"
 #include "app/desktop/ui/SpriteDrawing.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr float kHandleShare = 0.45f;  // the joystick handle's radius in handle ranges
 
-// Root canvases (a canvas inside another is drawn as part of it), in hierarchy order: the same
-// walk as the pointer's hits, so that what is on top is also what is hit.
-void CollectCanvases(const Transform& node, std::vector<const Canvas*>& out) {
-  const GameObject& object = node.gameObject();
-  if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
-  if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsActiveAndEnabled()) {
-    out.push_back(canvas);
-    return;
-  }
-  for (const Transform* child : node.children()) CollectCanvases(*child, out);
-}
-
 Rect ToScreen(const Rect& canvasRect, float scale) {
   return {canvasRect.x * scale, canvasRect.y * scale, canvasRect.width * scale, canvasRect.height * scale};
 }
@@ -52,8 +41,14 @@ float OwnAlpha(const GameObject& object) {
 void UiDrawBuilder::Build(const World& world, UiDrawList& out) {
   out.Clear();
   glyphs_.BeginFrame();
+  // Root canvases (a canvas inside another is drawn as part of it), in hierarchy order: the same
+  // walk as the pointer's hits, so that what is on top is also what is hit.
   std::vector<const Canvas*> canvases;
-  for (const GameObject* root : world.Roots()) CollectCanvases(root->transform(), canvases);
+  ForEachActive<Canvas>(world, [&](const Canvas& canvas) {
+    if (!canvas.IsActiveAndEnabled()) return true;
+    canvases.push_back(&canvas);
+    return false;
+  });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Canvas* canvas : canvases) {
@@ -108,14 +103,14 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
 }
 
 void UiDrawBuilder::DrawJoysticks(const World& world, UiDrawList& out) {
-  for (const DynamicJoystick* stick : world.FindObjectsOfType<DynamicJoystick>()) {
-    if (!stick->IsActiveAndEnabled() || !stick->IsVisible()) continue;
-    const float range = stick->handleRange;
-    const Vector2 base = stick->BasePosition(), handle = stick->HandlePosition();
+  ForEachActive<DynamicJoystick>(world, [&](const DynamicJoystick& stick) {
+    if (!stick.IsActiveAndEnabled() || !stick.IsVisible()) return;
+    const float range = stick.handleRange;
+    const Vector2 base = stick.BasePosition(), handle = stick.HandlePosition();
     AddSprite(out, "ui/joystick_base", {base.x - range, base.y - range, 2 * range, 2 * range}, Color::White());
     const float r = range * kHandleShare;
     AddSprite(out, "ui/joystick_handle", {handle.x - r, handle.y - r, 2 * r, 2 * r}, Color::White());
-  }
+  });
 }
 
 void UiDrawBuilder::AddSprite(UiDrawList& out, std::string_view sprite, const Rect& screen, Color color, float scale) {
