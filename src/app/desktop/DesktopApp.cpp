@@ -48,12 +48,6 @@ void OpenSound(World& world, const std::filesystem::path& contentRoot) {
   audio.SetBackend(std::move(opened.backend));
 }
 
-// GameManager grows its debug-key switch in another change; set it where it exists.
-template <class G>
-void TellDebugKeys(G& game, bool on) {
-  if constexpr (requires { game.debugKeys = on; }) game.debugKeys = on;
-}
-
 }  // namespace
 
 bool DisplayAvailable() {
@@ -175,17 +169,10 @@ bool DesktopApp::Step(float frameSeconds) {
       input_->ApplyStick(input, joystick ? joystick->handleRange : 150.0f);
     }
     const float seconds = std::clamp(frameSeconds, 0.0f, kLongestFrame);
+    TellDebugKeys();  // a scene loaded at the end of the last frame hears it before its first Update
     if (!session_->Frame(seconds)) {
       error_ = session_->Error();
       return false;
-    }
-    if (GameManager* game = GameManager::instance.Get(); game && game != debugKeysFor_) {
-#ifdef NDEBUG
-      TellDebugKeys(*game, run_.debugKeys);
-#else
-      TellDebugKeys(*game, true);
-#endif
-      debugKeysFor_ = game;
     }
   }
   const auto now = std::chrono::steady_clock::now();
@@ -202,6 +189,14 @@ bool DesktopApp::Step(float frameSeconds) {
   window_->Swap();
   ++framesDrawn_;
   return true;
+}
+
+void DesktopApp::TellDebugKeys() {
+  GameManager* game = GameManager::instance.Get();
+  if (!game || game->Id() == debugKeysFor_) return;
+  // The keys reach the game only with the flag (SdlInput), so the switch follows it too.
+  game->debugKeys = run_.debugKeys;
+  debugKeysFor_ = game->Id();
 }
 
 void DesktopApp::DescribeLastFrame(std::ostream& out) const {

@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/Window.h"
+#include "platform/core/ObjectId.h"
 
 #include <chrono>
 #include <memory>
@@ -70,6 +71,7 @@ class DesktopApp {
   void SetPaused(bool byKey, bool byFocus);
   void ApplySurfaceSize();
   void DescribeLastFrame(std::ostream& out) const;
+  void TellDebugKeys();
 
   DesktopRun run_;
   std::unique_ptr<Window> window_;
@@ -89,7 +91,9 @@ class DesktopApp {
   double lastReal_ = 0.0;
   bool capture_ = false;
   std::optional<Picture> captured_;
-  const void* debugKeysFor_ = nullptr;  // the GameManager last told about debug keys
+  // The GameManager last told about debug keys, by handle: after a scene load the new one may
+  // sit at the old one's address.
+  ObjectId debugKeysFor_;
   std::string error_;
 };
 

@@ -1,0 +1,153 @@
+// The shipped game in a real window of this process (an offscreen one when no display is set),
+// read back from the framebuffer the way the screenshot flag reads it.
+#include "app/desktop/DesktopApp.h"
+
+#include "platform/core/Log.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace sk::desktop {
+namespace {
+
+class DesktopAppTest : public ::testing::Test {
+ protected:
+  void Open(bool debugKeys = false) {
+    const auto dir = std::filesystem::temp_directory_path() / "sinkhole-desktop-app-test";
+    std::filesystem::remove_all(dir);
+    app::GameSession::Config config;
+    config.storePath = dir / "settings.db";
+    config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+    DesktopRun run;
+    run.frames = 1;  // a fixed-length run: no pause when the window has no focus
+    run.debugKeys = debugKeys;
+    run.window.vsync = false;
+    // Set for this window only: child processes of later tests must see the machine as it is.
+    const bool offscreen = (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) && !std::getenv("SDL_VIDEODRIVER");
+    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    DesktopApp::OpenResult opened = DesktopApp::Open(config, run);
+    if (offscreen) unsetenv("SDL_VIDEODRIVER");
+    if (opened.noWindow) GTEST_SKIP() << "no GL window here: " << opened.error;
+    ASSERT_TRUE(opened.app) << opened.error;
+    app_ = std::move(opened.app);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(app_->Step(app::GameSession::kFrameSeconds)) << app_->Error();
+  }
+
+  Picture Capture() {
+    app_->CaptureNextFrame();
+    Frames(1);
+    return app_->Captured() ? *app_->Captured() : Picture{};
+  }
+
+#if defined(__SANITIZE_ADDRESS__)
+  // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
+  __lsan::ScopedDisabler driverAllocations_;
+#endif
+  std::unique_ptr<DesktopApp> app_;
+};
+
+// A text's box on the picture: pixels, rows from the top.
+struct Box {
+  int x0, y0, x1, y1;
+};
+
+Box OnPicture(const Text& text, const Picture& picture) {
+  const Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>();
+  const RectTransform* rect = text.gameObject().GetComponent<RectTransform>();
+  if (!canvas || !rect) return {0, 0, 0, 0};
+  const float s = canvas->ScaleFactor();
+  const Rect r = rect->WorldRect();
+  const auto clampX = [&](float x) { return std::clamp(static_cast<int>(x), 0, picture.width); };
+  const auto clampY = [&](float y) { return std::clamp(picture.height - static_cast<int>(y), 0, picture.height); };
+  return {clampX(r.XMin() * s), clampY(r.YMax() * s), clampX(r.XMax() * s), clampY(r.YMin() * s)};
+}
+
+// Pixels in the box of the text's own colour: glyph interiors, which nothing else in the
+// picture is likely to match.
+int InkPixels(const Text& text, const Picture& picture) {
+  const Box b = OnPicture(text, picture);
+  const float want[3] = {text.color.r * 255.0f, text.color.g * 255.0f, text.color.b * 255.0f};
+  int ink = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) {
+      const std::uint8_t* p = picture.Pixel(x, y);
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::fabs(static_cast<float>(p[c]) - want[c]) < 36.0f;
+      ink += near;
+    }
+  return ink;
+}
+
+TEST_F(DesktopAppTest, ResultsScreenshotShowsTheResultsTexts) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  Frames(30);
+  UIManger* ui = UIManger::instance.Get();
+  ASSERT_TRUE(ui && ui->Reward && ui->_percent && ui->_totalMoney);
+  const Picture crowdPhase = Capture();
+  ASSERT_EQ(crowdPhase.width, 540);
+
+  // The game's own way to the results: fill them in, then show the screen, as the end of a
+  // match does.
+  ui->BossDead(57, 1234, 2);
+  ui->Reward->SetActive(true);
+  Frames(90);  // past the panel's opening
+  const Picture results = Capture();
+  ASSERT_EQ(results.width, crowdPhase.width);
+  EXPECT_EQ(ui->_percent->text, "57 %");
+
+  const Text* texts[] = {ui->_percent.Get(), ui->_totalMoney.Get()};
+  for (const Text* text : texts) {
+    SCOPED_TRACE(text->gameObject().name());
+    const Box b = OnPicture(*text, results);
+    ASSERT_GT((b.x1 - b.x0) * (b.y1 - b.y0), 400) << "the text's box lies on the screen";
+    const int shown = InkPixels(*text, results), before = InkPixels(*text, crowdPhase);
+    EXPECT_GT(shown, 60) << "the glyphs are drawn in the text's colour";
+    EXPECT_GT(shown, 4 * before + 20) << "the crowd phase has no such ink there: " << before;
+  }
+}
+
+TEST_F(DesktopAppTest, TheDebugKeysFlagReachesEveryLoadedGameManager) {
+  Log::SetInfoEnabled(false);
+  for (const bool flag : {true, false}) {
+    SCOPED_TRACE(flag ? "--debug-keys" : "without the flag");
+    app_.reset();
+    Open(flag);
+    if (!app_) return;
+    Frames(2);
+    const GameManager* first = GameManager::instance.Get();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->debugKeys, flag);
+    for (int load = 0; load < 2; ++load) {
+      const ObjectId before = first ? first->Id() : ObjectId{};
+      app_->world().Service<SceneManager>().LoadScene(1);
+      Frames(3);
+      const GameManager* game = GameManager::instance.Get();
+      ASSERT_TRUE(game);
+      ASSERT_NE(game->Id(), before) << "the load made a new GameManager";
+      EXPECT_EQ(game->debugKeys, flag) << "after load " << load + 1;
+      first = game;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sk::desktop
