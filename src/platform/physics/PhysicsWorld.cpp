@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/FlatGroundContact.h"
+#include "platform/physics/IslandSolvingWorld.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereQuery.h"
@@ -108,7 +109,7 @@ struct PhysicsWorld::Bullet {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  IslandSolvingWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   FlatGroundContact flatGround;  // outlives the world's pairs
 
