@@ -263,9 +263,11 @@ class Collector {
 
   void Boss(const GameObject& object) {
     const Transform& t = object.transform();
-    // A boss with a body of colliders (its ragdoll) is drawn from them.
+    // A fallen boss is drawn from its ragdoll's bones; the root's own capsule is only what it
+    // walks and gets hit with, so a living boss is the figure below.
     bool any = false;
-    DrawSolids(object, any);
+    Particles(object);
+    for (const Transform* child : t.children()) DrawSolids(child->gameObject(), any);
     const float s = t.lossyScale().y;
     if (!any) {
       const Animator* animator = object.GetComponentInChildren<Animator>();

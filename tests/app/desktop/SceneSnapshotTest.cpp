@@ -5,6 +5,7 @@
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "platform/physics/Colliders.h"
+#include "stage/GameManager.h"
 #include "../../stage/GameTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,30 @@ TEST_F(SceneSnapshotTest, RagdolledMembersAreDrawnWhereTheirBonesFell) {
     EXPECT_TRUE(CubeAt(shot, centre)) << bone->gameObject().name() << " is not drawn at its body";
   }
   EXPECT_GT(boxes, 0);
+}
+
+TEST_F(SceneSnapshotTest, ALivingBossIsDrawnAsItsFigureNotItsCapsule) {
+  ASSERT_TRUE(GameManager::instance);
+  GameManager::instance->BossScene();
+  for (int i = 0; i < 120; ++i) game.world().Frame(1.0f / 60.0f);
+  const GameObject* boss = game.world().FindWithTag("BOSS");
+  ASSERT_TRUE(boss);
+  SceneSnapshot shot;
+  desktop::CollectScene(game.world(), 2.0f, shot);
+  // The figure's parts stand within its height of its feet; crowd members are a tenth of it.
+  const Vector3 feet = boss->transform().position();
+  const float height = boss->transform().lossyScale().y;
+  int parts = 0;
+  for (const desktop::ShapeInstance& cube : shot.Of(Shape::Cube)) {
+    const Vector3 at = cube.model.Translation();
+    if (Vector3::Distance({at.x, feet.y, at.z}, feet) < 0.6f * height && at.y > feet.y && at.y < feet.y + height) ++parts;
+  }
+  EXPECT_GE(parts, 7) << "legs, belly, chest, head and arms";
+  const auto* capsule = boss->GetComponent<CapsuleCollider>();
+  ASSERT_TRUE(capsule);
+  const Vector3 body = boss->transform().TransformPoint(capsule->center);
+  for (const desktop::ShapeInstance& drawn : shot.Of(Shape::Capsule))
+    EXPECT_GT(Vector3::Distance(drawn.model.Translation(), body), 1e-2f) << "the movement capsule is drawn";
 }
 
 TEST(CrowdPose, StateNamesPickTheirPose) {

@@ -109,6 +109,39 @@ TEST_F(UiDrawBuilderTest, FillsCoverTheirShareOfTheRect) {
   EXPECT_EQ(Bounds(Build()), Rect::MinMax(50, 100, 150, 180));
 }
 
+TEST_F(UiDrawBuilderTest, ARotatedImageTurnsAboutItsPivotAndItsChildrenKeepTheirOwnPlace) {
+  // A meter's needle: 20 x 100 on screen, turning about the middle of its foot.
+  GameObject& needle = Element("Needle", {200, 400, 40, 200});
+  needle.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
+  needle.GetComponent<RectTransform>()->anchoredPosition = {220, 400};
+  needle.AddComponent<Image>().sprite = "ui/pointer";
+  AddImage("Tag", {600, 1000, 40, 40}, &needle.transform());
+  const struct {
+    float degrees;
+    Rect needle;  // screen pixels
+  } cases[] = {
+      {0.0f, Rect::MinMax(100, 200, 120, 300)},
+      {90.0f, Rect::MinMax(10, 190, 110, 210)},   // counter-clockwise: pointing left
+      {-90.0f, Rect::MinMax(110, 190, 210, 210)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    needle.transform().SetLocalEulerAngles({0, 0, c.degrees});
+    const UiDrawList& list = Build();
+    const Rect drawn = Bounds(list);
+    // The needle's quad comes first, the child's after it.
+    UiDrawList needleOnly;
+    for (std::size_t i = 0; i < 6; ++i) needleOnly.AddTriangle(list.Vertices()[i], list.Vertices()[i], list.Vertices()[i], {});
+    const Rect n = Bounds(needleOnly);
+    EXPECT_NEAR(n.XMin(), c.needle.XMin(), 0.01f);
+    EXPECT_NEAR(n.YMin(), c.needle.YMin(), 0.01f);
+    EXPECT_NEAR(n.XMax(), c.needle.XMax(), 0.01f);
+    EXPECT_NEAR(n.YMax(), c.needle.YMax(), 0.01f);
+    EXPECT_NEAR(Area(list), 20.0f * 100.0f + 20.0f * 20.0f, 1.0f) << "turning keeps the area";
+    EXPECT_GE(drawn.XMax(), 320.0f) << "the child is drawn where its layout puts it";
+  }
+}
+
 TEST_F(UiDrawBuilderTest, CanvasGroupAlphaMultipliesDownTheTree) {
   GameObject& screen = world.CreateGameObject("Screen");
   canvasObject.transform().SetParent(&screen.transform());

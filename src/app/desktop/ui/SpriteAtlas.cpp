@@ -81,9 +81,9 @@ std::optional<Color> Sample(SpriteShape shape, Color color, float x, float y) {
       return Shade(color, dx < 0.0f ? 0.8f : 0.95f);  // pavilion facets
     }
     case SpriteShape::Pointer: {
-      // An arrow pointing down: shaft on top, head below.
+      // An arrow pointing up from its foot, the end a meter's needle turns about: head on top.
       static const std::vector<std::array<float, 2>> outline = {
-          {0.36f, 0.04f}, {0.64f, 0.04f}, {0.64f, 0.5f}, {0.92f, 0.5f}, {0.5f, 0.96f}, {0.08f, 0.5f}, {0.36f, 0.5f}};
+          {0.36f, 0.96f}, {0.64f, 0.96f}, {0.64f, 0.5f}, {0.92f, 0.5f}, {0.5f, 0.04f}, {0.08f, 0.5f}, {0.36f, 0.5f}};
       return InsidePolygon(x / kInner, y / kInner, outline) ? std::optional<Color>(color) : std::nullopt;
     }
   }

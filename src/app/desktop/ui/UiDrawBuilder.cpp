@@ -69,6 +69,7 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
 
   if (const RectTransform* rectTransform = object.GetComponent<RectTransform>()) {
     const Rect screen = ToScreen(rectTransform->WorldRect(), scale);
+    const std::size_t firstVertex = out.Vertices().size();
     for (const auto& component : object.components()) {
       if (component->IsDestroyPending() || !component->IsActiveAndEnabled()) continue;
       if (const auto* image = dynamic_cast<const Image*>(component.get())) {
@@ -98,6 +99,11 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
         LayoutText(text->Runs(), {screen, scale, {}, Color{shade, shade, shade, alpha}}, glyphs_, sprites_, out);
       }
     }
+    // The layout leaves rotation out (hits stay upright rectangles); the picture turns the
+    // object's own drawing about its pivot, which is what a swinging needle needs.
+    const float z = node.eulerAngles().z;
+    if (std::fabs(z) > 1e-3f && std::fabs(z - 360.0f) > 1e-3f)
+      out.Rotate(firstVertex, {screen.x + rectTransform->pivot.x * screen.width, screen.y + rectTransform->pivot.y * screen.height}, z);
   }
   for (const Transform* child : node.children()) DrawNode(*child, alpha, shade, scale, out);
 }

@@ -1,5 +1,7 @@
 #include "app/desktop/ui/UiDrawList.h"
 
+#include <cmath>
+
 namespace sk::desktop {
 
 void UiDrawList::Clear() {
@@ -26,6 +28,16 @@ void UiDrawList::AddQuad(const Rect& screen, const Rect& uv, Color color, UiText
 void UiDrawList::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, UiTexture texture) {
   Reserve(texture, 3);
   vertices_.insert(vertices_.end(), {a, b, c});
+}
+
+void UiDrawList::Rotate(std::size_t firstVertex, Vector2 pivot, float degrees) {
+  const float radians = degrees * 3.14159265f / 180.0f;
+  const float c = std::cos(radians), s = std::sin(radians);
+  for (std::size_t i = firstVertex; i < vertices_.size(); ++i) {
+    Vector2& p = vertices_[i].position;
+    const float x = p.x - pivot.x, y = p.y - pivot.y;
+    p = {pivot.x + c * x - s * y, pivot.y + s * x + c * y};
+  }
 }
 
 }  // namespace sk::desktop

@@ -43,6 +43,8 @@ class UiDrawList {
   // height), so that the top edge of `screen` takes the atlas row at uv.y.
   void AddQuad(const Rect& screen, const Rect& uv, Color color, UiTexture texture);
   void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, UiTexture texture);
+  // Turns the vertices from `firstVertex` on by `degrees` counter-clockwise about `pivot`.
+  void Rotate(std::size_t firstVertex, Vector2 pivot, float degrees);
 
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
   const std::vector<UiBatch>& Batches() const { return batches_; }
