@@ -43,6 +43,8 @@ class Collider : public Behaviour {
  protected:
   // Builds the shape at unit scale; the world scales it by the transform's lossy scale.
   virtual std::unique_ptr<btCollisionShape> BuildShape() const = 0;
+  // Where the built shape's origin sits in the object's frame, at unit scale.
+  virtual Vector3 ShapeCentre() const { return center; }
   // Shape parameters changed (radius, size, mesh): rebuilt before the next step.
   void ShapeChanged();
   // Rebuilds the shape at once and swaps it in (the old one is freed now); contacts inside

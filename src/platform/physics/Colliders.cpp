@@ -71,17 +71,23 @@ void MeshCollider::SetSharedMesh(MeshPtr mesh) { SetSharedMesh(std::move(mesh), 
 
 void MeshCollider::SetSharedMesh(MeshPtr mesh, const Bounds* changedRegion) {
   mesh_ = std::move(mesh);
+  slab_ = false;
   SwapShapeNow(changedRegion);
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape() const {
   if (!mesh_ || mesh_->TriangleCount() == 0 || mesh_->vertices.empty()) return nullptr;
+  if (slab_) return std::make_unique<btBoxShape>(btVector3(planeSize.x / 2, kPlaneDepth / 2, planeSize.y / 2));
   for (std::uint32_t index : mesh_->indices)
     if (index >= mesh_->vertices.size()) {
       Log::Error("MeshCollider on '" + name() + "': a triangle index is past the vertices; no shape");
       return nullptr;
     }
   return MeshShape::Make(mesh_);
+}
+
+Vector3 MeshCollider::ShapeCentre() const {
+  return slab_ ? center + Vector3{0.0f, -kPlaneDepth / 2, 0.0f} : center;
 }
 
 }  // namespace sk

@@ -47,7 +47,10 @@ class MeshCollider final : public Collider {
  public:
   static void Reflect(Reflector<MeshCollider>& r);
   // Content may ask for a flat grid instead of a mesh: `planeSize` metres (x by z) in
-  // `planeCell` cells, built at creation.
+  // `planeCell` cells, built at creation. Until another mesh replaces it, such a grid collides
+  // as a slab `kPlaneDepth` deep under its plane: on one-sided triangles, heavy bodies pulled
+  // down hard sink through.
+  static constexpr float kPlaneDepth = 0.25f;
   Vector2 planeSize = {0.0f, 0.0f};
   float planeCell = 1.0f;
   void Awake() override;
@@ -59,9 +62,11 @@ class MeshCollider final : public Collider {
 
  protected:
   std::unique_ptr<btCollisionShape> BuildShape() const override;
+  Vector3 ShapeCentre() const override;
 
  private:
   MeshPtr mesh_;
+  bool slab_ = false;  // the mesh is the grid of planeSize
 };
 
 }  // namespace sk

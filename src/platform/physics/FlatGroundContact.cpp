@@ -125,43 +125,64 @@ class FlatGroundCapsule final : public btActivatingCollisionAlgorithm {
   void getAllContactManifolds(btManifoldArray& manifolds) override { general_->getAllContactManifolds(manifolds); }
 
  private:
-  // The contact of an upright capsule over the inside of a flat mesh; false where the general
-  // algorithm must decide.
-  bool Stand(const btCollisionObjectWrapper* capsuleWrap, const btCollisionObjectWrapper* meshWrap,
+  // The contact of an upright capsule over the inside of a flat mesh or the top of a box; false
+  // where the general algorithm must decide.
+  bool Stand(const btCollisionObjectWrapper* capsuleWrap, const btCollisionObjectWrapper* groundWrap,
              btManifoldResult* result) {
-    const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(meshWrap->getCollisionShape());
-    const auto* flat = static_cast<const FlatMesh*>(mesh->getUserPointer());
-    if (!flat || mesh->getLocalScaling().y() <= 0) return false;
+    const btCollisionShape* ground = groundWrap->getCollisionShape();
+    const bool box = ground->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const FlatMesh* flat = nullptr;
+    btScalar top = 0;
+    if (box) {
+      top = static_cast<const btBoxShape*>(ground)->getHalfExtentsWithMargin().y();
+    } else {
+      const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(ground);
+      flat = static_cast<const FlatMesh*>(mesh->getUserPointer());
+      if (!flat || mesh->getLocalScaling().y() <= 0) return false;
+      top = flat->height() * mesh->getLocalScaling().y() + mesh->getMargin();
+    }
     const auto& capsule = static_cast<const btCapsuleShape&>(*capsuleWrap->getCollisionShape());
-    const btTransform& meshPose = meshWrap->getWorldTransform();
-    const btTransform local = meshPose.inverseTimes(capsuleWrap->getWorldTransform());
+    const btTransform& groundPose = groundWrap->getWorldTransform();
+    const btTransform local = groundPose.inverseTimes(capsuleWrap->getWorldTransform());
     const btVector3 axis = local.getBasis().getColumn(capsule.getUpAxis());
     if (std::abs(axis.y()) < kUprightCos) return false;
     const btScalar radius = capsule.getRadius();
     const btVector3 foot = local.getOrigin() - axis * (axis.y() > 0 ? capsule.getHalfHeight() : -capsule.getHalfHeight());
-    const btScalar height = flat->height() * mesh->getLocalScaling().y();
-    // Below the plane (sunk through it, or under the ground) is the general algorithm's case.
-    if (foot.y() < height) return false;
+    // Below the surface (sunk into it, or under the ground) is the general algorithm's case.
+    if (foot.y() < top) return false;
+    if (box) {
+      // Over the top face the nearest point of the box is straight below the cap.
+      const btVector3 half = static_cast<const btBoxShape*>(ground)->getHalfExtentsWithMargin();
+      if (std::abs(foot.x()) > half.x() || std::abs(foot.z()) > half.z()) return false;
+    }
 
     btManifoldArray manifolds;
     general_->getAllContactManifolds(manifolds);
-    if (manifolds.size() != 1) return false;
+    if (manifolds.size() != 1) return false;  // the general algorithm makes its manifold lazily
     btPersistentManifold* manifold = manifolds[0];
-    const btScalar depth = foot.y() - height - radius - mesh->getMargin();
-    // Farther than the breaking distance, no part of the mesh is nearer than the plane: no
+    const btScalar depth = foot.y() - top - radius;
+    // Farther than the breaking distance, no part of the ground is nearer than its plane: no
     // contact, wherever the borders are.
     if (depth <= manifold->getContactBreakingThreshold()) {
-      FootCheck check;
-      check.flat = flat;
-      check.foot = foot;
-      check.radius2 = radius * radius;
-      const btVector3 reach(radius, btScalar(0.01), radius);
-      const btVector3 plane(foot.x(), height, foot.z());
-      mesh->processAllTriangles(&check, plane - reach, plane + reach);
-      if (!check.inside || check.nearBorder) return false;
+      const btVector3 plane(foot.x(), top, foot.z());
+      if (flat) {
+        FootCheck check;
+        check.flat = flat;
+        check.foot = foot;
+        check.radius2 = radius * radius;
+        const btVector3 reach(radius, btScalar(0.01), radius);
+        const btVector3 onMesh(foot.x(), top - static_cast<const btConcaveShape*>(ground)->getMargin(), foot.z());
+        static_cast<const btConcaveShape*>(ground)->processAllTriangles(&check, onMesh - reach, onMesh + reach);
+        if (!check.inside || check.nearBorder) return false;
+      }
       result->setPersistentManifold(manifold);
-      // The manifold's first body is the capsule: the normal points from the mesh to it.
-      result->addContactPoint(meshPose.getBasis().getColumn(1), meshPose(plane), depth);
+      // In the manifold's order: the normal on its second body, pointing at the first, and the
+      // point on the second body.
+      const btVector3 up = groundPose.getBasis().getColumn(1);
+      if (manifold->getBody0() == capsuleWrap->getCollisionObject())
+        result->addContactPoint(up, groundPose(plane), depth);
+      else
+        result->addContactPoint(-up, groundPose(plane + btVector3(0, depth, 0)), depth);
     } else {
       result->setPersistentManifold(manifold);
     }
@@ -186,19 +207,19 @@ struct FlatGroundContact::Create final : btCollisionAlgorithmCreateFunc {
   }
 };
 
-FlatGroundContact::FlatGroundContact() : straight_(std::make_unique<Create>()), swapped_(std::make_unique<Create>()) {
-  swapped_->m_swapped = true;
-}
+FlatGroundContact::FlatGroundContact() = default;
 
 FlatGroundContact::~FlatGroundContact() = default;
 
 void FlatGroundContact::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration) {
-  straight_->general =
-      configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE);
-  swapped_->general =
-      configuration.getCollisionAlgorithmCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE);
-  dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, straight_.get());
-  dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, swapped_.get());
+  for (const int ground : {TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+    auto& [straight, swapped] = creators_.emplace_back(std::make_unique<Create>(), std::make_unique<Create>());
+    swapped->m_swapped = true;
+    straight->general = configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, ground);
+    swapped->general = configuration.getCollisionAlgorithmCreateFunc(ground, CAPSULE_SHAPE_PROXYTYPE);
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, ground, straight.get());
+    dispatcher.registerCollisionCreateFunc(ground, CAPSULE_SHAPE_PROXYTYPE, swapped.get());
+  }
 }
 
 }  // namespace sk

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class btCollisionConfiguration;
@@ -34,12 +35,12 @@ class FlatMesh {
   mutable std::vector<std::uint8_t> borders_;  // per triangle, empty until asked
 };
 
-// A contact between upright capsules and flat triangle meshes (the crowd standing on the
-// ground) that needs no GJK: where the capsule's lower cap is over the inside of a flat mesh and
-// no border edge is within its radius, the contact is the cap's lowest point on the plane.
-// Everything else (tilted capsules, borders, the opening of the cut ground, meshes that are not
-// flat) goes to the configuration's own capsule–mesh algorithm, which shares the contact
-// manifold, so that a body moving between the two keeps its contacts.
+// A contact between upright capsules and flat ground (the crowd standing on it) that needs no
+// GJK: where the capsule's lower cap is over the inside of a flat triangle mesh, with no border
+// edge within its radius, or over the top face of a box, the contact is the cap's lowest point
+// on that plane. Everything else (tilted capsules, borders, the opening of the cut ground,
+// meshes that are not flat) goes to the configuration's own algorithm for the pair, which shares
+// the contact manifold, so that a body moving between the two keeps its contacts.
 class FlatGroundContact {
  public:
   FlatGroundContact();
@@ -47,14 +48,14 @@ class FlatGroundContact {
   FlatGroundContact(const FlatGroundContact&) = delete;
   FlatGroundContact& operator=(const FlatGroundContact&) = delete;
 
-  // Installs the contact in `dispatcher` for both orders of capsule and triangle mesh. Both
+  // Installs the contact in `dispatcher` for both orders of capsule and triangle mesh or box. Both
   // must outlive every pair the dispatcher makes afterwards; so must this object.
   void Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
 
  private:
   struct Create;
-  std::unique_ptr<Create> straight_;
-  std::unique_ptr<Create> swapped_;
+  // Per ground shape: capsule first, and ground first.
+  std::vector<std::pair<std::unique_ptr<Create>, std::unique_ptr<Create>>> creators_;
 };
 
 }  // namespace sk

@@ -84,6 +84,7 @@ void MeshCollider::Awake() {
       planeCell = std::max(planeSize.x, planeSize.y);
     }
     mesh_ = MakeGridMesh(planeSize.x, planeSize.y, planeCell);
+    slab_ = true;
   }
 }
 

@@ -352,7 +352,7 @@ void PhysicsWorld::BuildCollider(Collider& collider) {
   collider.shape_ = collider.BuildShape();
   if (!collider.shape_) return;
   collider.appliedScale_ = scale;
-  collider.appliedOffset_ = Vector3::Scale(collider.center, scale);
+  collider.appliedOffset_ = Vector3::Scale(collider.ShapeCentre(), scale);
   collider.shape_->setLocalScaling(ToBt(scale));
   // A centre offset moves the Bullet object off the transform instead of wrapping the shape in
   // a compound, which cost every contact of every crowd member an extra dispatch.
@@ -579,7 +579,7 @@ void PhysicsWorld::SyncScale(Collider& collider) {
   const Vector3 scale = collider.transform().lossyScale();
   if (scale == collider.appliedScale_) return;
   collider.appliedScale_ = scale;
-  collider.appliedOffset_ = Vector3::Scale(collider.center, scale);
+  collider.appliedOffset_ = Vector3::Scale(collider.ShapeCentre(), scale);
   collider.shape_->setLocalScaling(ToBt(scale));
   Rigidbody* body = collider.body_;
   if (body && collider.object_ == body->body_.get() && !body->isKinematic_) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace sk {
@@ -63,52 +64,69 @@ TEST(FlatMesh, FindsTheBorderEdgesByPosition) {
 }
 
 // Upright crowd-sized capsules on flat ground: they stand where the ground is and fall where it
-// is not, across inner edges, past the border and into an opening.
+// is not, across inner edges, past the border and into an opening; on a mesh and on a box, with
+// the ground made before or after the member (Bullet pairs them in either order).
 TEST(FlatGroundContact, CapsulesStandOnTheGroundAndFallOffIt) {
+  enum class Ground { Mesh, MeshWithOpening, Box };
   struct Case {
     const char* label;
-    float openingHalf;
+    Ground ground;
     Vector3 start;
     Vector3 velocity;  // kept up while it stands
     bool stands;
   };
   const Case cases[] = {
-      {"inside", 0, {-3, 0.02f, 2}, {0, 0, 0}, true},
-      {"walking across the seam of two squares and a diagonal", 0, {-1, 0.0f, -1}, {1, 0, 1}, true},
-      {"walking off the border", 0, {9.5f, 0.0f, 0}, {1, 0, 0}, false},
-      {"beside the opening", 1, {1.2f, 0.02f, 0}, {0, 0, 0}, true},
-      {"over the opening", 1, {0.3f, 0.02f, 0.3f}, {0, 0, 0}, false},
-      {"walking into the opening", 1, {2.0f, 0.0f, 0}, {-1, 0, 0}, false},
+      {"inside", Ground::Mesh, {-3, 0.02f, 2}, {0, 0, 0}, true},
+      {"walking across the seam of two squares and a diagonal", Ground::Mesh, {-1, 0.0f, -1}, {1, 0, 1}, true},
+      {"walking off the border", Ground::Mesh, {9.5f, 0.0f, 0}, {1, 0, 0}, false},
+      {"beside the opening", Ground::MeshWithOpening, {1.2f, 0.02f, 0}, {0, 0, 0}, true},
+      {"over the opening", Ground::MeshWithOpening, {0.3f, 0.02f, 0.3f}, {0, 0, 0}, false},
+      {"walking into the opening", Ground::MeshWithOpening, {2.0f, 0.0f, 0}, {-1, 0, 0}, false},
+      {"on a box", Ground::Box, {-3, 0.02f, 2}, {0, 0, 0}, true},
+      {"walking over a box", Ground::Box, {-1, 0.0f, -1}, {1, 0, 1}, true},
+      {"walking off a box", Ground::Box, {9.5f, 0.0f, 0}, {1, 0, 0}, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    World world;
-    world.CreateGameObject("Ground").AddComponent<MeshCollider>().SetSharedMesh(Squares(20, c.openingHalf));
-    GameObject& member = world.CreateGameObject("Member");
-    member.transform().SetPosition(c.start);
-    auto& body = member.AddComponent<Rigidbody>();
-    body.constraints = FreezeRotation;
-    auto& capsule = member.AddComponent<CapsuleCollider>();
-    capsule.radius = 0.075f;
-    capsule.height = 0.3f;
-    capsule.center = {0, 0.15f, 0};
-    float lowest = 1.0f, highest = -1.0f;
-    for (int frame = 0; frame < 150; ++frame) {
-      const float y = member.transform().position().y;
-      if (y > -0.05f) body.SetVelocity({c.velocity.x, body.velocity().y, c.velocity.z});
-      world.Frame(0.02f);
-      if (frame >= 25) {
-        lowest = std::min(lowest, member.transform().position().y);
-        highest = std::max(highest, member.transform().position().y);
+  for (const Case& c : cases)
+    for (const bool groundFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.label) + (groundFirst ? ", ground first" : ", member first"));
+      World world;
+      auto makeGround = [&] {
+        GameObject& ground = world.CreateGameObject("Ground");
+        if (c.ground == Ground::Box) {
+          auto& box = ground.AddComponent<BoxCollider>();
+          box.SetSize({20, 1, 20});
+          box.center = {0, -0.5f, 0};
+        } else {
+          ground.AddComponent<MeshCollider>().SetSharedMesh(Squares(20, c.ground == Ground::Mesh ? 0 : 1));
+        }
+      };
+      if (groundFirst) makeGround();
+      GameObject& member = world.CreateGameObject("Member");
+      member.transform().SetPosition(c.start);
+      auto& body = member.AddComponent<Rigidbody>();
+      body.constraints = FreezeRotation;
+      auto& capsule = member.AddComponent<CapsuleCollider>();
+      capsule.radius = 0.075f;
+      capsule.height = 0.3f;
+      capsule.center = {0, 0.15f, 0};
+      if (!groundFirst) makeGround();
+      float lowest = 1.0f, highest = -1.0f;
+      for (int frame = 0; frame < 150; ++frame) {
+        const float y = member.transform().position().y;
+        if (y > -0.05f) body.SetVelocity({c.velocity.x, body.velocity().y, c.velocity.z});
+        world.Frame(0.02f);
+        if (frame >= 25) {
+          lowest = std::min(lowest, member.transform().position().y);
+          highest = std::max(highest, member.transform().position().y);
+        }
+      }
+      if (c.stands) {
+        EXPECT_NEAR(lowest, 0.0f, 0.01f);
+        EXPECT_NEAR(highest, 0.0f, 0.01f);
+      } else {
+        EXPECT_LT(lowest, -1.0f);
       }
     }
-    if (c.stands) {
-      EXPECT_NEAR(lowest, 0.0f, 0.01f);
-      EXPECT_NEAR(highest, 0.0f, 0.01f);
-    } else {
-      EXPECT_LT(lowest, -1.0f);
-    }
-  }
 }
 
 }  // namespace
