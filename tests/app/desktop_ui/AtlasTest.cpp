@@ -156,5 +156,38 @@ TEST(SpriteAtlasTest, ShapesAreDrawnWhereTheirRegionsSay) {
   EXPECT_EQ(atlas.Find("ui/ring").sliceFraction, 0.0f);
 }
 
+TEST(SpriteAtlasTest, TheGaugeIsAnUpperHalfRingAndIconsCarryAWhiteMark) {
+  const Color red = Color::FromBytes(200, 0, 0);
+  SpriteAtlas atlas({{"gauge", SpriteShape::Gauge, red}, {"video", SpriteShape::Video, red},
+                     {"restart", SpriteShape::Restart, red}, {"person", SpriteShape::Person, red}});
+  const auto texel = [&](std::string_view name, float fx, float fy) {
+    const SpriteRegion& r = atlas.Find(name);
+    const int x = static_cast<int>((r.uv.x + fx * r.uv.width) * atlas.width());
+    const int y = static_cast<int>((r.uv.y + fy * r.uv.height) * atlas.height());
+    return &atlas.pixels()[(static_cast<std::size_t>(y) * atlas.width() + x) * 4];
+  };
+  struct Case {
+    const char* name;
+    float fx, fy;  // in the region, y down
+    int alpha;
+    bool white;  // else the sprite's colour
+  };
+  const Case cases[] = {
+      {"gauge", 0.5f, 0.05f, 255, false},  {"gauge", 0.03f, 0.95f, 255, false},  // top and the left foot
+      {"gauge", 0.5f, 0.6f, 0, false},     {"gauge", 0.5f, 0.98f, 0, false},     // the inside, the centre
+      {"video", 0.45f, 0.5f, 255, true},   {"video", 0.15f, 0.5f, 255, false},
+      {"restart", 0.2f, 0.5f, 255, true},  {"restart", 0.5f, 0.5f, 255, false},  // on the ring, its middle
+      {"person", 0.5f, 0.35f, 255, true},  {"person", 0.15f, 0.3f, 255, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " at " << c.fx << ", " << c.fy);
+    const std::uint8_t* p = texel(c.name, c.fx, c.fy);
+    EXPECT_EQ(p[3], c.alpha);
+    if (c.alpha == 0) continue;
+    EXPECT_EQ(p[0], c.white ? 255 : 200);
+    EXPECT_EQ(p[1], c.white ? 255 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace sk::desktop

@@ -26,7 +26,8 @@ struct ShapeName {
 constexpr ShapeName kShapeNames[] = {
     {"rect", SpriteShape::Rect}, {"roundedRect", SpriteShape::RoundedRect}, {"bar", SpriteShape::Bar},
     {"circle", SpriteShape::Circle}, {"ring", SpriteShape::Ring}, {"coin", SpriteShape::Coin},
-    {"gem", SpriteShape::Gem}, {"pointer", SpriteShape::Pointer},
+    {"gem", SpriteShape::Gem}, {"pointer", SpriteShape::Pointer}, {"gauge", SpriteShape::Gauge},
+    {"video", SpriteShape::Video}, {"restart", SpriteShape::Restart}, {"person", SpriteShape::Person},
 };
 
 std::optional<SpriteShape> ShapeFromName(std::string_view name) {
@@ -85,6 +86,31 @@ std::optional<Color> Sample(SpriteShape shape, Color color, float x, float y) {
       static const std::vector<std::array<float, 2>> outline = {
           {0.36f, 0.96f}, {0.64f, 0.96f}, {0.64f, 0.5f}, {0.92f, 0.5f}, {0.5f, 0.04f}, {0.08f, 0.5f}, {0.36f, 0.5f}};
       return InsidePolygon(x / kInner, y / kInner, outline) ? std::optional<Color>(color) : std::nullopt;
+    }
+    case SpriteShape::Gauge: {
+      const float u = (x / kInner - 0.5f) * 2.0f, v = 1.0f - y / kInner;
+      const float d = std::sqrt(u * u + v * v);
+      return d <= 1.0f && d >= 0.8f ? std::optional<Color>(color) : std::nullopt;
+    }
+    case SpriteShape::Video: {
+      const std::optional<Color> base = Sample(SpriteShape::RoundedRect, color, x, y);
+      static const std::vector<std::array<float, 2>> play = {{0.36f, 0.26f}, {0.74f, 0.5f}, {0.36f, 0.74f}};
+      return base && InsidePolygon(x / kInner, y / kInner, play) ? Color::White() : base;
+    }
+    case SpriteShape::Restart: {
+      if (r > c) return std::nullopt;
+      // Three quarters of a ring, open at the top right, with an arrowhead at its upper end.
+      static const std::vector<std::array<float, 2>> head = {{0.50f, 0.12f}, {0.72f, 0.26f}, {0.50f, 0.40f}};
+      const bool open = dx > 0.0f && dy < 0.0f;
+      const bool onRing = r <= c * 0.62f && r >= c * 0.42f && !open;
+      return onRing || InsidePolygon(x / kInner, y / kInner, head) ? Color::White() : color;
+    }
+    case SpriteShape::Person: {
+      if (r > c) return std::nullopt;
+      const float hx = dx / c, hy = dy / c;
+      const bool head = hx * hx + (hy + 0.3f) * (hy + 0.3f) <= 0.2f * 0.2f;
+      const bool body = hy >= 0.02f && hy <= 0.6f && std::fabs(hx) <= 0.36f - std::max(0.0f, 0.16f - hy);  // sloped shoulders
+      return head || body ? Color::White() : color;
     }
   }
   return std::nullopt;
@@ -150,7 +176,10 @@ std::vector<SpriteDef> DefaultSpriteDefs() {
       {"ui/bar", SpriteShape::Bar, Color::White()},
       {"ui/exp_bar", SpriteShape::Bar, Color::FromBytes(110, 220, 90)},
       {"ui/pointer", SpriteShape::Pointer, Color::White()},
-      {"ui/btn_restart", SpriteShape::Circle, Color::FromBytes(250, 140, 50)},
+      {"ui/btn_restart", SpriteShape::Restart, Color::FromBytes(250, 140, 50)},
+      {"ui/meter", SpriteShape::Gauge, Color::FromBytes(255, 180, 60)},
+      {"ic_video", SpriteShape::Video, Color::FromBytes(255, 90, 90)},
+      {"ic_crowd", SpriteShape::Person, Color::FromBytes(91, 227, 125)},
       {"ui/joystick_base", SpriteShape::Ring, Color::FromBytes(255, 255, 255, 140)},
       {"ui/joystick_handle", SpriteShape::Circle, Color::FromBytes(255, 255, 255, 200)},
   };
