@@ -119,7 +119,9 @@ void Cube(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
         p[w] = (corner >= 2) ? 0.5f : -0.5f;
         v.insert(v.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
       }
-      idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      // Every face wound the same way seen from outside, so that back faces can be culled.
+      if (sign > 0.0f) idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+      else idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 }
 
@@ -364,8 +366,14 @@ void SceneRenderer::Draw(const DrawContext& context) {
     gl::Uniform1i(mode, 0);
   }
 
-  for (int kind = 0; kind < static_cast<int>(Shape::kCount); ++kind)
-    DrawInstances(units_[kind], snapshot_.shapes[kind]);
+  // The closed shapes lose their back halves before they are binned; the cylinder's side and
+  // bottom are wound the other way and the disc is seen from both sides, so those two are not culled.
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  for (Shape closed : {Shape::Cube, Shape::Sphere, Shape::Capsule})
+    DrawInstances(units_[static_cast<int>(closed)], snapshot_.Of(closed));
+  gl::Disable(GL_CULL_FACE);
+  for (Shape open : {Shape::Cylinder, Shape::Disc}) DrawInstances(units_[static_cast<int>(open)], snapshot_.Of(open));
 
   // Blended: shadows on the ground, then particles; neither writes depth.
   gl::Enable(GL_BLEND);
