@@ -2,6 +2,8 @@
 
 #include "crowd/EnemyStats.h"
 #include "hole/HoleModifier.h"
+#include "hole/KillCounter.h"
+#include "hole/SwallowDepth.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -19,6 +21,9 @@
 namespace sk {
 
 namespace {
+
+// Below this a part is under the ground surface, not a bone pressed into it.
+constexpr float kUnderTheSurface = -0.1f;
 
 bool IsFreezeStage() {
   const LevelManager* levels = LevelManager::instance.Get();
@@ -102,6 +107,8 @@ bool RandomRunning::IsGrounded() {
 }
 
 void RandomRunning::FixedUpdate() {
+  CatchBelowTheMap();
+  if (isDestroyed || gameObject().IsDestroyPending()) return;
   if (!npcStats || !npcStats->dead) {
     // One check serves both tests: nothing moves between them.
     const bool grounded = IsGrounded();
@@ -250,6 +257,35 @@ Sequence RandomRunning::GetBackUp(Ref<RandomRunning> member) {
     co_return;
   }
   StartSequence(*m, GetBackUp(member));
+}
+
+void RandomRunning::CatchBelowTheMap() {
+  // Only a limp body drops without its root, and the root's own depth check never sees it.
+  if (isDestroyed || !bIsRagdoll || restPose_.empty()) return;
+  Transform* bone = restPose_.front().bone.Get();
+  if (!bone) return;
+  const Vector3 p = bone->position();
+  if (p.y >= kUnderTheSurface) {
+    // Only the catchment takes a collider off the solid ground, and under the cut ground there is
+    // nothing but the opening. Read while it still holds: leaving the catchment puts it back.
+    viaOpening_ = false;
+    const HoleModifier* hole = HoleModifier::instance.Get();
+    const MeshCollider* solid = _groundColli.Get();
+    const Collider* collider = bone->gameObject().GetComponent<Collider>();
+    if (hole && solid && collider) {
+      const Vector3 h = hole->transform().position();
+      const float reach = hole->transform().localScale().x + 0.5f;
+      const float dx = p.x - h.x, dz = p.z - h.z;
+      if (dx * dx + dz * dz < reach * reach) viaOpening_ = world().Service<PhysicsWorld>().IsIgnoring(*collider, *solid);
+    }
+    return;
+  }
+  // Through the ground elsewhere (a fast bone can pass a thin mesh): it gets up with its root.
+  if (!viaOpening_ || p.y > kSwallowDepth) return;
+  const HoleModifier* hole = HoleModifier::instance.Get();
+  if (KillCounter* counter = hole ? hole->gameObject().GetComponentInChildren<KillCounter>() : nullptr)
+    counter->Swallow(gameObject());
+  viaOpening_ = false;  // counted once, even if no template matches its name
 }
 
 void RandomRunning::OnTriggerStay(Collider& other) {

@@ -107,8 +107,12 @@ class RandomRunning : public Behaviour {
   void Wander();
   void SetMovement(float value);
   void RestoreRestPose();
+  // A limp body that went down through the opening and sank past the swallow depth missed the
+  // swallow trigger (the hole moved on): it is swallowed all the same.
+  void CatchBelowTheMap();
 
   std::vector<BonePose> restPose_;  // each bone's pose relative to the root, before the first frame
+  bool viaOpening_ = false;  // the limp body went below the ground surface on the cut ground
 };
 
 }  // namespace sk

@@ -83,9 +83,14 @@ void HoleModifier::OnTriggerEnter(Collider& other) {
   if (MeshCollider* solid = _ground.Get()) physics.IgnoreCollision(other, *solid, true);
   if (MeshCollider* cut = GenaratedMeshColider.Get()) physics.IgnoreCollision(other, *cut, false);
 
-  if (!other.CompareTag("Player")) return;
-  Ref<RandomRunning> member = other.gameObject().GetComponent<RandomRunning>();
-  if (!member || member->bIsRagdoll) return;
+  if (other.CompareTag("Player")) KnockOver(other);
+}
+
+void HoleModifier::KnockOver(Collider& root) {
+  Ref<RandomRunning> member = root.gameObject().GetComponent<RandomRunning>();
+  // One still in the air (the hop of getting up) would go limp there, where its ground check
+  // never finds ground again: it is knocked over once it has landed.
+  if (!member || member->bIsRagdoll || !member->IsGrounded()) return;
   if (Transform* fallMarker = member->transform().GetChild(1)) fallMarker->gameObject().SetActive(true);
   member->ToggleRagDoll(false);
   // Run by the hole, so that it outlives a member that is swallowed meanwhile.
@@ -96,6 +101,7 @@ void HoleModifier::OnTriggerEnter(Collider& other) {
 }
 
 void HoleModifier::OnTriggerStay(Collider& other) {
+  if (other.CompareTag("Player")) KnockOver(other);
   UIManger* ui = UIManger::instance.Get();
   if (!ui || !ui->isMagnet) return;
   const Vector3 hole = transform().position();

@@ -12,7 +12,7 @@ namespace sk {
 // Cuts the hole into the ground: the catchment trigger on the hole moves whatever enters it
 // from the solid ground onto the generated ground, whose mesh is the ground polygon minus the
 // hole outline, rebuilt in every physics step in which the hole moved or grew. Crowd members
-// entering it are knocked over.
+// standing in it are knocked over.
 class HoleModifier : public Behaviour {
  public:
   static inline Ref<HoleModifier> instance;
@@ -37,6 +37,9 @@ class HoleModifier : public Behaviour {
   static void Reflect(Reflector<HoleModifier>& r);
 
  private:
+  // A standing member on the ground in the catchment goes limp and gets its get-up routine.
+  void KnockOver(Collider& root);
+
   Bounds holeRegion_;  // where the opening was at the last rebuild, for dropping contacts
   bool hasRegion_ = false;
   int rebuilds_ = 0;

@@ -21,11 +21,13 @@ class KillCounter : public Behaviour {
   void OnTriggerEnter(Collider& other) override;
   void Caculating();
   int SwallowCount() const { return swallowed_; }
+  // Pays for and removes a crowd member (matched by name against the registry); also for one
+  // that fell through the opening past this trigger.
+  void Swallow(GameObject& member);
 
   static void Reflect(Reflector<KillCounter>& r);
 
  private:
-  void Swallow(GameObject& member);
   int swallowed_ = 0;
 };
 

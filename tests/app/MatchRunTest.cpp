@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -126,6 +127,29 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"skipped_videos", Vx::DesktopSdkPolicy::NeverReward, {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
         MatchCase{"let_it_expire", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Expire, ResultsChoice::Plain}}),
     [](const testing::TestParamInfo<MatchCase>& param) { return std::string(param.param.name); });
+
+// The first stage has no countdown: with a crowd member left lying about it would never end.
+// A fresh store plays it; several seeds lay members down in different places.
+class FirstStageMatch : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(FirstStageMatch, EndsWithEveryMemberSwallowed) {
+  Log::SetInfoEnabled(false);
+  const auto dir = FreshDir("first-stage-" + std::to_string(GetParam()));
+  app::GameSession::Config config;
+  config.storePath = dir / "settings.db";
+  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+  config.seed = GetParam();
+  config.ads = {.policy = Vx::DesktopSdkPolicy::AlwaysReward, .delay = std::chrono::milliseconds(0)};
+  auto started = app::GameSession::Start(config);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
+  app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
+  ASSERT_EQ(LevelManager::instance->LevelCount, 0);
+  const PlayedMatch played = PlayOne(session, {});
+  ASSERT_TRUE(played.ended) << "the crowd phase never ended";
+  EXPECT_NE(played.line.find("stage 0, normal, swallowed 8,"), std::string::npos) << played.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstStageMatch, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
 // stage; the same seed plays the same matches.
