@@ -1,6 +1,7 @@
 // The desktop front end in a real window (run it under xvfb-run; it skips without a display):
-// one whole frame with drawing at 540 x 960 with N crowd members of the shipped templates over the
-// map, the scene reading alone, and the time from start to the first drawn frame.
+// one whole frame with drawing, the 3D scene and the HUD, at 540 x 960 with N crowd members of
+// the shipped templates over the map; its game step alone; the scene reading alone; and the time
+// from start to the first drawn frame.
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/SceneSnapshot.h"
 #include "crowd/RandomRunning.h"
@@ -80,6 +81,20 @@ void BM_DesktopFrame(benchmark::State& state) {
   state.counters["drawn"] = members;
 }
 BENCHMARK(BM_DesktopFrame)->Arg(300)->Arg(1000)->ArgName("members")->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The same frame's game step alone (physics, crowd, UI logic), without drawing: the frame above
+// less this is what the picture costs.
+void BM_DesktopGameStep(benchmark::State& state) {
+  auto app = Open(state, "sinkhole-bench-desktop-step");
+  if (!app) return;
+  if (!AddCrowd(app->world(), static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);
+  for (auto _ : state) app->world().Frame(app::GameSession::kFrameSeconds);
+}
+BENCHMARK(BM_DesktopGameStep)->Arg(300)->Arg(1000)->ArgName("members")->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // Reading the scene for drawing, without GL: what the frame pays on the CPU for the picture.
 void BM_SceneCollect(benchmark::State& state) {

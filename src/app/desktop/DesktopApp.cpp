@@ -148,8 +148,9 @@ void DesktopApp::ApplySurfaceSize() {
   input_->SetSurface({static_cast<float>(width_), static_cast<float>(height_)}, window_->PixelScale());
   World& w = world();
   w.Service<Input>().SetScreenSize(width_, height_);
-  ForEachActive<Canvas>(w, [&](Canvas& canvas) {
-    canvas.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+  ForEachActiveComponent(w, [&](Component& component) {
+    if (Canvas* canvas = Exactly<Canvas>(component))
+      canvas->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
   });
   if (Camera* camera = Camera::main(w)) {
     camera->pixelWidth = width_;

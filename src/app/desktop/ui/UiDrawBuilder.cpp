@@ -23,6 +23,14 @@ namespace {
 
 constexpr float kHandleShare = 0.45f;  // the joystick handle's radius in handle ranges
 
+// Whether one of the root canvases found so far holds `canvas` (the walk finds parents first).
+bool UnderCanvas(const Canvas& canvas, const std::vector<const Canvas*>& roots) {
+  for (const Transform* up = canvas.transform().parent(); up; up = up->parent())
+    for (const Canvas* root : roots)
+      if (&root->transform() == up) return true;
+  return false;
+}
+
 Rect ToScreen(const Rect& canvasRect, float scale) {
   return {canvasRect.x * scale, canvasRect.y * scale, canvasRect.width * scale, canvasRect.height * scale};
 }
@@ -42,12 +50,14 @@ void UiDrawBuilder::Build(const World& world, UiDrawList& out) {
   out.Clear();
   glyphs_.BeginFrame();
   // Root canvases (a canvas inside another is drawn as part of it), in hierarchy order: the same
-  // walk as the pointer's hits, so that what is on top is also what is hit.
+  // order as the pointer's hits, so that what is on top is also what is hit. One walk finds the
+  // joysticks too; with a big crowd each walk is a visible share of the frame.
   std::vector<const Canvas*> canvases;
-  ForEachActive<Canvas>(world, [&](const Canvas& canvas) {
-    if (!canvas.IsActiveAndEnabled()) return true;
-    canvases.push_back(&canvas);
-    return false;
+  std::vector<const DynamicJoystick*> sticks;
+  ForEachActiveComponent(world, [&](const Component& component) {
+    if (const DynamicJoystick* stick = Exactly<DynamicJoystick>(component)) sticks.push_back(stick);
+    const Canvas* canvas = Exactly<Canvas>(component);
+    if (canvas && canvas->IsActiveAndEnabled() && !UnderCanvas(*canvas, canvases)) canvases.push_back(canvas);
   });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -56,7 +66,7 @@ void UiDrawBuilder::Build(const World& world, UiDrawList& out) {
     const float above = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
     DrawNode(canvas->transform(), above, 1.0f, canvas->ScaleFactor(), out);
   }
-  DrawJoysticks(world, out);
+  DrawJoysticks(sticks, out);
 }
 
 void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, float scale, UiDrawList& out) {
@@ -108,15 +118,15 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
   for (const Transform* child : node.children()) DrawNode(*child, alpha, shade, scale, out);
 }
 
-void UiDrawBuilder::DrawJoysticks(const World& world, UiDrawList& out) {
-  ForEachActive<DynamicJoystick>(world, [&](const DynamicJoystick& stick) {
-    if (!stick.IsActiveAndEnabled() || !stick.IsVisible()) return;
-    const float range = stick.handleRange;
-    const Vector2 base = stick.BasePosition(), handle = stick.HandlePosition();
+void UiDrawBuilder::DrawJoysticks(const std::vector<const DynamicJoystick*>& sticks, UiDrawList& out) {
+  for (const DynamicJoystick* stick : sticks) {
+    if (!stick->IsActiveAndEnabled() || !stick->IsVisible()) continue;
+    const float range = stick->handleRange;
+    const Vector2 base = stick->BasePosition(), handle = stick->HandlePosition();
     AddSprite(out, "ui/joystick_base", {base.x - range, base.y - range, 2 * range, 2 * range}, Color::White());
     const float r = range * kHandleShare;
     AddSprite(out, "ui/joystick_handle", {handle.x - r, handle.y - r, 2 * r, 2 * r}, Color::White());
-  });
+  }
 }
 
 void UiDrawBuilder::AddSprite(UiDrawList& out, std::string_view sprite, const Rect& screen, Color color, float scale) {

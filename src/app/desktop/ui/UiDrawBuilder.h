@@ -11,8 +11,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sk {
+class DynamicJoystick;
 class Transform;
 class World;
 }  // namespace sk
@@ -44,7 +46,7 @@ class UiDrawBuilder {
 
  private:
   void DrawNode(const Transform& node, float alpha, float shade, float scale, UiDrawList& out);
-  void DrawJoysticks(const World& world, UiDrawList& out);
+  void DrawJoysticks(const std::vector<const DynamicJoystick*>& sticks, UiDrawList& out);
 
   SpriteAtlas& sprites_;
   GlyphAtlas& glyphs_;
