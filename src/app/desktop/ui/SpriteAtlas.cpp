@@ -90,7 +90,7 @@ std::optional<Color> Sample(SpriteShape shape, Color color, float x, float y) {
     case SpriteShape::Gauge: {
       const float u = (x / kInner - 0.5f) * 2.0f, v = 1.0f - y / kInner;
       const float d = std::sqrt(u * u + v * v);
-      return d <= 1.0f && d >= 0.8f ? std::optional<Color>(color) : std::nullopt;
+      return d <= 1.0f && d >= 0.88f ? std::optional<Color>(color) : std::nullopt;  // labels fit inside
     }
     case SpriteShape::Video: {
       const std::optional<Color> base = Sample(SpriteShape::RoundedRect, color, x, y);
