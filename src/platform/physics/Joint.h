@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/math/Vector3.h"
 
+#include <cstdint>
 #include <memory>
 
 class btTypedConstraint;
@@ -40,6 +41,7 @@ class CharacterJoint final : public Component {
 
   PhysicsWorld* world_ = nullptr;
   ObjectId connectedAtAdd_;  // the body it was filed under when it joined the world
+  std::int32_t listIndex_ = -1;  // in the physics world's list of joints
   std::unique_ptr<btTypedConstraint> constraint_;
   bool framesKnown_ = false;
   float frameA_[7] = {};  // local frame in this body: position xyz, rotation xyzw

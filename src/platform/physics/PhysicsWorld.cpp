@@ -276,14 +276,14 @@ void PhysicsWorld::Add(CharacterJoint& joint) {
   if (joint.world_ == this) return;
   joint.world_ = this;
   joint.connectedAtAdd_ = joint.connectedBody.Id();
-  joints_.push_back(&joint);
+  Insert(joints_, &joint, &CharacterJoint::listIndex_);
   if (!joint.connectedAtAdd_.IsEmpty()) jointsByConnected_[joint.connectedAtAdd_].push_back(&joint);
   BuildJoint(joint);
 }
 
 void PhysicsWorld::Remove(CharacterJoint& joint) {
   DropJoint(joint);
-  EraseValue(joints_, &joint);
+  Erase(joints_, &joint, &CharacterJoint::listIndex_);
   if (auto it = jointsByConnected_.find(joint.connectedAtAdd_); it != jointsByConnected_.end()) {
     EraseValue(it->second, &joint);
     if (it->second.empty()) jointsByConnected_.erase(it);
