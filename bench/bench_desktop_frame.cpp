@@ -68,43 +68,39 @@ std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const char* n
   return std::move(opened.app);
 }
 
-void BM_DesktopFrame(benchmark::State& state) {
-  auto app = Open(state, "sinkhole-bench-desktop-frame");
-  if (!app) return;
-  const int members = static_cast<int>(state.range(0));
-  if (!AddCrowd(app->world(), members)) {
+// The game with state.range(0) crowd members added, a second in: everyone on a first walk.
+std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, const char* name) {
+  auto app = Open(state, name);
+  if (!app) return nullptr;
+  if (!AddCrowd(app->world(), static_cast<int>(state.range(0)))) {
     state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
-    return;
+    return nullptr;
   }
-  for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);  // everyone on a first walk
+  for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);
+  return app;
+}
+
+void BM_DesktopFrame(benchmark::State& state) {
+  auto app = OpenWithCrowd(state, "sinkhole-bench-desktop-frame");
+  if (!app) return;
   for (auto _ : state) app->Step(app::GameSession::kFrameSeconds);
-  state.counters["drawn"] = members;
+  state.counters["drawn"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_DesktopFrame)->Arg(300)->Arg(1000)->ArgName("members")->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // The same frame's game step alone (physics, crowd, UI logic), without drawing: the frame above
 // less this is what the picture costs.
 void BM_DesktopGameStep(benchmark::State& state) {
-  auto app = Open(state, "sinkhole-bench-desktop-step");
+  auto app = OpenWithCrowd(state, "sinkhole-bench-desktop-step");
   if (!app) return;
-  if (!AddCrowd(app->world(), static_cast<int>(state.range(0)))) {
-    state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
-    return;
-  }
-  for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);
   for (auto _ : state) app->world().Frame(app::GameSession::kFrameSeconds);
 }
 BENCHMARK(BM_DesktopGameStep)->Arg(300)->Arg(1000)->ArgName("members")->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // Reading the scene for drawing, without GL: what the frame pays on the CPU for the picture.
 void BM_SceneCollect(benchmark::State& state) {
-  auto app = Open(state, "sinkhole-bench-desktop-collect");
+  auto app = OpenWithCrowd(state, "sinkhole-bench-desktop-collect");
   if (!app) return;
-  if (!AddCrowd(app->world(), static_cast<int>(state.range(0)))) {
-    state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
-    return;
-  }
-  for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);
   desktop::SceneSnapshot snapshot;
   float t = 0.0f;
   for (auto _ : state) {
