@@ -69,7 +69,15 @@ void HoleControls::FixedUpdate() {
     if (body) body->SetVelocity(Vector3::Zero());
   }
 
-  if (bossScene && !releasing) DoMoveX(transform(), 0.0f, kBackToCentreSeconds);
+  if (bossScene && !releasing) {
+    // One started on the centre line with the body still writes the centre for its whole run,
+    // and it runs after every older one: another on top of it each step would write the same.
+    const bool still = transform().position().x == 0.0f && (!body || body->velocity().x == 0.0f);
+    if (!(still && centringStill_ && world().Service<Tweens>().manager().IsActive(centring_))) {
+      centring_ = DoMoveX(transform(), 0.0f, kBackToCentreSeconds);
+      centringStill_ = still;
+    }
+  }
 }
 
 void HoleControls::OnJoystickDown() {

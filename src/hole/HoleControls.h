@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/tween/TweenManager.h"
 
 namespace sk {
 
@@ -28,6 +29,10 @@ class HoleControls : public Behaviour {
   void OnJoystickDown();
 
   static void Reflect(Reflector<HoleControls>& r);
+
+ private:
+  TweenId centring_;             // the back-to-centre tween started last
+  bool centringStill_ = false;   // ... at the centre line, with the body still sideways
 };
 
 }  // namespace sk

@@ -22,8 +22,14 @@ void HoleModifier::FixedUpdate() {
   Polygon2D* outline = _2DHole.Get();
   if (!outline) return;
   const Vector3 p = hole.position();
+  const Vector3 scale = hole.localScale();
+  // Tweens and the body write the hole's pose every step even where it stays put (the boss
+  // stage holds it at the centre): the same outline would be cut again and again.
+  if (hasRegion_ && p.x == builtAt_.x && p.z == builtAt_.z && scale == builtScale_) return;
+  builtAt_ = p;
+  builtScale_ = scale;
   outline->transform().SetPosition({p.x, p.z, 0.0f});
-  outline->transform().SetLocalScale(hole.localScale() * initialScale);
+  outline->transform().SetLocalScale(scale * initialScale);
   MakeHole2D();
   MakeHole3D();
 }

@@ -42,6 +42,8 @@ class HoleModifier : public Behaviour {
 
   Bounds holeRegion_;  // where the opening was at the last rebuild, for dropping contacts
   bool hasRegion_ = false;
+  Vector3 builtAt_;  // the hole's position and scale at the last rebuild
+  Vector3 builtScale_;
   int rebuilds_ = 0;
 };
 
