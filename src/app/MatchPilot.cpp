@@ -1,11 +1,19 @@
 #include "app/MatchPilot.h"
 
+#include "hole/HoleStats.h"
 #include "platform/core/World.h"
+#include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/UIManger.h"
 #include "stage/GameManager.h"
+#include "stage/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace sk::app {
 
@@ -22,7 +30,76 @@ bool Runs(const Button& button, std::string_view method, int argument) {
   return false;
 }
 
+bool BonusStage() {
+  const LevelManager* levels = LevelManager::instance.Get();
+  if (!levels || levels->LevelCount < 0 || levels->LevelCount >= static_cast<int>(levels->dataLevel.size()))
+    return false;
+  return levels->dataLevel[static_cast<std::size_t>(levels->LevelCount)].type != Level::LevelType::normal;
+}
+
 }  // namespace
+
+void MatchPilot::ReleaseAll() {
+  steering_.Release();
+  ReleaseThumb();
+}
+
+void MatchPilot::ReleaseThumb() {
+  if (thumbDown_) world_.Service<Input>().PointerUp();
+  thumbDown_ = false;
+}
+
+void MatchPilot::SteerToPieces() {
+  const LevelManager* levels = LevelManager::instance.Get();
+  const GameObject* holder = levels ? levels->Holder.Get() : nullptr;
+  const HoleStats* hole = HoleStats::instance.Get();
+  if (!holder || !hole) {
+    ReleaseThumb();
+    return;
+  }
+  const Vector3 at = hole->transform().position();
+  const float opening = 0.5f * hole->transform().localScale().x;
+  const Transform* best = nullptr;
+  bool bestFits = false;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const Transform* piece : holder->transform().children()) {
+    if (!piece->gameObject().activeInHierarchy()) continue;
+    const Vector3 p = piece->position();
+    float footprint = 0.0f;
+    if (const Collider* collider = piece->gameObject().GetComponent<Collider>()) {
+      const Bounds b = collider->bounds();
+      footprint = std::max(b.extents.x, b.extents.z);
+    }
+    const float dx = p.x - at.x, dz = p.z - at.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    // Already dropping, or wholly over the opening and about to: nothing to steer for.
+    if (p.y < -0.05f || distance + footprint < opening) continue;
+    const bool fits = footprint < opening;
+    if ((fits && !bestFits) || (fits == bestFits && distance < bestDistance)) {
+      best = piece;
+      bestFits = fits;
+      bestDistance = distance;
+    }
+  }
+  if (!best) {
+    ReleaseThumb();
+    return;
+  }
+  const DynamicJoystick* joystick = world_.FindObjectOfType<DynamicJoystick>();
+  const float reach = joystick ? joystick->handleRange : 150.0f;
+  const Vector3 d = best->position() - at;
+  const Vector2 flat{d.x, d.z};
+  const float length = flat.Magnitude();
+  // Full reach until the piece is well inside the opening's rim; then gently, not to overshoot it.
+  const float push = std::clamp(length / 0.25f, 0.2f, 1.0f);
+  const Vector2 direction = length > 1e-4f ? flat * (1.0f / length) : Vector2{0.0f, 0.0f};
+  Input& input = world_.Service<Input>();
+  if (!thumbDown_) {
+    input.PointerDown(kThumbAnchor);
+    thumbDown_ = true;
+  }
+  input.PointerMove(kThumbAnchor + direction * (reach * 0.95f * push));
+}
 
 bool MatchPilot::Waited(const void* screen, float seconds) {
   const float now = world_.time().time;
@@ -56,12 +133,12 @@ void MatchPilot::Act() {
   if (!ui) return;
 
   if (Shown(ui->NewCharPopUP)) {
-    steering_.Release();
+    ReleaseAll();
     if (Waited(ui->NewCharPopUP.Get(), 0.8f)) Tap("CloseNewPopup", 0);
     return;
   }
   if (Shown(ui->Reward)) {
-    steering_.Release();
+    ReleaseAll();
     const void* screen = ui->Reward.Get();
     if (choices_.results == ResultsChoice::Multiply && multiplyTries_ == 0 && Waited(screen, 1.2f)) {
       if (Tap("stopPointing", 1)) ++multiplyTries_;
@@ -72,7 +149,7 @@ void MatchPilot::Act() {
     return;
   }
   if (Shown(ui->BuyMoreTimeNoti)) {
-    steering_.Release();
+    ReleaseAll();
     if (!Waited(ui->BuyMoreTimeNoti.Get(), 0.6f)) return;
     if (choices_.extraTime == ExtraTimeAnswer::Accept) Tap("AdsBuyMoreTime", 0);
     if (choices_.extraTime == ExtraTimeAnswer::Decline) Tap("NoBuyMoreTime", 0);
@@ -81,9 +158,15 @@ void MatchPilot::Act() {
   screen_ = nullptr;
   multiplyTries_ = 0;
   if (game && game->BOSS) {
-    steering_.Release();
+    ReleaseAll();
     return;
   }
+  if (BonusStage()) {
+    steering_.Release();
+    SteerToPieces();
+    return;
+  }
+  ReleaseThumb();
   steering_.Steer();
 }
 

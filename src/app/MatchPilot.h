@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
+#include "platform/core/math/Vector2.h"
 
 #include <string_view>
 
@@ -12,9 +13,10 @@ class World;
 
 namespace sk::app {
 
-// Plays whole matches like a player: steers the hole in the crowd phase (Autopilot), answers the
-// extra-time offer, closes the new character notice and presses a results button, each with a
-// short human pause, by tapping the button on screen. Call Act before every frame.
+// Plays whole matches like a player: steers the hole in the crowd phase (Autopilot) and on bonus
+// stages (to the nearest piece that fits the opening), answers the extra-time offer, closes the
+// new character notice and presses a results button, each with a short human pause, by tapping
+// the button on screen. Call Act before every frame.
 class MatchPilot {
  public:
   struct Choices {
@@ -31,6 +33,11 @@ class MatchPilot {
   bool Tap(std::string_view method, int argument);
   // True once `seconds` of game time have passed since the screen it names first showed.
   bool Waited(const void* screen, float seconds);
+  // Bonus stages: drags the joystick toward the nearest piece still on the ground, those that fit
+  // the opening first, at full reach until the hole is over it.
+  void SteerToPieces();
+  void ReleaseThumb();
+  void ReleaseAll();
 
   World& world_;
   Autopilot steering_;
@@ -39,6 +46,8 @@ class MatchPilot {
   const void* screen_ = nullptr;
   float screenSince_ = 0.0f;
   int multiplyTries_ = 0;
+  bool thumbDown_ = false;  // SteerToPieces holds the joystick
+  static constexpr Vector2 kThumbAnchor = {540.0f, 700.0f};  // canvas pixels, as Autopilot's
 };
 
 }  // namespace sk::app

@@ -151,6 +151,49 @@ TEST_P(FirstStageMatch, EndsWithEveryMemberSwallowed) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FirstStageMatch, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
+// Bonus stages are pieces against the clock: the pilot drags the joystick from piece to piece,
+// those that fit first, and clears most of the map before the countdown ends.
+struct BonusCase {
+  int stage;
+  float leftAtMost;  // share of the pieces still on the map at the results
+};
+
+class BonusStageMatch : public testing::TestWithParam<BonusCase> {};
+
+TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
+  Log::SetInfoEnabled(false);
+  const auto dir = FreshDir("bonus-" + std::to_string(GetParam().stage));
+  {
+    auto store = SettingsStore::Open(dir / "settings.db", {});
+    ASSERT_TRUE(store) << store.error;
+    StoredKeys::Level.Set(*store.store, GetParam().stage);
+  }
+  app::GameSession::Config config;
+  config.storePath = dir / "settings.db";
+  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+  config.ads = {.policy = Vx::DesktopSdkPolicy::AlwaysReward, .delay = std::chrono::milliseconds(0)};
+  auto started = app::GameSession::Start(config);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
+  app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
+  World& world = session.world();
+  const LevelManager& levels = *LevelManager::instance;
+  ASSERT_NE(levels.dataLevel[static_cast<std::size_t>(levels.LevelCount)].type, Level::LevelType::normal);
+  const int pieces = levels.Holder->transform().childCount();
+  app::MatchPilot pilot(world, {});
+  const UIManger& ui = *UIManger::instance;
+  for (int frame = 0; frame < 60 * 90 && !ui.Reward->activeInHierarchy(); ++frame) {
+    session.ads().WaitIdle();
+    pilot.Act();
+    ASSERT_TRUE(session.Frame(app::GameSession::kFrameSeconds));
+  }
+  ASSERT_TRUE(ui.Reward->activeInHierarchy()) << "the results never showed";
+  EXPECT_LE(static_cast<float>(levels.Holder->transform().childCount()), GetParam().leftAtMost * static_cast<float>(pieces))
+      << "of " << pieces;
+}
+
+// A freeze map (its big pieces need a grown hole) and a money map.
+INSTANTIATE_TEST_SUITE_P(Stages, BonusStageMatch, testing::Values(BonusCase{3, 0.2f}, BonusCase{5, 0.3f}));
+
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
 // stage; the same seed plays the same matches.
 TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
