@@ -123,6 +123,8 @@ void RandomRunning::FixedUpdate() {
     }
   }
   Transform& t = transform();
+  // A turn about the vertical alone is upright already; the Euler round trip costs every step.
+  if (const Quaternion now = t.rotation(); now.x == 0.0f && now.z == 0.0f) return;
   const Quaternion upright = Quaternion::Euler(0.0f, t.eulerAngles().y, 0.0f);
   // Writing an unchanged pose would still teleport the body and wake it every step.
   if (std::abs(Quaternion::Dot(upright, t.rotation())) < 1.0f - 1e-6f) t.SetRotation(upright);
