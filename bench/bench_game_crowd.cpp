@@ -1,5 +1,7 @@
 // One frame of the shipped game scene (fixed steps and every frame update, no drawing) with N
-// crowd members of the shipped templates wandering over the whole map.
+// crowd members of the shipped templates wandering over the whole map. With `hole_away`, the hole
+// waits off the map: the crowd alone, without the pile of ragdolls that a level-one hole in the
+// middle of thousands of members gathers over its opening.
 #include "app/GameSession.h"
 #include "crowd/RandomRunning.h"
 #include "platform/core/Log.h"
@@ -39,6 +41,8 @@ void BM_GameCrowdFrame(benchmark::State& state) {
     state.SkipWithError("the game scene has no crowd holder or no Jogger template");
     return;
   }
+  if (state.range(2) != 0)
+    if (GameObject* hole = world.Find("Hole")) hole->transform().SetPosition({0.0f, 0.0f, 30.0f});
   const long before = ResidentKilobytes();
   Random::Seed(3);
   for (int i = 0; i < members; ++i) {
@@ -68,17 +72,21 @@ void BM_GameCrowdFrame(benchmark::State& state) {
   state.counters["crowd_kB"] = static_cast<double>(withCrowd - before);
   state.counters["bodies"] = static_cast<double>(world.Service<PhysicsWorld>().BodyCount());
   state.counters["awake"] = static_cast<double>(world.Service<PhysicsWorld>().AwakeBodyCount());
+  int ragdolls = 0;  // members lying about at the end
+  for (const auto& child : holder->transform().children())
+    if (const auto* runner = child->gameObject().GetComponent<RandomRunning>(); runner && runner->bIsRagdoll) ++ragdolls;
+  state.counters["ragdolls"] = ragdolls;
 }
-// Everyone walking, 5 s.
+// Everyone walking.
 BENCHMARK(BM_GameCrowdFrame)
-    ->ArgsProduct({{100, 1000, 2000, 5000}, {1}})
-    ->ArgNames({"members", "after_s"})
+    ->ArgsProduct({{100, 1000, 2000, 5000}, {1}, {0, 1}})
+    ->ArgNames({"members", "after_s", "hole_away"})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 // Half a minute of ordinary play.
 BENCHMARK(BM_GameCrowdFrame)
-    ->ArgsProduct({{100, 1000, 2000, 5000}, {10}})
-    ->ArgNames({"members", "after_s"})
+    ->ArgsProduct({{100, 1000, 2000, 5000}, {10}, {0}})
+    ->ArgNames({"members", "after_s", "hole_away"})
     ->Iterations(1800)
     ->Unit(benchmark::kMillisecond);
 
