@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <sys/wait.h>
 
 namespace {
@@ -40,6 +41,17 @@ std::string RunSinkhole(const std::string& arguments, int& exitCode) {
   const int status = pclose(pipe);
   exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return output;
+}
+
+// A game session on the shipped content over the store in `dir`; the error says why not.
+std::variant<std::unique_ptr<app::GameSession>, std::string> StartIn(const std::filesystem::path& dir,
+                                                                     Vx::DesktopSdkPolicy ads, std::uint32_t seed = 1) {
+  app::GameSession::Config config;
+  config.storePath = dir / "settings.db";
+  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+  config.seed = seed;
+  config.ads = {.policy = ads, .delay = std::chrono::milliseconds(0)};
+  return app::GameSession::Start(config);
 }
 
 struct PlayedMatch {
@@ -91,11 +103,7 @@ TEST_P(NormalMatch, EndsWithTheResultStoredAndTheGameSceneLoadedAgain) {
     StoredKeys::Level.Set(*store.store, 1);
     StoredKeys::LvlSize.Set(*store.store, 3);  // a stage upgrade, deleted only when the stage is cleared
   }
-  app::GameSession::Config config;
-  config.storePath = dir / "settings.db";
-  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
-  config.ads = {.policy = c.ads, .delay = std::chrono::milliseconds(0)};
-  auto started = app::GameSession::Start(config);
+  auto started = StartIn(dir, c.ads);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
   app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
 
@@ -135,12 +143,7 @@ class FirstStageMatch : public testing::TestWithParam<std::uint32_t> {};
 TEST_P(FirstStageMatch, EndsWithEveryMemberSwallowed) {
   Log::SetInfoEnabled(false);
   const auto dir = FreshDir("first-stage-" + std::to_string(GetParam()));
-  app::GameSession::Config config;
-  config.storePath = dir / "settings.db";
-  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
-  config.seed = GetParam();
-  config.ads = {.policy = Vx::DesktopSdkPolicy::AlwaysReward, .delay = std::chrono::milliseconds(0)};
-  auto started = app::GameSession::Start(config);
+  auto started = StartIn(dir, Vx::DesktopSdkPolicy::AlwaysReward, GetParam());
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
   app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
   ASSERT_EQ(LevelManager::instance->LevelCount, 0);
@@ -168,11 +171,7 @@ TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
     ASSERT_TRUE(store) << store.error;
     StoredKeys::Level.Set(*store.store, GetParam().stage);
   }
-  app::GameSession::Config config;
-  config.storePath = dir / "settings.db";
-  config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
-  config.ads = {.policy = Vx::DesktopSdkPolicy::AlwaysReward, .delay = std::chrono::milliseconds(0)};
-  auto started = app::GameSession::Start(config);
+  auto started = StartIn(dir, Vx::DesktopSdkPolicy::AlwaysReward);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
   app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
   World& world = session.world();
