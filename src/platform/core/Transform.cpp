@@ -19,6 +19,7 @@ void Transform::MarkChanged() {
   hasChanged = true;
   ++changeVersion_;
   worldDirty_ = true;
+  inverseDirty_ = true;
   for (Transform* child : children_) child->MarkChanged();
 }
 
@@ -38,6 +39,14 @@ void Transform::UpdateWorldCache() const {
 const Matrix4x4& Transform::localToWorldMatrix() const {
   UpdateWorldCache();
   return localToWorld_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  if (inverseDirty_ || worldDirty_) {
+    worldToLocal_ = localToWorldMatrix().Inverse();
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
 }
 
 Vector3 Transform::position() const {

@@ -45,7 +45,7 @@ class Transform final : public Component {
   Vector3 up() const { return rotation() * Vector3::Up(); }
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  const Matrix4x4& worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
@@ -86,7 +86,9 @@ class Transform final : public Component {
   std::uint64_t changeVersion_ = 0;
 
   mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;  // a parent of many children is asked for it by each
   mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
+  mutable Matrix4x4 worldToLocal_ = Matrix4x4::Identity();
   mutable Quaternion worldRotation_ = Quaternion::Identity();
 };
 
