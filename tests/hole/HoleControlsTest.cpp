@@ -98,6 +98,19 @@ TEST_F(HoleControlsTest, AfterTheReleaseTheHoleGlidesBackToTheCentreLine) {
   EXPECT_NEAR(hole->transform().position().z, 2.0f, 1e-5f);
 }
 
+// Held on the centre line (where the arena puts it), it is kept there: a move off it is undone
+// in the same frame by the back-to-centre tween, which started on the line.
+TEST_F(HoleControlsTest, HeldOnTheCentreLineItStaysThere) {
+  ReleasePhase(false);
+  PlaceHole({0.0f, 0.0f, 2.0f});
+  for (int i = 0; i < 120; ++i) {
+    if (i % 30 == 10) hole->transform().SetPosition({-0.3f, 0.0f, 2.0f});
+    Frames(1, kStep);
+    ASSERT_EQ(hole->transform().position().x, 0.0f) << "step " << i;
+  }
+  EXPECT_NEAR(hole->transform().position().z, 2.0f, 1e-5f);
+}
+
 TEST_F(HoleControlsTest, FirstTouchStartsTheClockAndFixesTheMatchTimeOnce) {
   ui->TimeLeft = 90.0f;
   Press();
