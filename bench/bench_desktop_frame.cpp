@@ -7,6 +7,8 @@
 #include "crowd/RandomRunning.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "progression/UIManger.h"
 #include "stage/LevelManager.h"
 
 #include <benchmark/benchmark.h>
@@ -68,7 +70,8 @@ std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const char* n
   return std::move(opened.app);
 }
 
-// The game with state.range(0) crowd members added, a second in: everyone on a first walk.
+// The game with state.range(0) crowd members added and the match begun by a tap, so that the
+// HUD is the one of play (clock, bars, counters); a second in, everyone is on a first walk.
 std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, const char* name) {
   auto app = Open(state, name);
   if (!app) return nullptr;
@@ -76,7 +79,16 @@ std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, cons
     state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
     return nullptr;
   }
+  Input& input = app->world().Service<Input>();
+  input.PointerDown({270.0f, 300.0f});
+  app->Step(app::GameSession::kFrameSeconds);
+  input.PointerUp();
   for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);
+  const UIManger* ui = UIManger::instance.Get();
+  if (!ui || !ui->timeOn) {
+    state.SkipWithError("the tap did not begin the match");
+    return nullptr;
+  }
   return app;
 }
 
