@@ -90,7 +90,7 @@ void MatchPilot::SteerToPieces() {
   const Vector3 d = best->position() - at;
   const Vector2 flat{d.x, d.z};
   const float length = flat.Magnitude();
-  // Full reach until the piece is well inside the opening's rim; then gently, not to overshoot it.
+  // Full reach until the hole is nearly over the piece, then gently, so as not to overshoot it.
   const float push = std::clamp(length / 0.25f, 0.2f, 1.0f);
   const Vector2 direction = length > 1e-4f ? flat * (1.0f / length) : Vector2{0.0f, 0.0f};
   Input& input = world_.Service<Input>();
