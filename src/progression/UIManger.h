@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -178,6 +179,7 @@ class UIManger : public Behaviour {
   bool offerOpen_ = false;  // the extra-time offer is shown and not yet answered
   bool paying_ = false;  // a payout has begun; the results buttons are spent
   bool missingBossReported_ = false;
+  TweenId bossBarTween_{};  // the newest of the boss bar's tweens
 };
 
 }  // namespace sk

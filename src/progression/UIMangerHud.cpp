@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/storage/Settings.h"
+#include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "progression/BalanceFormat.h"
 #include "progression/SoundManager.h"
@@ -68,9 +69,17 @@ void UIManger::Update() {
     if (const EnemyStats* boss = stages->bossStats.Get()) {
       if (Image* bar = fullfiled.Get()) {
         const Ref<Image> barRef(bar);
-        DoFloat(
-            *bar, [barRef] { return barRef->fillAmount; }, [barRef](float v) { barRef->SetFillAmount(v); },
-            boss->_currentHP / boss->_maxHP, kBossBarSeconds);
+        // The newest tween writes last, so each older one only spends time: the new one ends
+        // the one before once it has read the bar that one wrote, which leaves the bar's path
+        // exactly as with all of them running.
+        TweenManager* tweens = &world().Service<Tweens>().manager();
+        bossBarTween_ = DoFloat(
+            *bar,
+            [barRef, tweens, previous = bossBarTween_] {
+              tweens->Kill(previous);
+              return barRef->fillAmount;
+            },
+            [barRef](float v) { barRef->SetFillAmount(v); }, boss->_currentHP / boss->_maxHP, kBossBarSeconds);
       }
       progressAmount = eatenProcessBar / boss->_maxHP;
       if (Image* bar = ProgressBar.Get()) bar->SetFillAmount(Lerp(bar->fillAmount, progressAmount, kProgressLerp));

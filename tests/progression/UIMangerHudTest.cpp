@@ -1,6 +1,7 @@
 #include "HudFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/tween/Tweens.h"
 
 namespace sk::test {
 namespace {
@@ -104,6 +105,27 @@ TEST_F(UIMangerHudTest, ProgressEasesTowardsTheSwallowedShareAndTheBossBarFollow
   EXPECT_GT(ui->fullfiled->fillAmount, 0.25f) << "eased, not set";
   Frames(300);
   EXPECT_NEAR(ui->fullfiled->fillAmount, 0.25f, 1e-3f);
+}
+
+// A fresh boss-bar tween every frame, with the older ones ended early: the bar must take exactly
+// the path it takes with every one of them left running.
+TEST_F(UIMangerHudTest, BossBarMovesAsWithEveryFramesTweenLeftRunning) {
+  Image& reference = world().CreateGameObject("Reference").AddComponent<Image>();
+  reference.fillAmount = 1.0f;
+  const float hitPoints[] = {100.0f, 60.0f, 60.0f, 20.0f, 90.0f};
+  for (const float hp : hitPoints) {
+    boss->_currentHP = hp;
+    for (int frame = 0; frame < 40; ++frame) {
+      const Ref<Image> ref(reference);
+      DoFloat(
+          reference, [ref] { return ref->fillAmount; }, [ref](float v) { ref->SetFillAmount(v); },
+          boss->_currentHP / boss->_maxHP, 2.0f);
+      Frames(1);
+      ASSERT_EQ(ui->fullfiled->fillAmount, reference.fillAmount) << hp << ", frame " << frame;
+    }
+  }
+  EXPECT_GT(KillTweens(reference), 50) << "the reference keeps its tweens running";
+  EXPECT_LE(KillTweens(*ui->fullfiled), 2) << "the bar keeps only the newest";
 }
 
 TEST_F(UIMangerHudTest, MagnetAreaIsShownWhileTheMagnetIsOn) {
