@@ -29,6 +29,7 @@ class Component : public Object {
   // Named so that game fields such as `time` or `clock` do not hide it.
   const Time& worldTime() const;
   const TypeInfo& Type() const { return *type_; }
+  const TypeInfo* TypeRecord() const { return type_; }  // null until attached
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace sk {
@@ -84,10 +86,33 @@ T& GameObject::AddComponent(Args&&... args) {
   return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...), TypeOf<T>()));
 }
 
+namespace detail {
+
+// The component as a T, or null. A failed dynamic_cast compares type names letter by letter at
+// every level of the hierarchy, and the crowd asks for its components thousands of times a
+// frame: the answer is kept per component type (one entry per type ever asked, per thread).
+template <class T>
+T* As(Component& component) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    const TypeInfo* type = component.TypeRecord();
+    if (!type) return dynamic_cast<T*>(&component);
+    thread_local std::vector<std::pair<const TypeInfo*, bool>> known;
+    for (const auto& [seen, isT] : known)
+      if (seen == type) return isT ? static_cast<T*>(&component) : nullptr;
+    T* typed = dynamic_cast<T*>(&component);
+    known.emplace_back(type, typed != nullptr);
+    return typed;
+  } else {
+    return dynamic_cast<T*>(&component);
+  }
+}
+
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : components_)
-    if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyPending()) return typed;
+    if (T* typed = detail::As<T>(*component); typed && !component->IsDestroyPending()) return typed;
   return nullptr;
 }
 
@@ -95,7 +120,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> found;
   for (const auto& component : components_)
-    if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->IsDestroyPending()) found.push_back(typed);
+    if (T* typed = detail::As<T>(*component); typed && !component->IsDestroyPending()) found.push_back(typed);
   return found;
 }
 
