@@ -4,8 +4,6 @@
 #include "hole/HoleStats.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/input/DynamicJoystick.h"
-#include "platform/input/Input.h"
 #include "stage/LevelManager.h"
 
 #include <algorithm>
@@ -54,13 +52,9 @@ const Transform* NearestStanding(const Vector3& from, float openingRadius) {
 
 }  // namespace
 
-void Autopilot::Release() {
-  if (holding_) world_.Service<Input>().PointerUp();
-  holding_ = false;
-}
+void Autopilot::Release() { thumb_.Lift(); }
 
 void Autopilot::Steer() {
-  Input& input = world_.Service<Input>();
   const HoleStats* hole = HoleStats::instance.Get();
   // The opening is half the hole's scale across its radius.
   const Transform* target =
@@ -69,19 +63,13 @@ void Autopilot::Steer() {
     Release();
     return;
   }
-  const DynamicJoystick* joystick = world_.FindObjectOfType<DynamicJoystick>();
-  const float reach = joystick ? joystick->handleRange : 150.0f;
   const Vector3 d = target->position() - hole->transform().position();
   const Vector2 flat{d.x, d.z};
   const float length = flat.Magnitude();
   // Full speed while far, easing off over the last half metre so that it does not overshoot.
   const float push = length > 0.5f ? 1.0f : length / 0.5f;
   const Vector2 direction = length > 1e-4f ? flat * (1.0f / length) : Vector2{0.0f, 0.0f};
-  if (!holding_) {
-    input.PointerDown(anchor_);
-    holding_ = true;
-  }
-  input.PointerMove(anchor_ + direction * (reach * 0.95f * push));
+  thumb_.Push(direction, push);
 }
 
 }  // namespace sk::app

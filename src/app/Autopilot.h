@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/math/Vector2.h"
+#include "app/Thumb.h"
 
 namespace sk {
 class World;
@@ -13,15 +13,14 @@ namespace sk::app {
 // touch makes. Call Steer before every frame.
 class Autopilot {
  public:
-  explicit Autopilot(World& world) : world_(world) {}
+  explicit Autopilot(World& world) : world_(world), thumb_(world) {}
   void Steer();
   // Lifts the thumb, if it is down.
   void Release();
 
  private:
   World& world_;
-  bool holding_ = false;
-  Vector2 anchor_ = {540.0f, 700.0f};  // where the thumb goes down, canvas pixels
+  Thumb thumb_;
 };
 
 }  // namespace sk::app

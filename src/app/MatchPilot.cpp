@@ -2,7 +2,6 @@
 
 #include "hole/HoleStats.h"
 #include "platform/core/World.h"
-#include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
@@ -44,10 +43,7 @@ void MatchPilot::ReleaseAll() {
   ReleaseThumb();
 }
 
-void MatchPilot::ReleaseThumb() {
-  if (thumbDown_) world_.Service<Input>().PointerUp();
-  thumbDown_ = false;
-}
+void MatchPilot::ReleaseThumb() { thumb_.Lift(); }
 
 void MatchPilot::SteerToPieces() {
   const LevelManager* levels = LevelManager::instance.Get();
@@ -85,20 +81,13 @@ void MatchPilot::SteerToPieces() {
     ReleaseThumb();
     return;
   }
-  const DynamicJoystick* joystick = world_.FindObjectOfType<DynamicJoystick>();
-  const float reach = joystick ? joystick->handleRange : 150.0f;
   const Vector3 d = best->position() - at;
   const Vector2 flat{d.x, d.z};
   const float length = flat.Magnitude();
   // Full reach until the hole is nearly over the piece, then gently, so as not to overshoot it.
   const float push = std::clamp(length / 0.25f, 0.2f, 1.0f);
   const Vector2 direction = length > 1e-4f ? flat * (1.0f / length) : Vector2{0.0f, 0.0f};
-  Input& input = world_.Service<Input>();
-  if (!thumbDown_) {
-    input.PointerDown(kThumbAnchor);
-    thumbDown_ = true;
-  }
-  input.PointerMove(kThumbAnchor + direction * (reach * 0.95f * push));
+  thumb_.Push(direction, push);
 }
 
 bool MatchPilot::Waited(const void* screen, float seconds) {

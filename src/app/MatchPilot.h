@@ -24,7 +24,7 @@ class MatchPilot {
     ResultsChoice results = ResultsChoice::Multiply;
   };
 
-  MatchPilot(World& world, Choices choices) : world_(world), steering_(world), choices_(choices) {}
+  MatchPilot(World& world, Choices choices) : world_(world), steering_(world), thumb_(world), choices_(choices) {}
   void Act();
 
  private:
@@ -41,13 +41,12 @@ class MatchPilot {
 
   World& world_;
   Autopilot steering_;
+  Thumb thumb_;  // SteerToPieces holds the joystick
   Choices choices_;
   bool releasePending_ = false;  // a tap went down last frame and goes up now
   const void* screen_ = nullptr;
   float screenSince_ = 0.0f;
   int multiplyTries_ = 0;
-  bool thumbDown_ = false;  // SteerToPieces holds the joystick
-  static constexpr Vector2 kThumbAnchor = {540.0f, 700.0f};  // canvas pixels, as Autopilot's
 };
 
 }  // namespace sk::app

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -139,10 +140,17 @@ TEST_F(DesktopAppTest, TheDebugKeysFlagReachesEveryLoadedGameManager) {
     for (int load = 0; load < 2; ++load) {
       const ObjectId before = first ? first->Id() : ObjectId{};
       app_->world().Service<SceneManager>().LoadScene(1);
-      Frames(3);
-      const GameManager* game = GameManager::instance.Get();
+      // The scene loads on a worker: wait for it by wall time, a busy machine takes longer.
+      const GameManager* game = nullptr;
+      for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+           std::chrono::steady_clock::now() < deadline;) {
+        Frames(1);
+        game = GameManager::instance.Get();
+        if (game && game->Id() != before) break;
+      }
       ASSERT_TRUE(game);
       ASSERT_NE(game->Id(), before) << "the load made a new GameManager";
+      Frames(1);
       EXPECT_EQ(game->debugKeys, flag) << "after load " << load + 1;
       first = game;
     }
