@@ -4,12 +4,11 @@
 // from start to the first drawn frame.
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/SceneSnapshot.h"
-#include "crowd/RandomRunning.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "progression/UIManger.h"
-#include "stage/LevelManager.h"
+
+#include "BenchCrowd.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,33 +35,6 @@ desktop::DesktopRun Run() {
   return run;
 }
 
-// Members of every crowd template in 5 x 5 m areas over the 20 x 40 m map.
-bool AddCrowd(World& world, int members) {
-  LevelManager* levels = LevelManager::instance.Get();
-  GameObject* holder = levels ? levels->Holder.Get() : nullptr;
-  const char* kinds[] = {"Stroller", "Jogger", "Runner", "Sprinter", "Brute"};
-  if (!holder) return false;
-  Random::Seed(3);
-  for (int i = 0; i < members; ++i) {
-    const GameObject* crowd = world.FindTemplate(kinds[i % 5]);
-    if (!crowd) return false;
-    const int cell = i % 32;
-    const float minX = -10.0f + 5.0f * static_cast<float>(cell % 4);
-    const float minZ = -20.0f + 5.0f * static_cast<float>(cell / 4);
-    GameObject& member = world.Instantiate(
-        *crowd, {Random::Range(minX, minX + 5), 0.0f, Random::Range(minZ, minZ + 5)}, Quaternion::Identity(),
-        &holder->transform());
-    member.SetName(crowd->name());
-    if (auto* runner = member.GetComponent<RandomRunning>()) {
-      runner->MinX = minX;
-      runner->MaxX = minX + 5;
-      runner->MinZ = minZ;
-      runner->MaxZ = minZ + 5;
-    }
-  }
-  return true;
-}
-
 std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const char* name) {
   Log::SetInfoEnabled(false);
   desktop::DesktopApp::OpenResult opened = desktop::DesktopApp::Open(Config(name), Run());
@@ -75,7 +47,7 @@ std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const char* n
 std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, const char* name) {
   auto app = Open(state, name);
   if (!app) return nullptr;
-  if (!AddCrowd(app->world(), static_cast<int>(state.range(0)))) {
+  if (!SpawnBenchCrowd(app->world(), static_cast<int>(state.range(0)), {"Stroller", "Jogger", "Runner", "Sprinter", "Brute"})) {
     state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
     return nullptr;
   }

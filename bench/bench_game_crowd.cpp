@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "stage/LevelManager.h"
 
+#include "BenchCrowd.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -34,32 +35,12 @@ void BM_GameCrowdFrame(benchmark::State& state) {
   }
   auto& session = *std::get<std::unique_ptr<app::GameSession>>(started);
   World& world = session.world();
-  LevelManager* levels = LevelManager::instance.Get();
-  GameObject* holder = levels ? levels->Holder.Get() : nullptr;
-  const GameObject* crowd = world.FindTemplate("Jogger");
-  if (!holder || !crowd) {
-    state.SkipWithError("the game scene has no crowd holder or no Jogger template");
-    return;
-  }
   if (state.range(2) != 0)
     if (GameObject* hole = world.Find("Hole")) hole->transform().SetPosition({0.0f, 0.0f, 30.0f});
   const long before = ResidentKilobytes();
-  Random::Seed(3);
-  for (int i = 0; i < members; ++i) {
-    // 32 rectangles of 5 x 5 m over the 20 x 40 m map.
-    const int cell = i % 32;
-    const float minX = -10.0f + 5.0f * static_cast<float>(cell % 4);
-    const float minZ = -20.0f + 5.0f * static_cast<float>(cell / 4);
-    GameObject& member = world.Instantiate(
-        *crowd, {Random::Range(minX, minX + 5), 0.0f, Random::Range(minZ, minZ + 5)}, Quaternion::Identity(),
-        &holder->transform());
-    member.SetName(crowd->name());
-    if (auto* runner = member.GetComponent<RandomRunning>()) {
-      runner->MinX = minX;
-      runner->MaxX = minX + 5;
-      runner->MinZ = minZ;
-      runner->MaxZ = minZ + 5;
-    }
+  if (!SpawnBenchCrowd(world, members, {"Jogger"})) {
+    state.SkipWithError("the game scene has no crowd holder or no Jogger template");
+    return;
   }
   // range(1) seconds of play first: after 1 s everyone is on their first walk (the worst case);
   // from 10 s on, walks and pauses alternate and pausing members sleep, as in a match.
@@ -73,7 +54,7 @@ void BM_GameCrowdFrame(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(world.Service<PhysicsWorld>().BodyCount());
   state.counters["awake"] = static_cast<double>(world.Service<PhysicsWorld>().AwakeBodyCount());
   int ragdolls = 0;  // members lying about at the end
-  for (const auto& child : holder->transform().children())
+  for (const auto& child : LevelManager::instance->Holder->transform().children())
     if (const auto* runner = child->gameObject().GetComponent<RandomRunning>(); runner && runner->bIsRagdoll) ++ragdolls;
   state.counters["ragdolls"] = ragdolls;
 }
