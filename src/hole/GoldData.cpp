@@ -2,6 +2,7 @@
 
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
+#include "hole/PullDown.h"
 #include "hole/SwallowDepth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -14,7 +15,7 @@ namespace sk {
 void GoldData::Start() { rb = gameObject().GetComponent<Rigidbody>(); }
 
 void GoldData::FixedUpdate() {
-  if (Rigidbody* body = rb.Get()) body->AddForce(Vector3{0.0f, -1.0f, 0.0f} * (body->mass * gravity));
+  PullDown(rb.Get(), gravity);
 }
 
 void GoldData::Update() {

@@ -3,6 +3,7 @@
 #include "crowd/Stats.h"
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
+#include "hole/PullDown.h"
 #include "hole/SwallowDepth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -14,7 +15,7 @@ void toiletDEAD::Start() { rb = gameObject().GetComponent<Rigidbody>(); }
 
 void toiletDEAD::FixedUpdate() {
   if (HoleStats::StageKind(*this) != Level::LevelType::freeze) return;
-  if (Rigidbody* body = rb.Get()) body->AddForce(Vector3{0.0f, -1.0f, 0.0f} * (body->mass * gravity));
+  PullDown(rb.Get(), gravity);
 }
 
 void toiletDEAD::Update() {
