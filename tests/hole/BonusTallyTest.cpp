@@ -50,16 +50,19 @@ class BonusTallyTest : public ::testing::Test {
     }
     return nullptr;
   }
+  // Notices float up and go within a second: the newest one seen while running is kept.
   void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) world().Frame(0.02f);
+    for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
+      world().Frame(0.02f);
+      GameObject* anchor = ui->_holeNoti.Get();
+      if (!anchor || anchor->transform().childCount() == 0) continue;
+      const Text* text = anchor->transform().GetChild(anchor->transform().childCount() - 1)->gameObject()
+                             .GetComponentInChildren<Text>(true);
+      if (text) lastNotice_ = text->text;
+    }
   }
-  std::string LastNotice() {
-    GameObject* anchor = ui->_holeNoti.Get();
-    if (!anchor || anchor->transform().childCount() == 0) return "";
-    const Text* text = anchor->transform().GetChild(anchor->transform().childCount() - 1)->gameObject()
-                           .GetComponentInChildren<Text>(true);
-    return text ? text->text : "";
-  }
+  const std::string& LastNotice() const { return lastNotice_; }
+  std::string lastNotice_;
 
   test::GameTestWorld game;
   GameObject* hole = nullptr;

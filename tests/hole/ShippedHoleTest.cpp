@@ -114,6 +114,8 @@ TEST_F(ShippedHoleTest, ALevelUpInTheShippedSceneShowsTheNoticeAndLiftsTheCamera
   EXPECT_EQ(stats->_level, 2);
   EXPECT_EQ(UIManger::instance->_holeNoti->transform().childCount(), 1);
   EXPECT_FLOAT_EQ(CameraFollow::instance->offsetY, 0.7f);
+  for (int i = 0; i < 50; ++i) world().Frame(0.02f);
+  EXPECT_EQ(UIManger::instance->_holeNoti->transform().childCount(), 0) << "a notice floats up and goes";
 }
 
 TEST_F(ShippedHoleTest, EnablingAViewMakesItTheShownOne) {
