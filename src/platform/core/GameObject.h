@@ -6,10 +6,10 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistration.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace sk {
@@ -90,17 +90,18 @@ namespace detail {
 
 // The component as a T, or null. A failed dynamic_cast compares type names letter by letter at
 // every level of the hierarchy, and the crowd asks for its components thousands of times a
-// frame: the answer is kept per component type (one entry per type ever asked, per thread).
+// frame: the answer is kept per component type (per thread, as scenes load on a worker).
 template <class T>
 T* As(Component& component) {
   if constexpr (std::is_base_of_v<Component, T>) {
     const TypeInfo* type = component.TypeRecord();
     if (!type) return dynamic_cast<T*>(&component);
-    thread_local std::vector<std::pair<const TypeInfo*, bool>> known;
-    for (const auto& [seen, isT] : known)
-      if (seen == type) return isT ? static_cast<T*>(&component) : nullptr;
+    thread_local std::vector<std::int8_t> known;  // by type index: 0 not asked yet, 1 a T, -1 not
+    const std::size_t i = type->index;
+    if (i < known.size() && known[i] != 0) return known[i] > 0 ? static_cast<T*>(&component) : nullptr;
     T* typed = dynamic_cast<T*>(&component);
-    known.emplace_back(type, typed != nullptr);
+    if (i >= known.size()) known.resize(i + 1, 0);
+    known[i] = typed ? 1 : -1;
     return typed;
   } else {
     return dynamic_cast<T*>(&component);

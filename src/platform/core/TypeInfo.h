@@ -2,6 +2,8 @@
 
 #include "platform/core/ObjectId.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +28,15 @@ struct MethodInfo {
   bool takesInt = false;
 };
 
+// Numbers component types for quick lookup tables; thread-safe.
+inline std::uint32_t NextTypeIndex() {
+  static std::atomic<std::uint32_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 // What the engine knows about one component type. One per C++ type, made by TypeOf<T>().
 struct TypeInfo {
+  std::uint32_t index = NextTypeIndex();  // small and dense, for lookup tables
   std::string name;
   int executionOrder = 0;  // lower runs first in lifecycle and update passes
   bool hasFixedUpdate = false;

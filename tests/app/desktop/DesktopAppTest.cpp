@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -28,7 +29,10 @@ namespace {
 class DesktopAppTest : public ::testing::Test {
  protected:
   void Open(bool debugKeys = false) {
-    const auto dir = std::filesystem::temp_directory_path() / "sinkhole-desktop-app-test";
+    // One folder per test: ctest runs the tests of this suite side by side.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("sinkhole-desktop-app-test-") +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     app::GameSession::Config config;
     config.storePath = dir / "settings.db";
