@@ -1,7 +1,7 @@
+#include "RunCommand.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -12,14 +12,8 @@ std::string RunAutopilot(const std::string& name, int seed) {
   const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-autopilot-" + name);
   std::filesystem::remove_all(dir);
   const std::string command = std::string(SINKHOLE_BINARY) + " --headless --autopilot --seed " +
-                              std::to_string(seed) + " --store " + (dir / "settings.db").string() + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  pclose(pipe);
-  return output;
+                              std::to_string(seed) + " --store " + (dir / "settings.db").string();
+  return sk::test::RunCommand(command).output;
 }
 
 std::string Capture(const std::string& text, const std::string& pattern) {

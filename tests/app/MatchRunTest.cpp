@@ -1,5 +1,7 @@
 // Whole matches played by the match pilot on the shipped content, in process and through the
 // command line.
+#include "RunCommand.h"
+
 #include "app/GameSession.h"
 #include "app/MatchLog.h"
 #include "app/MatchPilot.h"
@@ -11,14 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <variant>
-#include <sys/wait.h>
 
 namespace {
 
@@ -29,18 +28,6 @@ std::filesystem::path FreshDir(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
-}
-
-std::string RunSinkhole(const std::string& arguments, int& exitCode) {
-  const std::string command = std::string(SINKHOLE_BINARY) + " " + arguments + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return output;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
 }
 
 // A game session on the shipped content over the store in `dir`; the error says why not.
@@ -196,19 +183,18 @@ INSTANTIATE_TEST_SUITE_P(Stages, BonusStageMatch, testing::Values(BonusCase{3, 0
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
 // stage; the same seed plays the same matches.
 TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
-  int exitCode = -1;
-  const auto first = RunSinkhole("--headless --autopilot --matches 12 --store " +
-                                     (FreshDir("twelve-a") / "s.db").string(),
-                                 exitCode);
-  ASSERT_EQ(exitCode, 0) << first;
+  const test::Outcome firstRun =
+      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (FreshDir("twelve-a") / "s.db").string());
+  const std::string& first = firstRun.output;
+  ASSERT_EQ(firstRun.exitCode, 0) << first;
   EXPECT_NE(first.find("match 12: stage "), std::string::npos) << first;
   EXPECT_NE(first.find("seen: boss won yes, boss lost yes, freeze yes, money yes"), std::string::npos) << first;
   EXPECT_NE(first.find("stored keys: "), std::string::npos) << first;
 
-  const auto again = RunSinkhole("--headless --autopilot --matches 12 --store " +
-                                     (FreshDir("twelve-b") / "s.db").string(),
-                                 exitCode);
-  ASSERT_EQ(exitCode, 0) << again;
+  const test::Outcome againRun =
+      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (FreshDir("twelve-b") / "s.db").string());
+  const std::string& again = againRun.output;
+  ASSERT_EQ(againRun.exitCode, 0) << again;
   const auto matches = [](const std::string& out) { return out.substr(out.find("match 1:")); };
   EXPECT_EQ(matches(first), matches(again));
 }

@@ -1,31 +1,17 @@
+#include "RunCommand.h"
+
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-Outcome RunSinkhole(const std::string& arguments) {
-  const std::string command = std::string(SINKHOLE_BINARY) + " " + arguments + " 2>&1";
-  Outcome run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using sk::test::Outcome;
+using sk::test::RunSinkhole;
 
 std::filesystem::path TempStore(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-runner-" + name);

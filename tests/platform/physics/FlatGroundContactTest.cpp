@@ -1,3 +1,5 @@
+#include "FlatTestMeshes.h"
+
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/FlatGroundContact.h"
@@ -14,22 +16,11 @@ namespace {
 
 // Squares of `size` metres on y = 0 with their own vertices, and an optional opening.
 MeshPtr Squares(float size, float openingHalf) {
+  if (openingHalf > 0) return test::FlatGround(size, openingHalf);
   auto mesh = std::make_shared<Mesh>();
   const float h = size / 2;
-  auto quad = [&](float x0, float z0, float x1, float z1) {
-    const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-    mesh->vertices.insert(mesh->vertices.end(), {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}});
-    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
-  if (openingHalf <= 0) {
-    quad(-h, -h, 0, h);  // two halves that meet along x = 0, each with vertices of its own
-    quad(0, -h, h, h);
-  } else {
-    quad(-h, -h, h, -openingHalf);
-    quad(-h, openingHalf, h, h);
-    quad(-h, -openingHalf, -openingHalf, openingHalf);
-    quad(openingHalf, -openingHalf, h, openingHalf);
-  }
+  test::AddQuad(*mesh, -h, -h, 0, h);  // two halves that meet along x = 0, each with vertices of its own
+  test::AddQuad(*mesh, 0, -h, h, h);
   return mesh;
 }
 

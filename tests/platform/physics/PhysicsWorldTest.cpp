@@ -1,3 +1,5 @@
+#include "FlatTestMeshes.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
@@ -29,25 +31,7 @@ class ContactProbe : public Behaviour {
   }
 };
 
-// A flat square of `size` metres on y = 0, with an optional square opening.
-MeshPtr FlatGround(float size, float holeHalf = 0.0f) {
-  auto mesh = std::make_shared<Mesh>();
-  const float h = size / 2;
-  auto quad = [&](float x0, float z0, float x1, float z1) {
-    const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-    mesh->vertices.insert(mesh->vertices.end(), {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}});
-    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  };
-  if (holeHalf <= 0) {
-    quad(-h, -h, h, h);
-  } else {
-    quad(-h, -h, h, -holeHalf);
-    quad(-h, holeHalf, h, h);
-    quad(-h, -holeHalf, -holeHalf, holeHalf);
-    quad(holeHalf, -holeHalf, h, holeHalf);
-  }
-  return mesh;
-}
+using test::FlatGround;
 
 class PhysicsWorldTest : public ::testing::Test {
  protected:
