@@ -177,8 +177,10 @@ TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
       << "of " << pieces;
 }
 
-// A freeze map (its big pieces need a grown hole) and a money map.
-INSTANTIATE_TEST_SUITE_P(Stages, BonusStageMatch, testing::Values(BonusCase{3, 0.2f}, BonusCase{5, 0.3f}));
+// A freeze map (its big pieces need a grown hole) and a money map. The freeze map is too wide to
+// sweep in its 30 s: the pilot leaves 9 to 12 of its 55 pieces, by the order in which the
+// physics happens to meet the pairs.
+INSTANTIATE_TEST_SUITE_P(Stages, BonusStageMatch, testing::Values(BonusCase{3, 0.25f}, BonusCase{5, 0.3f}));
 
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
 // stage; the same seed plays the same matches.

@@ -94,8 +94,9 @@ class MatchFixture : public ::testing::Test {
     StoredKeys::Level.Set(store(), static_cast<int>(kind));
     World::ActivationBatch batch(world());
 
-    // Crowd members pass through each other, as in the shipped scene.
-    world().CreateGameObject("Physics").AddComponent<PhysicsSettings>().ignoreLayerPairs = {{10.0f, 10.0f}};
+    // Crowd members pass through each other, and the hole through the ground, as in the shipped
+    // scene.
+    world().CreateGameObject("Physics").AddComponent<PhysicsSettings>().ignoreLayerPairs = {{10.0f, 10.0f}, {8.0f, 9.0f}};
     spawnManager = &world().CreateGameObject("SpawnManager");
 
     GameObject& ground = world().CreateGameObject("Ground");
