@@ -14,11 +14,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 using namespace sk;
+
+// Only the measured frames, for profilers to single out (valgrind --toggle-collect=*MeasuredFrame*).
+__attribute__((noinline)) void MeasuredFrame(app::GameSession& session) { session.Frame(app::GameSession::kFrameSeconds); }
+
+// SINKHOLE_BENCH_FRAMES=N measures N frames instead of 300, for runs under a profiler.
+int MeasuredFrames() {
+  const char* frames = std::getenv("SINKHOLE_BENCH_FRAMES");
+  const int n = frames ? std::atoi(frames) : 0;
+  return n > 0 ? n : 300;
+}
 
 void BM_GameCrowdFrame(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
@@ -47,7 +58,7 @@ void BM_GameCrowdFrame(benchmark::State& state) {
   const int warmup = static_cast<int>(state.range(1)) * 60;
   for (int i = 0; i < warmup; ++i) session.Frame(app::GameSession::kFrameSeconds);
   const long withCrowd = ResidentKilobytes();
-  for (auto _ : state) session.Frame(app::GameSession::kFrameSeconds);
+  for (auto _ : state) MeasuredFrame(session);
   state.counters["us_per_member"] = benchmark::Counter(static_cast<double>(state.iterations()) * members,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["crowd_kB"] = static_cast<double>(withCrowd - before);
@@ -62,7 +73,7 @@ void BM_GameCrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_GameCrowdFrame)
     ->ArgsProduct({{100, 1000, 2000, 5000}, {1}, {0, 1}})
     ->ArgNames({"members", "after_s", "hole_away"})
-    ->Iterations(300)
+    ->Iterations(MeasuredFrames())
     ->Unit(benchmark::kMillisecond);
 // Half a minute of ordinary play.
 BENCHMARK(BM_GameCrowdFrame)

@@ -5,6 +5,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/FlatGroundContact.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TriangleGridShape.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -14,31 +15,14 @@ namespace sk {
 
 namespace {
 
-// A triangle mesh shape that keeps the mesh it reads from alive.
-class MeshShape final : public btBvhTriangleMeshShape {
+// A triangle mesh shape that knows whether its mesh is flat, for the crowd's ground contact.
+class MeshShape final : public TriangleGridShape {
  public:
-  static std::unique_ptr<MeshShape> Make(MeshPtr mesh) {
-    auto array = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(mesh->TriangleCount()),
-        reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh->indices.data())), 3 * static_cast<int>(sizeof(int)),
-        static_cast<int>(mesh->vertices.size()), const_cast<float*>(&mesh->vertices[0].x),
-        static_cast<int>(sizeof(Vector3)));
-    return std::unique_ptr<MeshShape>(new MeshShape(std::move(mesh), std::move(array)));
-  }
-
- private:
-  // Built without quantised bounds: about half the build time, which matters as the cut ground
-  // is rebuilt in every step in which the hole moves.
-  MeshShape(MeshPtr mesh, std::unique_ptr<btTriangleIndexVertexArray> array)
-      : btBvhTriangleMeshShape(array.get(), false, true),
-        mesh_(std::move(mesh)),
-        array_(std::move(array)),
-        flat_(FlatMesh::Analyse(*mesh_)) {
+  explicit MeshShape(MeshPtr mesh) : TriangleGridShape(std::move(mesh)), flat_(FlatMesh::Analyse(this->mesh())) {
     setUserPointer(flat_.get());
   }
 
-  MeshPtr mesh_;
-  std::unique_ptr<btTriangleIndexVertexArray> array_;
+ private:
   std::unique_ptr<FlatMesh> flat_;
 };
 
@@ -83,7 +67,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape() const {
       Log::Error("MeshCollider on '" + name() + "': a triangle index is past the vertices; no shape");
       return nullptr;
     }
-  return MeshShape::Make(mesh_);
+  return std::make_unique<MeshShape>(mesh_);
 }
 
 Vector3 MeshCollider::ShapeCentre() const {

@@ -1,5 +1,7 @@
 #include "platform/physics/FlatGroundContact.h"
 
+#include "platform/physics/TriangleGridShape.h"
+
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -136,7 +138,7 @@ class FlatGroundCapsule final : public btActivatingCollisionAlgorithm {
     if (box) {
       top = static_cast<const btBoxShape*>(ground)->getHalfExtentsWithMargin().y();
     } else {
-      const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(ground);
+      const auto* mesh = static_cast<const btConcaveShape*>(ground);
       flat = static_cast<const FlatMesh*>(mesh->getUserPointer());
       if (!flat || mesh->getLocalScaling().y() <= 0) return false;
       top = flat->height() * mesh->getLocalScaling().y() + mesh->getMargin();
@@ -212,7 +214,7 @@ FlatGroundContact::FlatGroundContact() = default;
 FlatGroundContact::~FlatGroundContact() = default;
 
 void FlatGroundContact::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration) {
-  for (const int ground : {TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+  for (const int ground : {TriangleGridShape::kShapeType, int{BOX_SHAPE_PROXYTYPE}}) {
     auto& [straight, swapped] = creators_.emplace_back(std::make_unique<Create>(), std::make_unique<Create>());
     swapped->m_swapped = true;
     straight->general = configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, ground);

@@ -48,7 +48,8 @@ class FlatGroundContact {
   FlatGroundContact(const FlatGroundContact&) = delete;
   FlatGroundContact& operator=(const FlatGroundContact&) = delete;
 
-  // Installs the contact in `dispatcher` for both orders of capsule and triangle mesh or box. Both
+  // Installs the contact in `dispatcher` for both orders of capsule and triangle mesh (a
+  // TriangleGridShape, whose user pointer is its FlatMesh or null) or box. Both
   // must outlive every pair the dispatcher makes afterwards; so must this object.
   void Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
 

@@ -187,10 +187,18 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   Flush();
   if (a.object_ && b.object_) {
     SetPairIgnored(a.object_, b.object_, ignore);
-    // A pair that already touches keeps its manifold until the pair is dropped.
+    // A pair that already touches keeps its manifold until the pair is dropped. The broadphase
+    // finds pairs only when a box moves: one let meet again while the two overlap is added here,
+    // or a body resting on the ground it switches to would fall until it had moved a little.
     btBroadphaseProxy* proxyA = a.object_->getBroadphaseHandle();
     btBroadphaseProxy* proxyB = b.object_->getBroadphaseHandle();
-    if (proxyA && proxyB) bullet_->world.getPairCache()->removeOverlappingPair(proxyA, proxyB, &bullet_->dispatcher);
+    btOverlappingPairCache& pairs = *bullet_->world.getPairCache();
+    if (proxyA && proxyB) {
+      if (ignore)
+        pairs.removeOverlappingPair(proxyA, proxyB, &bullet_->dispatcher);
+      else if (TestAabbAgainstAabb2(proxyA->m_aabbMin, proxyA->m_aabbMax, proxyB->m_aabbMin, proxyB->m_aabbMax))
+        pairs.addOverlappingPair(proxyA, proxyB);
+    }
     a.object_->activate(true);
     b.object_->activate(true);
   }

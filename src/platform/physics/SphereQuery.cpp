@@ -1,5 +1,7 @@
 #include "platform/physics/SphereQuery.h"
 
+#include "platform/physics/TriangleGridShape.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ bool ShapeTouches(const btCollisionShape& shape, const btTransform& pose, const 
       const btScalar r = capsule.getRadius() + radius;
       return (local - nearest).length2() <= r * r;
     }
-    case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+    case TriangleGridShape::kShapeType: {
       TriangleProbe probe;
       probe.center = local;
       probe.radiusSquared = radius * radius;

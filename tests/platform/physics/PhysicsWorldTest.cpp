@@ -102,6 +102,30 @@ TEST_F(PhysicsWorldTest, IgnoringAPairThatAlreadyTouchesTakesEffect) {
   EXPECT_FALSE(physics.IsIgnoring(ballCollider, groundCollider)) << "one un-ignore undoes a double ignore";
 }
 
+// As the hole's catchment does: a body resting on one ground is switched to another in the same
+// place, in one go. It must not sink, though nothing moved that would make the broadphase look.
+TEST_F(PhysicsWorldTest, ABodySwitchedToAnotherGroundUnderItKeepsStanding) {
+  auto& first = *Ground().GetComponent<Collider>();
+  auto& second = *Ground().GetComponent<Collider>();
+  GameObject& ball = Ball("ball", {0, 0.25f, 0});
+  auto& ballCollider = *ball.GetComponent<Collider>();
+  physics.IgnoreCollision(ballCollider, second, true);
+  Step(30);
+  ASSERT_NEAR(ball.transform().position().y, 0.25f, 0.02f);
+  for (int change = 0; change < 6; ++change) {
+    Collider& from = change % 2 == 0 ? first : second;
+    Collider& to = change % 2 == 0 ? second : first;
+    physics.IgnoreCollision(ballCollider, from, true);
+    physics.IgnoreCollision(ballCollider, to, false);
+    float lowest = ball.transform().position().y;
+    for (int step = 0; step < 10; ++step) {
+      Step(1);
+      lowest = std::min(lowest, ball.transform().position().y);
+    }
+    EXPECT_GT(lowest, 0.23f) << "change " << change;
+  }
+}
+
 TEST_F(PhysicsWorldTest, LayersThatIgnoreEachOtherPassThrough) {
   GameObject& ground = Ground();
   ground.SetLayer(3);
