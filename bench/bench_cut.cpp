@@ -1,4 +1,5 @@
 #include "platform/physics/Polygon2D.h"
+#include "platform/physics/StarHoleTriangulation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,9 +47,21 @@ void BM_CutHoleInsideFreshTessellator(benchmark::State& state) {
   }
 }
 
+// The same hole by rays from its centre, the way the cut ground takes a hole inside it.
+void BM_CutHoleInsideByRays(benchmark::State& state) {
+  const auto paths = GroundMinusHole({0.3f, -0.7f});
+  sk::Mesh2D mesh;
+  for (auto _ : state) {
+    if (!sk::TriangulateRectangleWithStarHole(-10, -10, 10, 10, paths[1], mesh)) state.SkipWithError("not taken");
+    benchmark::DoNotOptimize(mesh.indices.data());
+  }
+  state.counters["triangles"] = mesh.TriangleCount();
+}
+
 }  // namespace
 
 BENCHMARK(BM_CutHoleInside)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutHoleCrossingEdge)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CutHoleInsideFreshTessellator)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutHoleInsideByRays)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

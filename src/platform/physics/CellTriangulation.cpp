@@ -1,5 +1,7 @@
 #include "platform/physics/CellTriangulation.h"
 
+#include "platform/physics/StarHoleTriangulation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,8 +67,10 @@ bool TriangulateFilledInCells(const std::vector<std::vector<Vector2>>& paths, fl
     const float y0 = ground.minY + cellSize * static_cast<float>(j0);
     const float x1 = ground.minX + cellSize * static_cast<float>(i1 + 1);
     const float y1 = ground.minY + cellSize * static_cast<float>(j1 + 1);
-    block.insert(block.begin(), std::vector<Vector2>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-    if (!TriangulateFilled(block, out, tess)) return false;
+    if (block.size() != 1 || !TriangulateRectangleWithStarHole(x0, y0, x1, y1, block[0], out)) {
+      block.insert(block.begin(), std::vector<Vector2>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+      if (!TriangulateFilled(block, out, tess)) return false;
+    }
   }
 
   // Grid corners are shared by neighbouring cells.
