@@ -158,10 +158,10 @@ class FlatGroundCapsule final : public btActivatingCollisionAlgorithm {
       if (std::abs(foot.x()) > half.x() || std::abs(foot.z()) > half.z()) return false;
     }
 
-    btManifoldArray manifolds;
-    general_->getAllContactManifolds(manifolds);
-    if (manifolds.size() != 1) return false;  // the general algorithm makes its manifold lazily
-    btPersistentManifold* manifold = manifolds[0];
+    manifolds_.resize(0);  // keeps its storage: one allocation per pair, not per step
+    general_->getAllContactManifolds(manifolds_);
+    if (manifolds_.size() != 1) return false;  // the general algorithm makes its manifold lazily
+    btPersistentManifold* manifold = manifolds_[0];
     const btScalar depth = foot.y() - top - radius;
     // Farther than the breaking distance, no part of the ground is nearer than its plane: no
     // contact, wherever the borders are.
@@ -194,6 +194,7 @@ class FlatGroundCapsule final : public btActivatingCollisionAlgorithm {
 
   bool swapped_;
   btCollisionAlgorithm* general_;
+  btManifoldArray manifolds_;
 };
 
 }  // namespace

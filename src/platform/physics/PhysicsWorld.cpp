@@ -104,8 +104,18 @@ btTransform BodyPose(const Rigidbody& body) {
   return ToBt(t.position(), t.rotation());
 }
 
+// Bullet's pools of contact manifolds and pair algorithms are cleared whole when a world is
+// made, once per scene load: 4,096 of each cost more than the rest of a load's physics. Pairs
+// beyond the pools are allocated one by one.
+static btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

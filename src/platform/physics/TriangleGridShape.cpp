@@ -43,22 +43,28 @@ int TriangleGridShape::ColumnZ(btScalar z) const {
 
 void TriangleGridShape::Build() {
   const std::size_t triangles = mesh_->TriangleCount();
-  corners_.resize(triangles);
+  corners_.clear();
+  corners_.reserve(triangles);
   min_.setValue(0, 0, 0);
   max_.setValue(0, 0, 0);
-  for (std::size_t t = 0; t < triangles; ++t)
-    for (int c = 0; c < 3; ++c) {
-      const Vector3& v = mesh_->vertices[mesh_->indices[3 * t + static_cast<std::size_t>(c)]];
-      btVector3& corner = corners_[t][static_cast<std::size_t>(c)];
-      corner.setValue(v.x * scaling_.x(), v.y * scaling_.y(), v.z * scaling_.z());
+  for (std::size_t t = 0; t < triangles; ++t) {
+    std::array<btVector3, 3>& corners = corners_.emplace_back();
+    for (std::size_t c = 0; c < 3; ++c) {
+      const Vector3& v = mesh_->vertices[mesh_->indices[3 * t + c]];
+      corners[c].setValue(v.x * scaling_.x(), v.y * scaling_.y(), v.z * scaling_.z());
       if (t == 0 && c == 0) {
-        min_ = max_ = corner;
+        min_ = max_ = corners[c];
       } else {
-        min_.setMin(corner);
-        max_.setMax(corner);
+        min_.setMin(corners[c]);
+        max_.setMax(corners[c]);
       }
     }
+  }
+  firstEntry_.clear();  // the columns follow at the first query
+}
 
+void TriangleGridShape::SortIntoColumns() const {
+  const std::size_t triangles = corners_.size();
   const btScalar extentX = max_.x() - min_.x(), extentZ = max_.z() - min_.z();
   const double wanted = std::max(1.0, static_cast<double>(triangles) / 2.0);
   columnsX_ = columnsZ_ = 1;
@@ -100,6 +106,7 @@ void TriangleGridShape::Build() {
 void TriangleGridShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                             const btVector3& aabbMax) const {
   if (corners_.empty()) return;
+  if (firstEntry_.empty()) SortIntoColumns();
   if (aabbMax.x() < min_.x() || aabbMin.x() > max_.x() || aabbMax.y() < min_.y() || aabbMin.y() > max_.y() ||
       aabbMax.z() < min_.z() || aabbMin.z() > max_.z())
     return;

@@ -42,6 +42,9 @@ class TriangleGridShape : public btConcaveShape {
   };
 
   void Build();
+  // The columns, made at the first query: a cut ground that nobody stands on before the next
+  // cut never needs them.
+  void SortIntoColumns() const;
   int ColumnX(btScalar x) const;
   int ColumnZ(btScalar z) const;
 
@@ -49,11 +52,12 @@ class TriangleGridShape : public btConcaveShape {
   btVector3 scaling_{1, 1, 1};
   btVector3 min_{0, 0, 0}, max_{0, 0, 0};  // bounds of the scaled triangles
   std::vector<std::array<btVector3, 3>> corners_;  // scaled, per triangle
-  std::vector<Span> spans_;
-  int columnsX_ = 1, columnsZ_ = 1;
-  btScalar perColumnX_ = 0, perColumnZ_ = 0;  // columns per unit of length
-  std::vector<std::uint32_t> firstEntry_;     // per column, and one past the last
-  std::vector<std::uint32_t> entries_;        // triangle indices, column by column
+  // The columns: filled by SortIntoColumns, empty until then. Queries from one thread only.
+  mutable std::vector<Span> spans_;
+  mutable int columnsX_ = 1, columnsZ_ = 1;
+  mutable btScalar perColumnX_ = 0, perColumnZ_ = 0;  // columns per unit of length
+  mutable std::vector<std::uint32_t> firstEntry_;     // per column, and one past the last
+  mutable std::vector<std::uint32_t> entries_;        // triangle indices, column by column
 };
 
 }  // namespace sk
