@@ -11,6 +11,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereQuery.h"
+#include "platform/physics/TriggerBoxOverlap.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -121,10 +122,12 @@ struct PhysicsWorld::Bullet {
   btSequentialImpulseConstraintSolver solver;
   IslandSolvingWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
-  FlatGroundContact flatGround;  // outlives the world's pairs
+  FlatGroundContact flatGround;  // these two outlive the world's pairs
+  TriggerBoxOverlap triggerBoxes;
 
   Bullet() {
     flatGround.Register(dispatcher, configuration);
+    triggerBoxes.Register(dispatcher, configuration);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping and static objects keep their boxes; whatever moves them (a transform sync, a
     // shape swap, a rebuild) updates the box itself. Recomputing every box each step cost a
