@@ -1,9 +1,9 @@
 #include "platform/physics/FlatGroundContact.h"
 
+#include "platform/physics/ShortcutAlgorithm.h"
 #include "platform/physics/TriangleGridShape.h"
 
 #include <btBulletCollisionCommon.h>
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
@@ -100,31 +100,17 @@ struct FootCheck final : btTriangleCallback {
 // Upright within about 8 degrees: a leaning capsule may touch with its side.
 constexpr btScalar kUprightCos = btScalar(0.99);
 
-class FlatGroundCapsule final : public btActivatingCollisionAlgorithm {
+class FlatGroundCapsule final : public ShortcutAlgorithm {
  public:
   FlatGroundCapsule(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
                     const btCollisionObjectWrapper* body1, bool swapped, btCollisionAlgorithmCreateFunc& general)
-      : btActivatingCollisionAlgorithm(ci, body0, body1),
-        swapped_(swapped),
-        general_(general.CreateCollisionAlgorithm(ci, body0, body1)) {}
-
-  ~FlatGroundCapsule() override {
-    general_->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(general_);
-  }
+      : ShortcutAlgorithm(ci, body0, body1, general), swapped_(swapped) {}
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* result) override {
     if (!Stand(swapped_ ? body1 : body0, swapped_ ? body0 : body1, result))
-      general_->processCollision(body0, body1, info, result);
+      general().processCollision(body0, body1, info, result);
   }
-
-  btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1, const btDispatcherInfo& info,
-                                 btManifoldResult* result) override {
-    return general_->calculateTimeOfImpact(body0, body1, info, result);
-  }
-
-  void getAllContactManifolds(btManifoldArray& manifolds) override { general_->getAllContactManifolds(manifolds); }
 
  private:
   // The contact of an upright capsule over the inside of a flat mesh or the top of a box; false
@@ -158,10 +144,8 @@ class FlatGroundCapsule final : public btActivatingCollisionAlgorithm {
       if (std::abs(foot.x()) > half.x() || std::abs(foot.z()) > half.z()) return false;
     }
 
-    manifolds_.resize(0);  // keeps its storage: one allocation per pair, not per step
-    general_->getAllContactManifolds(manifolds_);
-    if (manifolds_.size() != 1) return false;  // the general algorithm makes its manifold lazily
-    btPersistentManifold* manifold = manifolds_[0];
+    btPersistentManifold* manifold = PairManifold();
+    if (!manifold) return false;
     const btScalar depth = foot.y() - top - radius;
     // Farther than the breaking distance, no part of the ground is nearer than its plane: no
     // contact, wherever the borders are.
@@ -193,36 +177,14 @@ class FlatGroundCapsule final : public btActivatingCollisionAlgorithm {
   }
 
   bool swapped_;
-  btCollisionAlgorithm* general_;
-  btManifoldArray manifolds_;
 };
 
 }  // namespace
 
-struct FlatGroundContact::Create final : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithmCreateFunc* general = nullptr;
-
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* body0,
-                                                 const btCollisionObjectWrapper* body1) override {
-    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(FlatGroundCapsule));
-    return new (memory) FlatGroundCapsule(ci, body0, body1, m_swapped, *general);
-  }
-};
-
-FlatGroundContact::FlatGroundContact() = default;
-
-FlatGroundContact::~FlatGroundContact() = default;
-
-void FlatGroundContact::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration) {
-  for (const int ground : {TriangleGridShape::kShapeType, int{BOX_SHAPE_PROXYTYPE}}) {
-    auto& [straight, swapped] = creators_.emplace_back(std::make_unique<Create>(), std::make_unique<Create>());
-    swapped->m_swapped = true;
-    straight->general = configuration.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, ground);
-    swapped->general = configuration.getCollisionAlgorithmCreateFunc(ground, CAPSULE_SHAPE_PROXYTYPE);
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, ground, straight.get());
-    dispatcher.registerCollisionCreateFunc(ground, CAPSULE_SHAPE_PROXYTYPE, swapped.get());
-  }
+void InstallFlatGroundContact(Shortcuts& shortcuts, btCollisionDispatcher& dispatcher,
+                              btCollisionConfiguration& configuration) {
+  for (const int ground : {TriangleGridShape::kShapeType, int{BOX_SHAPE_PROXYTYPE}})
+    shortcuts.Install<FlatGroundCapsule>(dispatcher, configuration, CAPSULE_SHAPE_PROXYTYPE, ground);
 }
 
 }  // namespace sk

@@ -4,13 +4,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 
 namespace sk {
+
+class Shortcuts;
 
 // What the capsule contact below needs to know of a triangle mesh whose vertices all lie at one
 // height (in the mesh's own frame): that height, and which triangle edges lie on the mesh's
@@ -39,24 +40,10 @@ class FlatMesh {
 // GJK: where the capsule's lower cap is over the inside of a flat triangle mesh, with no border
 // edge within its radius, or over the top face of a box, the contact is the cap's lowest point
 // on that plane. Everything else (tilted capsules, borders, the opening of the cut ground,
-// meshes that are not flat) goes to the configuration's own algorithm for the pair, which shares
-// the contact manifold, so that a body moving between the two keeps its contacts.
-class FlatGroundContact {
- public:
-  FlatGroundContact();
-  ~FlatGroundContact();
-  FlatGroundContact(const FlatGroundContact&) = delete;
-  FlatGroundContact& operator=(const FlatGroundContact&) = delete;
-
-  // Installs the contact in `dispatcher` for both orders of capsule and triangle mesh (a
-  // TriangleGridShape, whose user pointer is its FlatMesh or null) or box. Both
-  // must outlive every pair the dispatcher makes afterwards; so must this object.
-  void Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration);
-
- private:
-  struct Create;
-  // Per ground shape: capsule first, and ground first.
-  std::vector<std::pair<std::unique_ptr<Create>, std::unique_ptr<Create>>> creators_;
-};
+// meshes that are not flat) goes to Bullet's own algorithm for the pair.
+// Installs it in `dispatcher` for both orders of capsule and triangle mesh (a TriangleGridShape,
+// whose user pointer is its FlatMesh or null) or box.
+void InstallFlatGroundContact(Shortcuts& shortcuts, btCollisionDispatcher& dispatcher,
+                              btCollisionConfiguration& configuration);
 
 }  // namespace sk

@@ -10,6 +10,7 @@
 #include "platform/physics/IslandSolvingWorld.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShortcutAlgorithm.h"
 #include "platform/physics/SphereQuery.h"
 #include "platform/physics/TriggerBoxOverlap.h"
 
@@ -118,16 +119,15 @@ static btDefaultCollisionConstructionInfo SmallPools() {
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
+  Shortcuts shortcuts;  // outlives the world's pairs
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   IslandSolvingWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
-  FlatGroundContact flatGround;  // these two outlive the world's pairs
-  TriggerBoxOverlap triggerBoxes;
 
   Bullet() {
-    flatGround.Register(dispatcher, configuration);
-    triggerBoxes.Register(dispatcher, configuration);
+    InstallFlatGroundContact(shortcuts, dispatcher, configuration);
+    InstallTriggerBoxOverlap(shortcuts, dispatcher, configuration);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping and static objects keep their boxes; whatever moves them (a transform sync, a
     // shape swap, a rebuild) updates the box itself. Recomputing every box each step cost a

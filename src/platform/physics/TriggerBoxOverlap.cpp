@@ -1,9 +1,9 @@
 #include "platform/physics/TriggerBoxOverlap.h"
 
 #include <btBulletCollisionCommon.h>
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include "platform/physics/ShortcutAlgorithm.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
-#include <LinearMath/btPoolAllocator.h>
 
 #include <cmath>
 
@@ -46,28 +46,20 @@ bool IsTrigger(const btCollisionObject* object) {
   return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-class TriggerOrBoxes final : public btActivatingCollisionAlgorithm {
+class TriggerOrBoxes final : public ShortcutAlgorithm {
  public:
   TriggerOrBoxes(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                 const btCollisionObjectWrapper* body1, btCollisionAlgorithmCreateFunc& general)
-      : btActivatingCollisionAlgorithm(ci, body0, body1), general_(general.CreateCollisionAlgorithm(ci, body0, body1)) {}
-
-  ~TriggerOrBoxes() override {
-    general_->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(general_);
-  }
+                 const btCollisionObjectWrapper* body1, bool, btCollisionAlgorithmCreateFunc& general)
+      : ShortcutAlgorithm(ci, body0, body1, general) {}
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* result) override {
     if (!IsTrigger(body0->getCollisionObject()) && !IsTrigger(body1->getCollisionObject())) {
-      general_->processCollision(body0, body1, info, result);
+      general().processCollision(body0, body1, info, result);
       return;
     }
-    // The general algorithm owns the pair's manifold (none when the pair needs no collision).
-    manifolds_.resize(0);
-    general_->getAllContactManifolds(manifolds_);
-    if (manifolds_.size() != 1) return;
-    btPersistentManifold* manifold = manifolds_[0];
+    btPersistentManifold* manifold = PairManifold();  // none when the pair needs no collision
+    if (!manifold) return;
     manifold->clearManifold();
     const auto& boxA = static_cast<const btBoxShape&>(*body0->getCollisionShape());
     const auto& boxB = static_cast<const btBoxShape&>(*body1->getCollisionShape());
@@ -80,42 +72,13 @@ class TriggerOrBoxes final : public btActivatingCollisionAlgorithm {
     result->setPersistentManifold(manifold);
     result->addContactPoint(normal, centreB, btScalar(-1e-3));
   }
-
-  btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1, const btDispatcherInfo& info,
-                                 btManifoldResult* result) override {
-    return general_->calculateTimeOfImpact(body0, body1, info, result);
-  }
-
-  void getAllContactManifolds(btManifoldArray& manifolds) override { general_->getAllContactManifolds(manifolds); }
-
- private:
-  btCollisionAlgorithm* general_;
-  btManifoldArray manifolds_;  // keeps its storage between steps
 };
 
 }  // namespace
 
-struct TriggerBoxOverlap::Create final : btCollisionAlgorithmCreateFunc {
-  btCollisionAlgorithmCreateFunc* general = nullptr;
-
-  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                 const btCollisionObjectWrapper* body0,
-                                                 const btCollisionObjectWrapper* body1) override {
-    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOrBoxes));
-    return new (memory) TriggerOrBoxes(ci, body0, body1, *general);
-  }
-};
-
-TriggerBoxOverlap::TriggerBoxOverlap() = default;
-
-TriggerBoxOverlap::~TriggerBoxOverlap() = default;
-
-void TriggerBoxOverlap::Register(btCollisionDispatcher& dispatcher, btCollisionConfiguration& configuration) {
-  // Pool blocks are sized for Bullet's largest algorithm; a bigger one would overrun them.
-  if (configuration.getCollisionAlgorithmPool()->getElementSize() < static_cast<int>(sizeof(TriggerOrBoxes))) return;
-  create_ = std::make_unique<Create>();
-  create_->general = configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, create_.get());
+void InstallTriggerBoxOverlap(Shortcuts& shortcuts, btCollisionDispatcher& dispatcher,
+                              btCollisionConfiguration& configuration) {
+  shortcuts.Install<TriggerOrBoxes>(dispatcher, configuration, BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
 }
 
 }  // namespace sk
