@@ -26,8 +26,14 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> component, con
   component->type_ = &type;
   Component& attached = *component;
   components_.push_back(std::move(component));
+  CountHooks(type, 1);
   world_->OnComponentAttached(attached);
   return attached;
+}
+
+void GameObject::CountHooks(const TypeInfo& type, int change) {
+  if (type.hasTriggerHooks) triggerHooks_ += change;
+  if (type.hasCollisionHooks) collisionHooks_ += change;
 }
 
 Component& GameObject::AddComponentOfType(const TypeInfo& type) {

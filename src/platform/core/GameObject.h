@@ -59,12 +59,17 @@ class GameObject final : public Object {
 
   Component& AddComponentOfType(const TypeInfo& type);  // content loader; type must be creatable
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether any component here overrides a trigger (or collision) callback, enabled or not: the
+  // physics delivers nothing to the others without looking at each of their components.
+  bool HasTriggerHooks() const { return triggerHooks_ > 0; }
+  bool HasCollisionHooks() const { return collisionHooks_ > 0; }
 
  private:
   friend class World;
   friend class Transform;
 
   Component& AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+  void CountHooks(const TypeInfo& type, int change);
 
   World* world_;
   std::string name_;
@@ -78,6 +83,8 @@ class GameObject final : public Object {
   std::size_t storageIndex_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
+  int triggerHooks_ = 0;    // components whose type has trigger callbacks
+  int collisionHooks_ = 0;  // and collision callbacks
 };
 
 template <class T, class... Args>

@@ -89,6 +89,7 @@ GameObject& World::CloneTree(const GameObject& original, std::vector<std::pair<O
     clone->type_ = &type;
     map.emplace_back(component.Id(), clone->Id());
     copy.components_.push_back(std::move(clone));
+    copy.CountHooks(type, 1);
   }
   for (Transform* child : original.transform_->children()) {
     GameObject& childCopy = CloneTree(child->gameObject(), map);
@@ -408,7 +409,10 @@ void World::DestroyComponentNow(Component& component) {
   for (auto& service : services_) service->OnComponentDestroyed(component);
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    owner.CountHooks(component.Type(), -1);
+    list.erase(it);
+  }
 }
 
 void World::DestroyImmediate(GameObject& object) { DestroyTreeNow(object); }

@@ -696,6 +696,7 @@ void PhysicsWorld::CollectContacts(std::vector<Contact>& out) const {
 
 void PhysicsWorld::Deliver(Collider& to, Collider& other, bool trigger, Phase phase, const Collision& collision) {
   GameObject& object = to.gameObject();
+  if (!(trigger ? object.HasTriggerHooks() : object.HasCollisionHooks())) return;
   // Most contacts have no receiver and the rest a few: no allocation per contact and step.
   constexpr std::size_t kInline = 8;
   std::array<Ref<Behaviour>, kInline> nearby;

@@ -87,6 +87,34 @@ TEST_F(PhysicsWorldTest, TriggerCallbacksReachBothObjects) {
   EXPECT_EQ(ballProbe.events, (std::vector<std::string>{"enter Zone", "stay Zone", "exit Zone"}));
 }
 
+// Receivers added while touching, cloned with their object or destroyed are all accounted for:
+// the physics skips only objects with no callback component at all.
+TEST_F(PhysicsWorldTest, CallbacksReachReceiversAddedClonedOrLeftAfterOthersGo) {
+  GameObject& zone = world.CreateGameObject("Zone");
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.size = {4, 4, 4};
+  box.isTrigger = true;
+  GameObject& ball = Ball("ball", {0, 0, 0}, 0.1f);
+  ball.GetComponent<Rigidbody>()->useGravity = false;
+  Step(3);
+  auto& late = ball.AddComponent<ContactProbe>();
+  Step(3);
+  EXPECT_EQ(late.events, (std::vector<std::string>{"stay Zone"}));
+
+  GameObject& copy = world.Instantiate(ball, {0.5f, 0, 0}, Quaternion::Identity());
+  copy.GetComponent<ContactProbe>()->events.clear();  // cloned with the rest
+  auto& gone = copy.AddComponent<ContactProbe>();
+  Step(3);
+  EXPECT_EQ(copy.GetComponents<ContactProbe>().front()->events, (std::vector<std::string>{"enter Zone", "stay Zone"}))
+      << "the cloned probe";
+  world.Destroy(gone);
+  Step(1);
+  copy.transform().SetPosition({10, 0, 0});
+  Step(2);
+  EXPECT_EQ(copy.GetComponent<ContactProbe>()->events, (std::vector<std::string>{"enter Zone", "stay Zone", "exit Zone"}))
+      << "the cloned probe, after the other left";
+}
+
 TEST_F(PhysicsWorldTest, IgnoringAPairThatAlreadyTouchesTakesEffect) {
   GameObject& ground = Ground();
   GameObject& ball = Ball("ball", {0, 0.25f, 0});
