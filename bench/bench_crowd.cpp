@@ -67,8 +67,8 @@ class CutRebuilder : public Behaviour {
     const double t = worldTime().fixedTime;
     transform().SetPosition({6.0f * static_cast<float>(std::sin(0.5 * t)), 0.0f,
                              15.0f * static_cast<float>(std::sin(0.3 * t + 0.7))});
-    if (enabledRebuild && transform().hasChanged) {
-      transform().hasChanged = false;
+    if (enabledRebuild && transform().hasChanged()) {
+      transform().SetHasChanged(false);
       Rebuild();
     }
   }

@@ -17,8 +17,8 @@ void HoleModifier::Awake() { instance = this; }
 
 void HoleModifier::FixedUpdate() {
   Transform& hole = transform();
-  if (!hole.hasChanged) return;
-  hole.hasChanged = false;
+  if (!hole.hasChanged()) return;
+  hole.SetHasChanged(false);
   Polygon2D* outline = _2DHole.Get();
   if (!outline) return;
   const Vector3 p = hole.position();

@@ -16,15 +16,27 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 void Transform::MarkChanged() {
-  hasChanged = true;
+  hasChanged_ = true;
   ++changeVersion_;
   worldDirty_ = true;
   inverseDirty_ = true;
+  if (subtreeUntouched_) return;  // stale already, and nobody holds a version of theirs
   for (Transform* child : children_) child->MarkChanged();
+  subtreeUntouched_ = true;
+}
+
+void Transform::Observe() const {
+  for (const Transform* p = parent_; p && p->subtreeUntouched_; p = p->parent_) p->subtreeUntouched_ = false;
+}
+
+void Transform::SetHasChanged(bool changed) {
+  if (!changed) Observe();
+  hasChanged_ = changed;
 }
 
 void Transform::UpdateWorldCache() const {
   if (!worldDirty_) return;
+  Observe();
   const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
   if (parent_) {
     localToWorld_ = parent_->localToWorldMatrix() * local;
@@ -43,6 +55,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 const Matrix4x4& Transform::worldToLocalMatrix() const {
   if (inverseDirty_ || worldDirty_) {
+    Observe();
     worldToLocal_ = localToWorldMatrix().Inverse();
     inverseDirty_ = false;
   }

@@ -66,15 +66,22 @@ class Transform final : public Component {
   Transform& root();
   bool IsChildOf(const Transform& ancestor) const;
 
-  bool hasChanged = true;  // a new transform counts as changed
+  // Whether the world pose changed since the flag was last cleared; a new transform has.
+  bool hasChanged() const { return hasChanged_; }
+  void SetHasChanged(bool changed);
   // Counts every change of this transform's world pose (physics uses it to sync bodies).
-  std::uint64_t ChangeVersion() const { return changeVersion_; }
+  std::uint64_t ChangeVersion() const {
+    Observe();
+    return changeVersion_;
+  }
 
  private:
   friend class GameObject;
   friend class World;
 
   void MarkChanged();
+  // This transform's state is read: the subtrees of its ancestors are no longer untouched.
+  void Observe() const;
   void UpdateWorldCache() const;
   void DetachFromParent();
 
@@ -84,6 +91,10 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t changeVersion_ = 0;
+  bool hasChanged_ = true;
+  // Every descendant is marked changed and nothing read any of them since: a change here need
+  // not walk them again. A moving crowd member's children cost a cache miss each per step.
+  mutable bool subtreeUntouched_ = false;
 
   mutable bool worldDirty_ = true;
   mutable bool inverseDirty_ = true;  // a parent of many children is asked for it by each

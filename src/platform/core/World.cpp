@@ -137,6 +137,7 @@ void World::Reparent(GameObject& object, GameObject* parent) {
   if (parent) {
     t.parent_ = parent->transform_;
     parent->transform_->children_.push_back(&t);
+    t.Observe();  // the new parent's subtree holds a child it has not marked
     object.persistent_ = false;
   } else if (!object.isTemplate_) {
     roots_.push_back(&object);

@@ -52,12 +52,53 @@ TEST(Transform, ChangeFlagReachesDescendants) {
   World world;
   Transform& hole = world.CreateGameObject("hole").transform();
   Transform& rim = world.CreateGameObject("rim", &hole).transform();
-  hole.hasChanged = rim.hasChanged = false;
+  hole.SetHasChanged(false);
+  rim.SetHasChanged(false);
   const auto version = rim.ChangeVersion();
   hole.SetLocalScale({2, 2, 2});
-  EXPECT_TRUE(hole.hasChanged);
-  EXPECT_TRUE(rim.hasChanged);
+  EXPECT_TRUE(hole.hasChanged());
+  EXPECT_TRUE(rim.hasChanged());
   EXPECT_GT(rim.ChangeVersion(), version);
+}
+
+// A parent that moves again and again, with one kind of read of a descendant in between (or
+// none, then two moves): every read sees every move.
+TEST(Transform, EveryMoveOfAParentReachesDescendantsReadInBetween) {
+  enum class Read { Position, Version, ChangeFlag, Inverse, TwoMovesUnread };
+  for (const Read read : {Read::Position, Read::Version, Read::ChangeFlag, Read::Inverse, Read::TwoMovesUnread}) {
+    SCOPED_TRACE(static_cast<int>(read));
+    World world;
+    Transform& root = world.CreateGameObject("root").transform();
+    Transform& child = world.CreateGameObject("child", &root).transform();
+    Transform& grandchild = world.CreateGameObject("grandchild", &child).transform();
+    grandchild.SetLocalPosition({0, 1, 0});
+    std::uint64_t version = 0;
+    for (int move = 1; move <= 6; ++move) {
+      SCOPED_TRACE(move);
+      const float x = static_cast<float>(move);
+      root.SetPosition({x, 0, 0});
+      switch (read) {
+        case Read::Position:
+          ExpectNear(grandchild.position(), {x, 1, 0});
+          break;
+        case Read::Version:
+          EXPECT_GT(grandchild.ChangeVersion(), version);
+          version = grandchild.ChangeVersion();
+          break;
+        case Read::ChangeFlag:
+          EXPECT_TRUE(grandchild.hasChanged());
+          grandchild.SetHasChanged(false);
+          break;
+        case Read::Inverse:
+          ExpectNear(child.InverseTransformPoint({0, 0, 0}), {-x, 0, 0});
+          break;
+        case Read::TwoMovesUnread:
+          root.SetPosition({x + 0.5f, 0, 0});
+          break;
+      }
+    }
+    ExpectNear(grandchild.position(), {read == Read::TwoMovesUnread ? 6.5f : 6.0f, 1, 0});
+  }
 }
 
 TEST(Transform, ChildrenInAttachOrderAndFindByPath) {
