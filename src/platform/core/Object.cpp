@@ -4,18 +4,24 @@
 #include <vector>
 
 namespace sk {
+
+constinit detail::ObjectSlots detail::objectSlots{};
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using detail::ObjectSlot;
 
 // Slot 0 is reserved so that index 0 means empty. Freed slots are reused with a new generation.
 struct Registry {
-  std::vector<Slot> slots{1};
+  std::vector<ObjectSlot> slots{1};
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
+
+  Registry() { Publish(); }
+  ~Registry() { detail::objectSlots = {}; }
+
+  // Where ResolveObject reads: the slots move when they grow.
+  void Publish() { detail::objectSlots = {slots.data(), static_cast<std::uint32_t>(slots.size())}; }
 
   ObjectId Add(Object* object) {
     std::uint32_t index;
@@ -25,6 +31,7 @@ struct Registry {
     } else {
       index = static_cast<std::uint32_t>(slots.size());
       slots.push_back({});
+      Publish();
     }
     slots[index].object = object;
     ++live;
@@ -33,7 +40,7 @@ struct Registry {
 
   void Remove(ObjectId id) {
     assert(id.index < slots.size() && slots[id.index].generation == id.generation);
-    Slot& slot = slots[id.index];
+    ObjectSlot& slot = slots[id.index];
     slot.object = nullptr;
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
@@ -52,13 +59,6 @@ Registry& TheRegistry() {
 Object::Object() : id_(TheRegistry().Add(this)) {}
 Object::Object(const Object&) : id_(TheRegistry().Add(this)) {}
 Object::~Object() { TheRegistry().Remove(id_); }
-
-Object* ResolveObject(ObjectId id) {
-  const Registry& registry = TheRegistry();
-  if (id.index == 0 || id.index >= registry.slots.size()) return nullptr;
-  const Slot& slot = registry.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
 
 std::size_t LiveObjectCount() { return TheRegistry().live; }
 
