@@ -12,8 +12,12 @@ namespace sk {
 // A copy belongs to nobody until it is attached, and starts its lifecycle afresh.
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), type_(other.type_) {}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+void Component::BindTo(GameObject& owner) {
+  gameObject_ = &owner;
+  transform_ = &owner.transform();
+  world_ = &owner.world();
+}
+
 const Time& Component::worldTime() const { return gameObject_->world().time(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }

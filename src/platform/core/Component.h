@@ -24,8 +24,8 @@ class Component : public Object {
   ~Component() override = default;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
-  World& world() const;
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
   // Named so that game fields such as `time` or `clock` do not hide it.
   const Time& worldTime() const;
   const TypeInfo& Type() const { return *type_; }
@@ -52,7 +52,13 @@ class Component : public Object {
   friend class World;
   friend class Behaviour;
 
+  // Sets the three pointers below: the component belongs to `owner` from now on.
+  void BindTo(GameObject& owner);
+
   GameObject* gameObject_ = nullptr;
+  // The owner's, kept here: reaching them through the owner is one more cache line per call.
+  Transform* transform_ = nullptr;
+  World* world_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool awoken_ = false;
   bool started_ = false;

@@ -7,9 +7,9 @@ namespace sk {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
   auto transform = std::make_unique<Transform>();
-  transform->gameObject_ = this;
-  transform->type_ = &TypeOf<Transform>();
   transform_ = transform.get();
+  transform->BindTo(*this);
+  transform->type_ = &TypeOf<Transform>();
   components_.push_back(std::move(transform));
 }
 
@@ -22,7 +22,7 @@ void GameObject::SetActive(bool active) {
 }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
-  component->gameObject_ = this;
+  component->BindTo(*this);
   component->type_ = &type;
   Component& attached = *component;
   components_.push_back(std::move(component));

@@ -71,20 +71,21 @@ class GameObject final : public Object {
   Component& AttachComponent(std::unique_ptr<Component> component, const TypeInfo& type);
   void CountHooks(const TypeInfo& type, int change);
 
+  // What every frame reads first, together; names and the component list after.
   World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
+  Transform* transform_ = nullptr;
   int layer_ = 0;
+  int triggerHooks_ = 0;    // components whose type has trigger callbacks
+  int collisionHooks_ = 0;  // and collision callbacks
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;
   bool persistent_ = false;
   bool destroyPending_ = false;
   std::size_t storageIndex_ = 0;
-  Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
-  int triggerHooks_ = 0;    // components whose type has trigger callbacks
-  int collisionHooks_ = 0;  // and collision callbacks
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 template <class T, class... Args>

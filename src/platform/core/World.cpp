@@ -85,7 +85,7 @@ GameObject& World::CloneTree(const GameObject& original, std::vector<std::pair<O
     const TypeInfo& type = component.Type();
     assert(type.clone && "component type cannot be copied");
     std::unique_ptr<Component> clone = type.clone(component);
-    clone->gameObject_ = &copy;
+    clone->BindTo(copy);  // the copy pointed at the original's
     clone->type_ = &type;
     map.emplace_back(component.Id(), clone->Id());
     copy.components_.push_back(std::move(clone));
