@@ -1,5 +1,6 @@
 #include "platform/physics/StarHoleTriangulation.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -24,8 +25,7 @@ bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float 
   double area2 = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Vector2& p = hole[i];
-    // Strictly inside (which also turns away NaN): a hole on the border needs clipping.
-    if (!(p.x > minX && p.x < maxX && p.y > minY && p.y < maxY)) return false;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
     centre.x += p.x;
     centre.y += p.y;
     const Vector2& q = hole[(i + 1) % n];
@@ -33,6 +33,8 @@ bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float 
   }
   centre.x /= static_cast<double>(n);
   centre.y /= static_cast<double>(n);
+  // The rays start inside; the hole itself may reach over the border.
+  if (!(centre.x > minX && centre.x < maxX && centre.y > minY && centre.y < maxY)) return false;
   const bool reversed = area2 < 0;  // walk the hole counter-clockwise
   auto corner = [&](std::size_t k) {
     const Vector2& p = hole[reversed ? n - 1 - k % n : k % n];
@@ -54,11 +56,13 @@ bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float 
   out.Clear();
   out.vertices.reserve(2 * n + 4);
   for (std::size_t k = 0; k < n; ++k) out.vertices.push_back(hole[reversed ? n - 1 - k : k]);
+  std::vector<bool> inside(n);  // the hole corner lies strictly before its ray leaves
   for (std::size_t k = 0; k < n; ++k) {
     const Point d = corner(k);
     const double tx = d.x > 0 ? (maxX - centre.x) / d.x : d.x < 0 ? (minX - centre.x) / d.x : HUGE_VAL;
     const double ty = d.y > 0 ? (maxY - centre.y) / d.y : d.y < 0 ? (minY - centre.y) / d.y : HUGE_VAL;
     const double t = std::min(tx, ty);
+    inside[k] = t > 1 + 1e-6;
     Vector2 hit{static_cast<float>(centre.x + d.x * t), static_cast<float>(centre.y + d.y * t)};
     if (tx <= ty) hit.x = d.x > 0 ? maxX : minX;
     if (ty <= tx) hit.y = d.y > 0 ? maxY : minY;
@@ -68,30 +72,70 @@ bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float 
   const auto boxStart = static_cast<std::int32_t>(out.vertices.size());
   out.vertices.insert(out.vertices.end(), box.begin(), box.end());
 
-  // One convex piece per hole edge: its two corners, their rays' ends and the rectangle's corners
-  // between the rays, fanned from the first corner.
+  // One convex piece per hole edge: the wedge between its rays, inside the rectangle, beyond
+  // the edge. With both corners inside, that is the corners, their rays' ends and the
+  // rectangle's corners between the rays; otherwise the wedge is cut along the edge's line.
   out.indices.reserve(3 * (2 * n + 4));
   std::vector<std::int32_t> piece;
+  auto addVertex = [&](const Point& p) {
+    out.vertices.push_back({static_cast<float>(centre.x + p.x), static_cast<float>(centre.y + p.y)});
+    return static_cast<std::int32_t>(out.vertices.size() - 1);
+  };
+  auto relative = [&](std::int32_t index) {
+    const Vector2& v = out.vertices[static_cast<std::size_t>(index)];
+    return Point{v.x - centre.x, v.y - centre.y};
+  };
   for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t k1 = (k + 1) % n;
     const Point from = corner(k), to = corner(k + 1);
-    const auto next = static_cast<std::int32_t>((k + 1) % n);
-    piece.assign({static_cast<std::int32_t>(k), static_cast<std::int32_t>(n + k)});
+    // The wedge inside the rectangle, from the centre (-1) round to the far ray.
+    piece.assign({-1, static_cast<std::int32_t>(n + k)});
     const std::size_t firstBoxCorner = piece.size();
     for (int b = 0; b < 4; ++b) {
-      const Point q{box[static_cast<std::size_t>(b)].x - centre.x, box[static_cast<std::size_t>(b)].y - centre.y};
+      const Point q = relative(boxStart + b);
       if (!(Cross(from, q) > 0 && Cross(q, to) > 0)) continue;
       // In the order of the turn; a wedge holds at most two of them.
       std::size_t at = piece.size();
       while (at > firstBoxCorner) {
-        const Vector2& before = out.vertices[static_cast<std::size_t>(piece[at - 1])];
-        if (Cross({before.x - centre.x, before.y - centre.y}, q) > 0) break;
+        if (Cross(relative(piece[at - 1]), q) > 0) break;
         --at;
       }
       piece.insert(piece.begin() + static_cast<std::ptrdiff_t>(at), boxStart + b);
     }
-    piece.push_back(static_cast<std::int32_t>(n) + next);
-    piece.push_back(next);
-    for (std::size_t i = 1; i + 1 < piece.size(); ++i) out.indices.insert(out.indices.end(), {piece[0], piece[i], piece[i + 1]});
+    piece.push_back(static_cast<std::int32_t>(n + k1));
+    if (inside[k] && inside[k1]) {
+      // The edge lies wholly inside: the centre's place is taken by the two hole corners.
+      piece.front() = static_cast<std::int32_t>(k1);
+      piece.insert(piece.begin() + 1, static_cast<std::int32_t>(k));
+      std::rotate(piece.begin(), piece.begin() + 1, piece.end());
+    } else {
+      // Keep what lies beyond the edge's line (the side away from the centre). On a ray the cut
+      // is the hole corner itself; elsewhere a new point.
+      const Point edge{to.x - from.x, to.y - from.y};
+      auto beyond = [&](const Point& p) { return -Cross(edge, {p.x - from.x, p.y - from.y}); };
+      std::vector<std::int32_t> kept;
+      for (std::size_t i = 0; i < piece.size(); ++i) {
+        const std::int32_t a = piece[i], b = piece[(i + 1) % piece.size()];
+        const Point pa = a < 0 ? Point{0, 0} : relative(a), pb = b < 0 ? Point{0, 0} : relative(b);
+        const double sa = beyond(pa), sb = beyond(pb);
+        if (sa >= 0) kept.push_back(a);
+        if ((sa >= 0) == (sb >= 0)) continue;
+        if (a < 0 || b < 0) {
+          // A ray from the centre: the line crosses it at the hole corner.
+          kept.push_back(static_cast<std::int32_t>(a < 0 ? k : k1));
+        } else {
+          const double u = sa / (sa - sb);
+          kept.push_back(addVertex({pa.x + (pb.x - pa.x) * u, pa.y + (pb.y - pa.y) * u}));
+        }
+      }
+      piece.swap(kept);
+    }
+    for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
+      const Point a = relative(piece[0]), b = relative(piece[i]), c = relative(piece[i + 1]);
+      // Cuts that graze a corner leave slivers with no area, which would turn either way.
+      if (Cross({b.x - a.x, b.y - a.y}, {c.x - a.x, c.y - a.y}) <= 1e-9) continue;
+      out.indices.insert(out.indices.end(), {piece[0], piece[i], piece[i + 1]});
+    }
   }
   return true;
 }

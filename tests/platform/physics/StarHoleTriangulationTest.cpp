@@ -44,7 +44,7 @@ int Covering(const Mesh2D& mesh, Vector2 p) {
 }
 
 // Every point of the rectangle outside the hole is covered exactly once, none inside it, and
-// every triangle turns counter-clockwise.
+// every triangle turns counter-clockwise, also where the hole reaches over the border.
 TEST(StarHoleTriangulation, CoversTheRectangleOutsideTheHoleExactlyOnce) {
   struct Case {
     const char* what;
@@ -60,6 +60,10 @@ TEST(StarHoleTriangulation, CoversTheRectangleOutsideTheHoleExactlyOnce) {
       {"a triangle", {1, 2}, 3.0f, 3, false, {}},
       {"a star", {-2, 3}, 4.0f, 10, false, {1.0f, 0.45f}},
       {"a large one, wedges with two box corners", {0.2f, 0.1f}, 9.5f, 5, false, {}},
+      {"over the border", {9.0f, 0.5f}, 2.0f, 64, false, {}},
+      {"over a corner, clockwise", {-9.2f, 9.4f}, 1.5f, 40, true, {}},
+      {"over two borders at once", {0, 0}, 12.0f, 48, false, {}},
+      {"a star over the border", {8.5f, -3.0f}, 3.0f, 12, false, {1.0f, 0.5f}},
   };
   std::mt19937 random(3);
   std::uniform_real_distribution<float> x(-10.0f, 10.0f), y(-10.0f, 10.0f);
@@ -87,8 +91,7 @@ TEST(StarHoleTriangulation, LeavesTheOthersToTheTessellator) {
     std::vector<Vector2> hole;
   };
   const Case cases[] = {
-      {"over the border", Outline({9.5f, 0}, 1.0f, 16, false)},
-      {"on the border", {{-10, 0}, {0, -1}, {0, 1}}},
+      {"centred outside", Outline({10.5f, 0}, 1.0f, 16, false)},
       // Two turns round the centre: a self-crossing outline.
       {"winding twice", [] {
          std::vector<Vector2> twice = Outline({0, 0}, 2.0f, 7, false);
