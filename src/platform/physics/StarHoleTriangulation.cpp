@@ -56,13 +56,11 @@ bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float 
   out.Clear();
   out.vertices.reserve(2 * n + 4);
   for (std::size_t k = 0; k < n; ++k) out.vertices.push_back(hole[reversed ? n - 1 - k : k]);
-  std::vector<bool> inside(n);  // the hole corner lies strictly before its ray leaves
   for (std::size_t k = 0; k < n; ++k) {
     const Point d = corner(k);
     const double tx = d.x > 0 ? (maxX - centre.x) / d.x : d.x < 0 ? (minX - centre.x) / d.x : HUGE_VAL;
     const double ty = d.y > 0 ? (maxY - centre.y) / d.y : d.y < 0 ? (minY - centre.y) / d.y : HUGE_VAL;
     const double t = std::min(tx, ty);
-    inside[k] = t > 1 + 1e-6;
     Vector2 hit{static_cast<float>(centre.x + d.x * t), static_cast<float>(centre.y + d.y * t)};
     if (tx <= ty) hit.x = d.x > 0 ? maxX : minX;
     if (ty <= tx) hit.y = d.y > 0 ? maxY : minY;
@@ -72,11 +70,11 @@ bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float 
   const auto boxStart = static_cast<std::int32_t>(out.vertices.size());
   out.vertices.insert(out.vertices.end(), box.begin(), box.end());
 
-  // One convex piece per hole edge: the wedge between its rays, inside the rectangle, beyond
-  // the edge. With both corners inside, that is the corners, their rays' ends and the
-  // rectangle's corners between the rays; otherwise the wedge is cut along the edge's line.
+  // One convex piece per hole edge: the wedge between its rays, inside the rectangle, cut along
+  // the edge's line. With both corners inside, that leaves the corners, their rays' ends and
+  // the rectangle's corners between the rays.
   out.indices.reserve(3 * (2 * n + 4));
-  std::vector<std::int32_t> piece;
+  std::vector<std::int32_t> piece, kept;
   auto addVertex = [&](const Point& p) {
     out.vertices.push_back({static_cast<float>(centre.x + p.x), static_cast<float>(centre.y + p.y)});
     return static_cast<std::int32_t>(out.vertices.size() - 1);
@@ -103,38 +101,30 @@ bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float 
       piece.insert(piece.begin() + static_cast<std::ptrdiff_t>(at), boxStart + b);
     }
     piece.push_back(static_cast<std::int32_t>(n + k1));
-    if (inside[k] && inside[k1]) {
-      // The edge lies wholly inside: the centre's place is taken by the two hole corners.
-      piece.front() = static_cast<std::int32_t>(k1);
-      piece.insert(piece.begin() + 1, static_cast<std::int32_t>(k));
-      std::rotate(piece.begin(), piece.begin() + 1, piece.end());
-    } else {
-      // Keep what lies beyond the edge's line (the side away from the centre). On a ray the cut
-      // is the hole corner itself; elsewhere a new point.
-      const Point edge{to.x - from.x, to.y - from.y};
-      auto beyond = [&](const Point& p) { return -Cross(edge, {p.x - from.x, p.y - from.y}); };
-      std::vector<std::int32_t> kept;
-      for (std::size_t i = 0; i < piece.size(); ++i) {
-        const std::int32_t a = piece[i], b = piece[(i + 1) % piece.size()];
-        const Point pa = a < 0 ? Point{0, 0} : relative(a), pb = b < 0 ? Point{0, 0} : relative(b);
-        const double sa = beyond(pa), sb = beyond(pb);
-        if (sa >= 0) kept.push_back(a);
-        if ((sa >= 0) == (sb >= 0)) continue;
-        if (a < 0 || b < 0) {
-          // A ray from the centre: the line crosses it at the hole corner.
-          kept.push_back(static_cast<std::int32_t>(a < 0 ? k : k1));
-        } else {
-          const double u = sa / (sa - sb);
-          kept.push_back(addVertex({pa.x + (pb.x - pa.x) * u, pa.y + (pb.y - pa.y) * u}));
-        }
+    // Keep what lies beyond the edge's line (the side away from the centre). On a ray the cut is
+    // the hole corner itself; on the rectangle's border, where the hole reaches over it, a new
+    // point.
+    const Point edge{to.x - from.x, to.y - from.y};
+    auto beyond = [&](const Point& p) { return -Cross(edge, {p.x - from.x, p.y - from.y}); };
+    kept.clear();
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const std::int32_t a = piece[i], b = piece[(i + 1) % piece.size()];
+      const Point pa = a < 0 ? Point{0, 0} : relative(a), pb = b < 0 ? Point{0, 0} : relative(b);
+      const double sa = beyond(pa), sb = beyond(pb);
+      if (sa >= 0) kept.push_back(a);
+      if ((sa >= 0) == (sb >= 0)) continue;
+      if (a < 0 || b < 0) {
+        kept.push_back(static_cast<std::int32_t>(a < 0 ? k : k1));  // a ray: the line meets it there
+      } else {
+        const double u = sa / (sa - sb);
+        kept.push_back(addVertex({pa.x + (pb.x - pa.x) * u, pa.y + (pb.y - pa.y) * u}));
       }
-      piece.swap(kept);
     }
-    for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
-      const Point a = relative(piece[0]), b = relative(piece[i]), c = relative(piece[i + 1]);
+    for (std::size_t i = 1; i + 1 < kept.size(); ++i) {
+      const Point a = relative(kept[0]), b = relative(kept[i]), c = relative(kept[i + 1]);
       // Cuts that graze a corner leave slivers with no area, which would turn either way.
       if (Cross({b.x - a.x, b.y - a.y}, {c.x - a.x, c.y - a.y}) <= 1e-9) continue;
-      out.indices.insert(out.indices.end(), {piece[0], piece[i], piece[i + 1]});
+      out.indices.insert(out.indices.end(), {kept[0], kept[i], kept[i + 1]});
     }
   }
   return true;

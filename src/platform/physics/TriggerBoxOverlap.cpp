@@ -42,10 +42,6 @@ bool BoxesOverlap(const btTransform& a, const btVector3& halfA, const btTransfor
 
 namespace {
 
-bool IsTrigger(const btCollisionObject* object) {
-  return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
-}
-
 class TriggerOrBoxes final : public ShortcutAlgorithm {
  public:
   TriggerOrBoxes(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
@@ -54,7 +50,8 @@ class TriggerOrBoxes final : public ShortcutAlgorithm {
 
   void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                         const btDispatcherInfo& info, btManifoldResult* result) override {
-    if (!IsTrigger(body0->getCollisionObject()) && !IsTrigger(body1->getCollisionObject())) {
+    // A trigger is an object without contact response.
+    if (body0->getCollisionObject()->hasContactResponse() && body1->getCollisionObject()->hasContactResponse()) {
       general().processCollision(body0, body1, info, result);
       return;
     }
