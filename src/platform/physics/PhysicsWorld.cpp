@@ -456,16 +456,25 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
 
   const Transform& t = body.transform();
   const btTransform pose = BodyPose(body);
-  if (!body.motionState_) body.motionState_ = std::make_unique<btDefaultMotionState>(pose);
-  body.motionState_->setWorldTransform(pose);
+  // Only a kinematic body needs a motion state: Bullet reads its pose, and its velocity for
+  // contacts, from it. A dynamic one's pose is read off the body, and a motion state would be
+  // written every step for nothing.
+  btMotionState* motion = nullptr;
+  if (kinematic) {
+    if (!body.motionState_) body.motionState_ = std::make_unique<btDefaultMotionState>(pose);
+    body.motionState_->setWorldTransform(pose);
+    motion = body.motionState_.get();
+  }
   const float mass = kinematic ? 0.0f : std::max(body.mass, 1e-4f);
   btVector3 inertia(0, 0, 0);
   if (!kinematic && own) shape->calculateLocalInertia(mass, inertia);
   if (!kinematic && !own) inertia = btVector3(1, 1, 1);
   if (!body.body_) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, body.motionState_.get(), shape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, motion, shape, inertia);
+    info.m_startWorldTransform = pose;
     body.body_ = std::make_unique<btRigidBody>(info);
   } else {
+    body.body_->setMotionState(motion);
     body.body_->setCollisionShape(shape);
     body.body_->setMassProps(mass, inertia);
     body.body_->updateInertiaTensor();
