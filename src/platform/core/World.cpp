@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 
 #include <algorithm>
 #include <cassert>
@@ -278,6 +279,8 @@ void World::RunHook(Hook hook) {
   for (auto& [order, bucket] : list.buckets) {
     // Index loop: callbacks may enable components (appended) or disable them (nulled).
     for (std::size_t i = 0; i < bucket.size(); ++i) {
+      if (i + kPrefetchAhead < bucket.size())
+        if (const Component* ahead = bucket[i + kPrefetchAhead]) Prefetch(ahead, 2);
       Component* component = bucket[i];
       if (!component || !component->started_) continue;
       auto* behaviour = static_cast<Behaviour*>(component);

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/World.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/physics/BulletConvert.h"
@@ -92,6 +93,7 @@ std::uint64_t Mix(std::uint64_t h, float value) {
   std::memcpy(&bits, &value, sizeof bits);
   return (h ^ bits) * 1099511628211ull;
 }
+
 
 }  // namespace
 
@@ -620,9 +622,21 @@ void PhysicsWorld::SyncScale(Collider& collider) {
   bullet_->world.updateSingleAabb(collider.object_);
 }
 
+// A body's own object first, then (once that has arrived) its transform and Bullet body.
+void PhysicsWorld::PrefetchBodyAhead(const std::vector<Rigidbody*>& bodies, std::size_t i) {
+  if (i + kPrefetchAhead < bodies.size()) Prefetch(bodies[i + kPrefetchAhead], 2);
+  if (i + kPrefetchAhead / 2 < bodies.size()) {
+    const Rigidbody* soon = bodies[i + kPrefetchAhead / 2];
+    Prefetch(&soon->transform(), 2);
+    if (soon->body_) Prefetch(soon->body_.get(), 2);
+  }
+}
+
 void PhysicsWorld::SyncTransformsIn() {
   // Only what is in the Bullet world: most crowd bones wait outside it while the crowd walks.
-  for (Rigidbody* body : simulated_) {
+  for (std::size_t i = 0; i < simulated_.size(); ++i) {
+    PrefetchBodyAhead(simulated_, i);
+    Rigidbody* body = simulated_[i];
     const Transform& t = body->transform();
     if (t.ChangeVersion() == body->syncedVersion_) continue;
     body->syncedVersion_ = t.ChangeVersion();
@@ -648,7 +662,9 @@ void PhysicsWorld::SyncTransformsIn() {
 }
 
 void PhysicsWorld::SyncTransformsOut() {
-  for (Rigidbody* body : simulated_) {
+  for (std::size_t i = 0; i < simulated_.size(); ++i) {
+    PrefetchBodyAhead(simulated_, i);
+    Rigidbody* body = simulated_[i];
     if (body->isKinematic_) continue;
     btRigidBody& rb = *body->body_;
     if (!rb.isActive()) continue;

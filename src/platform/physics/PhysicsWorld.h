@@ -112,6 +112,7 @@ class PhysicsWorld final : public WorldService {
   void SyncScale(Collider& collider);
   void ApplyIgnores(Collider& collider, btCollisionObject* object, bool ignore);
   void SyncTransformsIn();
+  static void PrefetchBodyAhead(const std::vector<Rigidbody*>& bodies, std::size_t i);
   void SyncTransformsOut();
   void CollectContacts(std::vector<Contact>& out) const;
   // Takes `current` as the new previous list; `current` is left with the old one.
