@@ -138,7 +138,7 @@ struct PhysicsWorld::Bullet {
   }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), bodySlab_(sizeof(btRigidBody), alignof(btRigidBody)) {
   layerMasks_.fill(~0u);
   CreateBulletWorld();
 }
@@ -474,7 +474,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   if (!body.body_) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, motion, shape, inertia);
     info.m_startWorldTransform = pose;
-    body.body_ = std::make_unique<btRigidBody>(info);
+    void* slot = bodySlab_.Allocate();
+    body.body_ = std::unique_ptr<btRigidBody, Rigidbody::BodyDeleter>(new (slot) btRigidBody(info),
+                                                                      Rigidbody::BodyDeleter{&bodySlab_});
   } else {
     body.body_->setMotionState(motion);
     body.body_->setCollisionShape(shape);
@@ -839,7 +841,8 @@ void PhysicsWorld::OnSceneUnloaded(World&) {
   for (CharacterJoint* joint : joints) DropJoint(*joint);
   for (Rigidbody* body : bodies) RemoveBodyFromWorld(*body);
   for (Collider* collider : colliders) RemoveColliderObject(*collider);
-  for (Rigidbody* body : bodies) body->body_.reset();
+  // Given back last to first, so that the bodies made again in order take their slots in order.
+  for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) (*it)->body_.reset();
   previous_.clear();
   bullet_.reset();
   CreateBulletWorld();

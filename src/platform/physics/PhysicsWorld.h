@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ObjectId.h"
+#include "platform/core/SlabAllocator.h"
 #include "platform/core/WorldService.h"
 #include "platform/core/math/Bounds.h"
 #include "platform/core/math/Vector3.h"
@@ -127,6 +128,7 @@ class PhysicsWorld final : public WorldService {
                         std::vector<const btCollisionObject*>& out);
 
   World& world_;
+  SlabAllocator bodySlab_;  // outlives the Bullet world and every body in it
   std::unique_ptr<Bullet> bullet_;
   Vector3 gravity_ = {0.0f, -9.81f, 0.0f};
   std::array<std::uint32_t, 32> layerMasks_;

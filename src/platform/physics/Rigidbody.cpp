@@ -21,6 +21,11 @@ Rigidbody::Rigidbody(const Rigidbody& other)
 
 Rigidbody::Rigidbody() = default;
 
+void Rigidbody::BodyDeleter::operator()(btRigidBody* body) const {
+  body->~btRigidBody();
+  slab->Deallocate(body);
+}
+
 Rigidbody::~Rigidbody() {
   if (world_) world_->Remove(*this);
 }

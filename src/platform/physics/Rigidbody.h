@@ -16,6 +16,7 @@ namespace sk {
 
 class Collider;
 class PhysicsWorld;
+class SlabAllocator;
 template <class T>
 class Reflector;
 
@@ -84,7 +85,12 @@ class Rigidbody final : public Component {
   bool isKinematic_ = false;
   PhysicsWorld* world_ = nullptr;
   std::unique_ptr<btMotionState> motionState_;
-  std::unique_ptr<btRigidBody> body_;
+  // Bullet bodies come from the physics world's slab, in the order they were made.
+  struct BodyDeleter {
+    SlabAllocator* slab;  // value-initialized (null) in an empty handle
+    void operator()(btRigidBody* body) const;
+  };
+  std::unique_ptr<btRigidBody, BodyDeleter> body_;
   std::unique_ptr<btEmptyShape> emptyShape_;
   Collider* ownCollider_ = nullptr;  // the collider whose shape the body uses, or null
   bool inWorld_ = false;

@@ -1,0 +1,48 @@
+#include "platform/core/SlabAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace sk {
+namespace {
+
+TEST(SlabAllocatorTest, SlotsMadeInTurnLieInTurnAcrossBlocksAndKeepTheirAlignment) {
+  SlabAllocator slab(40, 16, 4);  // 40 bytes round up to 48
+  ASSERT_EQ(slab.slotSize(), 48u);
+  std::vector<void*> slots;
+  for (int i = 0; i < 10; ++i) slots.push_back(slab.Allocate());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(slots[i]) % 16, 0u) << i;
+    std::memset(slots[i], static_cast<int>(i), 48);  // whole slot writable
+    if (i % 4 != 0) {
+      EXPECT_EQ(static_cast<char*>(slots[i]) - static_cast<char*>(slots[i - 1]), 48) << i;
+    }
+  }
+  EXPECT_EQ(std::set<void*>(slots.begin(), slots.end()).size(), slots.size());
+  EXPECT_EQ(slab.liveSlots(), 10u);
+  for (void* slot : slots) slab.Deallocate(slot);
+  EXPECT_EQ(slab.liveSlots(), 0u);
+}
+
+TEST(SlabAllocatorTest, FreedSlotsAreHandedOutAgainBeforeNewOnes) {
+  SlabAllocator slab(sizeof(double), alignof(double), 8);
+  void* a = slab.Allocate();
+  void* b = slab.Allocate();
+  void* c = slab.Allocate();
+  slab.Deallocate(b);
+  slab.Deallocate(a);
+  EXPECT_EQ(slab.Allocate(), a);  // last freed, first out
+  EXPECT_EQ(slab.Allocate(), b);
+  void* d = slab.Allocate();
+  EXPECT_EQ(static_cast<char*>(d) - static_cast<char*>(c), static_cast<std::ptrdiff_t>(slab.slotSize()));
+  slab.Deallocate(nullptr);  // ignored
+  for (void* slot : {a, b, c, d}) slab.Deallocate(slot);
+  EXPECT_EQ(slab.liveSlots(), 0u);
+}
+
+}  // namespace
+}  // namespace sk
