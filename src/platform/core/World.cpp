@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Prefetch.h"
+#include "platform/core/Transform.h"
 
 #include <algorithm>
 #include <cassert>
@@ -281,6 +282,10 @@ void World::RunHook(Hook hook) {
     for (std::size_t i = 0; i < bucket.size(); ++i) {
       if (i + kPrefetchAhead < bucket.size())
         if (const Component* ahead = bucket[i + kPrefetchAhead]) Prefetch(ahead, 2);
+      // Nearly every behaviour reads its transform: ask for it once the component is here.
+      if (i + kPrefetchAhead / 2 < bucket.size())
+        if (const Component* soon = bucket[i + kPrefetchAhead / 2]; soon && soon->transform_)
+          Prefetch(soon->transform_, (sizeof(Transform) + 63) / 64);
       Component* component = bucket[i];
       if (!component || !component->started_) continue;
       auto* behaviour = static_cast<Behaviour*>(component);
