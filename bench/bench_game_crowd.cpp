@@ -77,7 +77,7 @@ BENCHMARK(BM_GameCrowdFrame)
     ->Unit(benchmark::kMillisecond);
 // Half a minute of ordinary play.
 BENCHMARK(BM_GameCrowdFrame)
-    ->ArgsProduct({{100, 1000, 2000, 5000}, {10}, {0}})
+    ->ArgsProduct({{100, 1000, 2000, 5000}, {10}, {0, 1}})
     ->ArgNames({"members", "after_s", "hole_away"})
     ->Iterations(1800)
     ->Unit(benchmark::kMillisecond);
