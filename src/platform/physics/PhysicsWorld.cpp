@@ -94,7 +94,6 @@ std::uint64_t Mix(std::uint64_t h, float value) {
   return (h ^ bits) * 1099511628211ull;
 }
 
-
 }  // namespace
 
 btTransform PoseOf(const Collider& collider) {
