@@ -625,7 +625,7 @@ void PhysicsWorld::SyncScale(Collider& collider) {
 
 // A body's own object first, then (once that has arrived) its transform and Bullet body.
 void PhysicsWorld::PrefetchBodyAhead(const std::vector<Rigidbody*>& bodies, std::size_t i) {
-  if (i + kPrefetchAhead < bodies.size()) Prefetch(bodies[i + kPrefetchAhead], 2);
+  if (i + kPrefetchAhead < bodies.size()) Prefetch(bodies[i + kPrefetchAhead], (sizeof(Rigidbody) + 63) / 64);
   if (i + kPrefetchAhead / 2 < bodies.size()) {
     const Rigidbody* soon = bodies[i + kPrefetchAhead / 2];
     Prefetch(&soon->transform(), 2);
@@ -633,24 +633,44 @@ void PhysicsWorld::PrefetchBodyAhead(const std::vector<Rigidbody*>& bodies, std:
   }
 }
 
-void PhysicsWorld::SyncTransformsIn() {
+void PhysicsWorld::SyncPoseIn(Rigidbody& body) {
+  const Transform& t = body.transform();
+  if (t.ChangeVersion() == body.syncedVersion_) return;
+  body.syncedVersion_ = t.ChangeVersion();
+  if (Collider* own = body.ownCollider_) SyncScale(*own);
+  const btTransform pose = BodyPose(body);
+  btRigidBody& rb = *body.body_;
+  if (body.isKinematic_) {
+    body.motionState_->setWorldTransform(pose);
+  } else {
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.activate(true);
+  }
+}
+
+void PhysicsWorld::ApplyPendingForces(Rigidbody& body) {
+  if (body.isKinematic_) return;
+  btRigidBody& rb = *body.body_;
+  if (!(body.force_ == Vector3::Zero())) {
+    rb.applyCentralForce(ToBt(body.force_));
+    rb.activate(true);
+  }
+  if (!(body.impulse_ == Vector3::Zero())) {
+    rb.applyCentralImpulse(ToBt(body.impulse_));
+    rb.activate(true);
+  }
+  body.force_ = body.impulse_ = Vector3::Zero();
+}
+
+void PhysicsWorld::PrepareStep() {
+  // One pass over the bodies for both: a pass over thousands of them costs a cache miss each.
   // Only what is in the Bullet world: most crowd bones wait outside it while the crowd walks.
   for (std::size_t i = 0; i < simulated_.size(); ++i) {
     PrefetchBodyAhead(simulated_, i);
-    Rigidbody* body = simulated_[i];
-    const Transform& t = body->transform();
-    if (t.ChangeVersion() == body->syncedVersion_) continue;
-    body->syncedVersion_ = t.ChangeVersion();
-    if (Collider* own = body->ownCollider_) SyncScale(*own);
-    const btTransform pose = BodyPose(*body);
-    btRigidBody& rb = *body->body_;
-    if (body->isKinematic_) {
-      body->motionState_->setWorldTransform(pose);
-    } else {
-      rb.setWorldTransform(pose);
-      rb.setInterpolationWorldTransform(pose);
-      rb.activate(true);
-    }
+    Rigidbody& body = *simulated_[i];
+    SyncPoseIn(body);
+    ApplyPendingForces(body);
   }
   for (Collider* collider : followers_) {
     const Transform& t = collider->transform();
@@ -811,20 +831,7 @@ void PhysicsWorld::ForgetPairsOf(const Collider& collider) {
 void PhysicsWorld::OnPhase(FramePhase phase, World& world) {
   if (phase != FramePhase::FixedStep) return;
   Flush();
-  SyncTransformsIn();
-  for (Rigidbody* body : simulated_) {
-    if (body->isKinematic_) continue;
-    btRigidBody& rb = *body->body_;
-    if (!(body->force_ == Vector3::Zero())) {
-      rb.applyCentralForce(ToBt(body->force_));
-      rb.activate(true);
-    }
-    if (!(body->impulse_ == Vector3::Zero())) {
-      rb.applyCentralImpulse(ToBt(body->impulse_));
-      rb.activate(true);
-    }
-    body->force_ = body->impulse_ = Vector3::Zero();
-  }
+  PrepareStep();
   bullet_->world.stepSimulation(world.time().fixedDeltaTime, 0);
   ++steps_;
   SyncTransformsOut();

@@ -112,7 +112,11 @@ class PhysicsWorld final : public WorldService {
   std::pair<int, int> FilterFor(const GameObject& object, bool hasShape) const;
   void SyncScale(Collider& collider);
   void ApplyIgnores(Collider& collider, btCollisionObject* object, bool ignore);
-  void SyncTransformsIn();
+  // Moved transforms (and the followers' poses) and the forces added since the last step reach
+  // Bullet.
+  void PrepareStep();
+  void SyncPoseIn(Rigidbody& body);
+  void ApplyPendingForces(Rigidbody& body);
   static void PrefetchBodyAhead(const std::vector<Rigidbody*>& bodies, std::size_t i);
   void SyncTransformsOut();
   void CollectContacts(std::vector<Contact>& out) const;
