@@ -285,7 +285,7 @@ void World::RunHook(Hook hook) {
       // Nearly every behaviour reads its transform: ask for it once the component is here.
       if (i + kPrefetchAhead / 2 < bucket.size())
         if (const Component* soon = bucket[i + kPrefetchAhead / 2]; soon && soon->transform_)
-          Prefetch(soon->transform_, (sizeof(Transform) + 63) / 64);
+          PrefetchWhole(soon->transform_);
       Component* component = bucket[i];
       if (!component || !component->started_) continue;
       auto* behaviour = static_cast<Behaviour*>(component);

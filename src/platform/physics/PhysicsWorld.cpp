@@ -625,7 +625,7 @@ void PhysicsWorld::SyncScale(Collider& collider) {
 
 // A body's own object first, then (once that has arrived) its transform and Bullet body.
 void PhysicsWorld::PrefetchBodyAhead(const std::vector<Rigidbody*>& bodies, std::size_t i) {
-  if (i + kPrefetchAhead < bodies.size()) Prefetch(bodies[i + kPrefetchAhead], (sizeof(Rigidbody) + 63) / 64);
+  if (i + kPrefetchAhead < bodies.size()) PrefetchWhole(bodies[i + kPrefetchAhead]);
   if (i + kPrefetchAhead / 2 < bodies.size()) {
     const Rigidbody* soon = bodies[i + kPrefetchAhead / 2];
     Prefetch(&soon->transform(), 2);
