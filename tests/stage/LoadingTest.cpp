@@ -80,8 +80,10 @@ class ShippedScenes : public ::testing::Test {
   }
   // Ends with no background load running: it would read the library after it is gone.
   void TearDown() override {
-    MarkLoads();
-    RunUntilScene(1);
+    while (scenes().LoadInFlight()) {
+      world().Frame(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   void MarkLoads() { loadsBefore = scenes().LoadsCompleted(); }

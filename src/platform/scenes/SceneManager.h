@@ -42,6 +42,8 @@ class SceneManager final : public WorldService {
   // The last load that failed (the front end stops with this message); cleared by a good load.
   const std::optional<ContentError>& LastError() const { return lastError_; }
   int LoadsCompleted() const { return loadsCompleted_; }
+  // A load was asked for and has not finished yet (its parse may still be running).
+  bool LoadInFlight() const { return pending_.has_value(); }
 
   void OnPhase(FramePhase phase, World& world) override;
 

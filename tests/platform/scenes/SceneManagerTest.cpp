@@ -70,6 +70,7 @@ TEST_F(SceneManagerTest, LoadAskedDuringAFrameHappensAtItsEnd) {
   ASSERT_NE(reload, nullptr);
   reload->SetActive(true);
   world.Frame(0.016f);
+  EXPECT_FALSE(scenes.LoadInFlight()) << "the load asked for in the frame is done at its end";
   EXPECT_FALSE(oldMap) << "the old scene is gone after the frame";
   EXPECT_NE(world.Find("Map"), nullptr);
   EXPECT_EQ(scenes.LoadsCompleted(), 2);
@@ -77,7 +78,9 @@ TEST_F(SceneManagerTest, LoadAskedDuringAFrameHappensAtItsEnd) {
 
 TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndFinishes) {
   scenes.LoadScene(0);
+  EXPECT_FALSE(scenes.LoadInFlight()) << "a load outside a frame is over at once";
   auto load = scenes.LoadSceneAsync(1);
+  EXPECT_TRUE(scenes.LoadInFlight());
   float last = 0.0f;
   int frames = 0;
   // Frames are far quicker than a thread start; pace them like a real frame loop would.
@@ -92,6 +95,7 @@ TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndFinishes) {
   ASSERT_TRUE(load->isDone());
   EXPECT_FLOAT_EQ(load->progress(), 1.0f);
   EXPECT_NE(world.Find("Map"), nullptr);
+  EXPECT_FALSE(scenes.LoadInFlight());
 }
 
 TEST_F(SceneManagerTest, MissingSceneIsAnErrorNotACrash) {
@@ -99,6 +103,7 @@ TEST_F(SceneManagerTest, MissingSceneIsAnErrorNotACrash) {
   sk::LogCapture log;
   scenes.LoadScene(7);
   ASSERT_TRUE(scenes.LastError().has_value());
+  EXPECT_FALSE(scenes.LoadInFlight()) << "a failed load is over too";
   EXPECT_NE(scenes.LastError()->Message().find("build index 7"), std::string::npos);
   EXPECT_NE(world.Find("Loading"), nullptr) << "a load that cannot start leaves the scene as it was";
 }
