@@ -173,6 +173,13 @@ class UIManger : public Behaviour {
   // The catalogue entry being played, or null without a catalogue or with LevelCount outside it.
   static const Level* CurrentStage();
   void Payout(int amount);
+  // What the results multiplier works on: base × factor is multiplied, `flat` is added as it is.
+  struct MultipliedShare {
+    std::int32_t base = 0;
+    std::int32_t factor = 1;
+    std::int32_t flat = 0;
+  };
+  MultipliedShare ShareOfTheResult() const;
   void BeginBossStage();
   void ShowCountdown(float time);
 

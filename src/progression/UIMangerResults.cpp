@@ -11,6 +11,9 @@
 #include "progression/UIManger.h"
 #include "stage/LevelManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace sk {
@@ -33,7 +36,23 @@ void DisableOn(const Ref<GameObject>& object) {
 
 bool BonusStage(const Level* stage) { return stage && stage->type != Level::LevelType::normal; }
 
+std::int32_t Saturated(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
 }  // namespace
+
+UIManger::MultipliedShare UIManger::ShareOfTheResult() const {
+  // A bonus stage multiplies its whole money; a normal stage only the share per percent, so the
+  // flat reward for the kill is what the plain button pays beyond that share.
+  if (BonusStage(CurrentStage())) return {trueMoney, 1, 0};
+  const LevelManager* stages = LevelManager::instance.Get();
+  const EnemyStats* boss = stages ? stages->bossStats.Get() : nullptr;
+  const std::int32_t perPercent = boss ? boss->_rewardGold : 0;
+  const std::int32_t percent = stages ? stages->percent : 0;
+  const std::int64_t share = static_cast<std::int64_t>(perPercent) * percent;
+  return {perPercent, percent, Saturated(static_cast<std::int64_t>(trueMoney) - share)};
+}
 
 void UIManger::BossDead(int percent, int totalMoney, int gem) {
   if (Text* label = _percent.Get()) label->text = std::to_string(percent) + " %";
@@ -41,6 +60,12 @@ void UIManger::BossDead(int percent, int totalMoney, int gem) {
   gems = gem;
   if (Text* label = _totalMoney.Get()) label->text = "+" + std::to_string(totalMoney);
   trueMoney = totalMoney;
+  // Until the pointer is read the video offers what declining pays; with nothing to multiply
+  // there is no video to offer.
+  multipledMoney = totalMoney;
+  const MultipliedShare share = ShareOfTheResult();
+  if (GameObject* offer = btnMulti.Get())
+    offer->SetActive(static_cast<std::int64_t>(share.base) * share.factor > 0);
 }
 
 void UIManger::CheckLevel() {
@@ -59,22 +84,17 @@ void UIManger::CloseNewPopup() {
 }
 
 void UIManger::pointerMultipleMoney() {
-  const LevelManager* stages = LevelManager::instance.Get();
-  if (!stages) return;
-  std::int32_t base = trueMoney;
-  std::int32_t factor = 1;
-  if (!BonusStage(CurrentStage())) {
-    // The flat reward for the kill is not multiplied, only the share per percent.
-    const EnemyStats* boss = stages->bossStats.Get();
-    base = boss ? boss->_rewardGold : 0;
-    factor = stages->percent;
-  }
+  if (!LevelManager::instance) return;
+  const MultipliedShare share = ShareOfTheResult();
   // Without the pointer, or past its far end, the last value stands.
   const PointerOnEnable* pointer = PointerOnEnable::instance.Get();
   const float p = pointer ? pointer->poninting : -180.0f;
   if (p >= -90.0f) {
     const float m = p >= 32.0f ? 1.5f : p >= -30.0f ? 2.0f : p >= -70.0f ? 2.5f : 3.0f;
-    multipledMoney = static_cast<std::int32_t>(static_cast<float>(factor) * (static_cast<float>(base) * m));
+    const float multiplied = static_cast<float>(share.factor) * (static_cast<float>(share.base) * m);
+    // Watching never pays less than declining, also where the float product rounds down.
+    const std::int64_t total = share.flat + static_cast<std::int64_t>(std::clamp(multiplied, 0.0f, 4.0e9f));
+    multipledMoney = std::max(Saturated(total), trueMoney);
   }
   if (Text* label = _multipleMoney.Get()) label->text = FormatBalance(multipledMoney);
 }

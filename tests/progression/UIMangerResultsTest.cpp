@@ -73,12 +73,12 @@ TEST_F(UIMangerResultsTest, TwoWatchedVideosForTheMultiplierPayOnce) {
   sdk->Answer(0, Vx::AdState::SUCC);
   sdk->Answer(1, Vx::AdState::SUCC);
   Seconds(0.2f);
-  EXPECT_EQ(ui->multipledMoney, 600) << "100 % × 3 × 2, the kill reward not multiplied";
-  EXPECT_EQ(ui->_money, 600);
+  EXPECT_EQ(ui->multipledMoney, 650) << "100 % × 3 × 2, and the kill reward of 50 once";
+  EXPECT_EQ(ui->_money, 650);
   EXPECT_EQ(Coins(), 1);
-  EXPECT_EQ(StoredKeys::Money.Get(store()), 600);
+  EXPECT_EQ(StoredKeys::Money.Get(store()), 650);
   ui->stopPointing(false);
-  EXPECT_EQ(ui->_money, 600);
+  EXPECT_EQ(ui->_money, 650);
 }
 
 TEST_F(UIMangerResultsTest, ThePointerPicksTheMultiplier) {
@@ -89,10 +89,10 @@ TEST_F(UIMangerResultsTest, ThePointerPicksTheMultiplier) {
   };
   ShowResults(100);
   pointer->SetEnabled(false);  // held still, so that the angle is the test's
-  for (const Case c : {Case{40.0f, 450, "450"}, Case{32.0f, 450, "450"}, Case{31.9f, 600, "600"}, Case{0.0f, 600, "600"},
-                       Case{-30.0f, 600, "600"}, Case{-30.1f, 750, "750"}, Case{-50.0f, 750, "750"},
-                       Case{-70.0f, 750, "750"}, Case{-80.0f, 900, "900"}, Case{-90.0f, 900, "900"},
-                       Case{-95.0f, 900, "900"}, Case{40.0f, 450, "450"}, Case{-95.0f, 450, "450"}}) {
+  for (const Case c : {Case{40.0f, 500, "500"}, Case{32.0f, 500, "500"}, Case{31.9f, 650, "650"}, Case{0.0f, 650, "650"},
+                       Case{-30.0f, 650, "650"}, Case{-30.1f, 800, "800"}, Case{-50.0f, 800, "800"},
+                       Case{-70.0f, 800, "800"}, Case{-80.0f, 950, "950"}, Case{-90.0f, 950, "950"},
+                       Case{-95.0f, 950, "950"}, Case{40.0f, 500, "500"}, Case{-95.0f, 500, "500"}}) {
     pointer->poninting = c.angle;
     Frames(1);
     EXPECT_EQ(ui->multipledMoney, c.money) << c.angle;
@@ -110,6 +110,55 @@ TEST_F(UIMangerResultsTest, OnABonusStageTheWholeMoneyIsMultiplied) {
   Frames(1);
   EXPECT_EQ(ui->multipledMoney, 1851);
   EXPECT_EQ(ui->_multipleMoney->text, "1.85K");
+}
+
+// Whatever the result and wherever the pointer stands, the video pays at least what declining
+// pays, and it is offered only where it pays more.
+TEST_F(UIMangerResultsTest, TheVideoNeverPaysLessThanDecliningAndIsOfferedOnlyForMore) {
+  struct Case {
+    const char* name;
+    int stage;
+    int percent;
+    int rewardGold;
+    int rewardKill;
+    int plain;      // what BossDead is given
+    int atFactor2;  // the video's money with the pointer on x2
+    bool offered;
+  };
+  const Case cases[] = {
+      // The shipped second stage: 100 % × 3 + 150 plain; x1.5 used to pay 450 against 450 + 150.
+      {"boss defeated", kNormal, 100, 3, 150, 450, 750, true},
+      {"boss defeated, big kill reward", kNormal, 100, 1, 1000, 1100, 1200, true},
+      {"boss alive", kNormal, 40, 3, 150, 120, 240, true},
+      {"boss untouched", kNormal, 0, 3, 150, 0, 0, false},
+      {"freeze map swallowed", kFreeze, 60, 4, 250, 490, 980, true},
+      {"money stage with money", kMoney, 0, 3, 150, 37, 74, true},
+      {"money stage with nothing", kMoney, 0, 3, 150, 0, 0, false},
+      {"near the top of the balance", kNormal, 100, 20'000'000, 500, 2'000'000'500, 2'147'483'647, true},
+  };
+  pointer->SetEnabled(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stages->LevelCount = c.stage;
+    stages->percent = c.percent;
+    boss->_rewardGold = c.rewardGold;
+    boss->_rewardKill = c.rewardKill;
+    pointer->poninting = -180.0f;  // past the far end: nothing read yet
+    ui->BossDead(c.percent, c.plain, 0);
+    ui->Reward->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(ui->multipledMoney, c.plain) << "before the pointer is read";
+    for (const float angle : {90.0f, 32.0f, 0.0f, -50.0f, -90.0f}) {
+      pointer->poninting = angle;
+      Frames(1);
+      EXPECT_GE(ui->multipledMoney, c.plain) << angle;
+    }
+    pointer->poninting = 0.0f;
+    Frames(1);
+    EXPECT_EQ(ui->multipledMoney, c.atFactor2);
+    EXPECT_EQ(ui->btnMulti->activeSelf(), c.offered);
+    ui->Reward->SetActive(false);
+  }
 }
 
 struct ClearCase {
