@@ -1,5 +1,6 @@
 #include "hole/HoleControls.h"
 
+#include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -78,6 +79,23 @@ void HoleControls::FixedUpdate() {
       centringStill_ = still;
     }
   }
+  KeepOnGround(body);
+}
+
+void HoleControls::KeepOnGround(Rigidbody* body) {
+  const HoleModifier* cut = gameObject().GetComponent<HoleModifier>();
+  const std::optional<Rect> area = cut ? cut->CentreArea() : std::nullopt;
+  if (!area) return;
+  Transform& hole = transform();
+  const Vector3 at = hole.position();
+  const Vector3 inside{Clamp(at.x, area->XMin(), area->XMax()), at.y, Clamp(at.z, area->YMin(), area->YMax())};
+  if (inside.x != at.x || inside.z != at.z) hole.SetPosition(inside);
+  const float dt = worldTime().deltaTime;
+  if (!body || !(dt > 0.0f)) return;
+  const Vector3 velocity = body->velocity();
+  const float vx = Clamp(velocity.x, (area->XMin() - inside.x) / dt, (area->XMax() - inside.x) / dt);
+  const float vz = Clamp(velocity.z, (area->YMin() - inside.z) / dt, (area->YMax() - inside.z) / dt);
+  if (vx != velocity.x || vz != velocity.z) body->SetVelocity({vx, velocity.y, vz});
 }
 
 void HoleControls::OnJoystickDown() {

@@ -11,7 +11,8 @@ namespace sk {
 
 // Steers the hole's body with the joystick once per physics step: freely in the crowd phase,
 // sideways within a narrow band while the boss stage releases the swallowed crowd, then back to
-// the centre line. The joystick's first press of a match also starts the match clock.
+// the centre line; in every phase the whole opening stays on the ground. The joystick's first
+// press of a match also starts the match clock.
 class HoleControls : public Behaviour {
  public:
   Ref<Rigidbody> _rb;
@@ -31,6 +32,11 @@ class HoleControls : public Behaviour {
   static void Reflect(Reflector<HoleControls>& r);
 
  private:
+  // Past the ground's edge there is nothing to swallow and nothing to stand on: the hole is held
+  // where the whole opening stays on the ground, and its velocity is cut so that the coming
+  // physics step cannot carry it over either.
+  void KeepOnGround(Rigidbody* body);
+
   TweenId centring_;             // the back-to-centre tween started last
   bool centringStill_ = false;   // ... at the centre line, with the body still sideways
 };

@@ -10,6 +10,7 @@
 #include "progression/UIManger.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sk {
 
@@ -82,6 +83,39 @@ void HoleModifier::MakeHole3D() {
   GenaratedMesh = mesh;
   cut->SetSharedMesh(std::move(mesh), &dropped);
   ++rebuilds_;
+}
+
+float HoleModifier::OpeningRadius() const {
+  const Polygon2D* outline = _2DHole.Get();
+  if (!outline || outline->paths().empty()) return 0.0f;
+  float reach = 0.0f;
+  for (const Vector2& point : outline->paths()[0]) reach = std::max(reach, point.Magnitude());
+  const Vector3 scale = transform().localScale();
+  return reach * std::max(std::fabs(scale.x), std::fabs(scale.y)) * std::fabs(initialScale);
+}
+
+std::optional<Rect> HoleModifier::CentreArea() const {
+  const Polygon2D* ground = _2DGround.Get();
+  if (!ground || ground->paths().empty() || ground->paths()[0].empty()) return std::nullopt;
+  // The outline's 2D (x, y) is the ground plane's (x, z), as the cut lays it (MakeHole3D).
+  Vector2 lo = ground->paths()[0][0], hi = lo;
+  for (const Vector2& point : ground->paths()[0]) {
+    lo = {std::min(lo.x, point.x), std::min(lo.y, point.y)};
+    hi = {std::max(hi.x, point.x), std::max(hi.y, point.y)};
+  }
+  if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return std::nullopt;
+  const float r = OpeningRadius();
+  const auto shrink = [r](float& a, float& b) {
+    if (b - a >= 2.0f * r) {
+      a += r;
+      b -= r;
+    } else {
+      a = b = (a + b) * 0.5f;
+    }
+  };
+  shrink(lo.x, hi.x);
+  shrink(lo.y, hi.y);
+  return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
 }
 
 void HoleModifier::OnTriggerEnter(Collider& other) {

@@ -4,8 +4,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Ref.h"
+#include "platform/core/math/Rect.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Polygon2D.h"
+
+#include <optional>
 
 namespace sk {
 
@@ -31,6 +34,14 @@ class HoleModifier : public Behaviour {
 
   void MakeHole2D();
   void MakeHole3D();
+
+  // The opening's radius at the hole's present scale: the outline's farthest point, scaled as
+  // the cut scales it.
+  float OpeningRadius() const;
+  // Where the hole's centre may go so that the whole opening stays on the ground: the ground
+  // outline's bounds on the ground plane (x, z) shrunk by the opening's radius; a ground
+  // narrower than the opening leaves only its middle. Nothing without a usable ground outline.
+  std::optional<Rect> CentreArea() const;
 
   int RebuildCount() const { return rebuilds_; }
 

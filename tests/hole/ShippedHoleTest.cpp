@@ -3,17 +3,23 @@
 #include "crowd/Stats.h"
 #include "hole/CameraFollow.h"
 #include "hole/HoleControls.h"
+#include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/input/DynamicJoystick.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Polygon2D.h"
 #include "platform/physics/Rigidbody.h"
+#include "progression/StoredKeys.h"
 #include "progression/UIManger.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace sk {
@@ -140,6 +146,94 @@ TEST_F(ShippedHoleTest, EnablingAViewMakesItTheShownOne) {
     EXPECT_EQ(Live(), view.Get()) << view->gameObject().name();
   }
   EXPECT_EQ(follow->BossLanding.Get(), follow->BossSceneHighCam.Get());
+}
+
+// A thumb held on the shipped joystick, pushing the hole one way for as long as the run lasts.
+class HeldThumb {
+ public:
+  HeldThumb(World& world, Vector2 direction) : input_(world.Service<Input>()) {
+    input_.PointerDown(kAnchor);
+    const DynamicJoystick* joystick = world.FindObjectOfType<DynamicJoystick>();
+    const float reach = joystick ? joystick->handleRange : 150.0f;
+    input_.PointerMove(kAnchor + direction * (reach * 0.95f / direction.Magnitude()));
+  }
+  ~HeldThumb() { input_.PointerUp(); }
+
+ private:
+  static constexpr Vector2 kAnchor{540.0f, 700.0f};
+  Input& input_;
+};
+
+// The ground outline's bounds on the ground plane (2D y is world z).
+Rect GroundBounds(const Polygon2D& ground) {
+  const std::vector<Vector2> outline = ground.GetPath(0);
+  Vector2 lo = outline.at(0), hi = lo;
+  for (const Vector2& p : outline) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
+}
+
+// How far the opening cut into the ground reaches past the ground's outline, in metres: 0 while
+// all of it is on the ground.
+float PastTheEdge(const Polygon2D& ground) {
+  const Rect bounds = GroundBounds(ground);
+  float past = 0.0f;
+  for (const Vector2& p : ground.GetPath(1))
+    past = std::max({past, bounds.XMin() - p.x, p.x - bounds.XMax(), bounds.YMin() - p.y, p.y - bounds.YMax()});
+  return past;
+}
+
+struct EdgeCase {
+  const char* name;
+  int stage;  // 1 normal, 3 freeze, 5 money
+  Vector2 push;
+  float holeScale;  // 0: as the stage starts
+};
+
+// Pushed against the ground's edge for longer than it takes to cross the map, on every stage kind
+// and fully grown, the hole stops with its whole opening on the ground, at the edge it was pushed to.
+TEST(ShippedHoleOnTheGround, ThePushedHoleStopsWithItsWholeOpeningOnTheGround) {
+  const EdgeCase cases[] = {
+      {"normal, left", 1, {-1.0f, 0.0f}, 0.0f},        {"normal, right", 1, {1.0f, 0.0f}, 0.0f},
+      {"normal, forward", 1, {0.0f, 1.0f}, 0.0f},      {"normal, back", 1, {0.0f, -1.0f}, 0.0f},
+      {"freeze, left", 3, {-1.0f, 0.0f}, 0.0f},        {"freeze, forward", 3, {0.0f, 1.0f}, 0.0f},
+      {"money, right", 5, {1.0f, 0.0f}, 0.0f},         {"money, back", 5, {0.0f, -1.0f}, 0.0f},
+      {"normal, grown, corner", 1, {1.0f, 1.0f}, 4.0f}, {"money, grown, corner", 5, {-1.0f, -1.0f}, 4.0f},
+  };
+  Log::SetInfoEnabled(false);
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::GameTestWorld game;
+    StoredKeys::Level.Set(game.store(), c.stage);
+    ASSERT_TRUE(game.LoadShippedGame());
+    World& world = game.world();
+    world.Frame(0.02f);
+    GameObject* hole = world.Find("Hole");
+    const HoleModifier* cut = HoleModifier::instance.Get();
+    ASSERT_TRUE(hole && cut && cut->_2DGround);
+    if (c.holeScale > 0.0f) hole->transform().SetLocalScale(Vector3::One() * c.holeScale);
+
+    HeldThumb thumb(world, c.push);
+    float worst = 0.0f;
+    for (int frame = 0; frame < 25 * 50; ++frame) {
+      world.Frame(0.02f);
+      worst = std::max(worst, PastTheEdge(*cut->_2DGround));
+    }
+    EXPECT_LE(worst, 1e-3f) << "metres of the opening past the ground's edge";
+    // It went all the way, up to the edge it was pushed at.
+    const Vector3 at = hole->transform().position();
+    const Rect bounds = GroundBounds(*cut->_2DGround);
+    const float radius = cut->OpeningRadius();
+    if (c.push.x != 0.0f) {
+      EXPECT_NEAR(at.x, c.push.x > 0.0f ? bounds.XMax() - radius : bounds.XMin() + radius, 0.02f);
+    }
+    if (c.push.y != 0.0f) {
+      EXPECT_NEAR(at.z, c.push.y > 0.0f ? bounds.YMax() - radius : bounds.YMin() + radius, 0.02f);
+    }
+  }
+  Log::SetInfoEnabled(true);
 }
 
 }  // namespace
