@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "progression/UIManger.h"
 
+#include "../tests/TempDir.h"
 #include "BenchCrowd.h"
 
 #include <benchmark/benchmark.h>
@@ -19,9 +20,7 @@ namespace {
 
 using namespace sk;
 
-app::GameSession::Config Config(const char* name) {
-  const auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
+app::GameSession::Config Config(const test::TempDir& dir) {
   app::GameSession::Config config;
   config.storePath = dir / "settings.db";
   config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
@@ -35,17 +34,18 @@ desktop::DesktopRun Run() {
   return run;
 }
 
-std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const char* name) {
+// The app keeps its store in `dir`: keep the folder until the app is gone.
+std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const test::TempDir& dir) {
   Log::SetInfoEnabled(false);
-  desktop::DesktopApp::OpenResult opened = desktop::DesktopApp::Open(Config(name), Run());
+  desktop::DesktopApp::OpenResult opened = desktop::DesktopApp::Open(Config(dir), Run());
   if (!opened.app) state.SkipWithError(opened.error.c_str());
   return std::move(opened.app);
 }
 
 // The game with state.range(0) crowd members added and the match begun by a tap, so that the
 // HUD is the one of play (clock, bars, counters); a second in, everyone is on a first walk.
-std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, const char* name) {
-  auto app = Open(state, name);
+std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, const test::TempDir& dir) {
+  auto app = Open(state, dir);
   if (!app) return nullptr;
   if (!SpawnBenchCrowd(app->world(), static_cast<int>(state.range(0)), {"Stroller", "Jogger", "Runner", "Sprinter", "Brute"})) {
     state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
@@ -65,7 +65,8 @@ std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, cons
 }
 
 void BM_DesktopFrame(benchmark::State& state) {
-  auto app = OpenWithCrowd(state, "sinkhole-bench-desktop-frame");
+  const test::TempDir dir{"bench-desktop-frame"};
+  auto app = OpenWithCrowd(state, dir);
   if (!app) return;
   for (auto _ : state) app->Step(app::GameSession::kFrameSeconds);
   state.counters["drawn"] = static_cast<double>(state.range(0));
@@ -75,7 +76,8 @@ BENCHMARK(BM_DesktopFrame)->Arg(300)->Arg(1000)->ArgName("members")->Iterations(
 // The same frame's game step alone (physics, crowd, UI logic), without drawing: the frame above
 // less this is what the picture costs.
 void BM_DesktopGameStep(benchmark::State& state) {
-  auto app = OpenWithCrowd(state, "sinkhole-bench-desktop-step");
+  const test::TempDir dir{"bench-desktop-step"};
+  auto app = OpenWithCrowd(state, dir);
   if (!app) return;
   for (auto _ : state) app->world().Frame(app::GameSession::kFrameSeconds);
 }
@@ -83,7 +85,8 @@ BENCHMARK(BM_DesktopGameStep)->Arg(300)->Arg(1000)->ArgName("members")->Iteratio
 
 // Reading the scene for drawing, without GL: what the frame pays on the CPU for the picture.
 void BM_SceneCollect(benchmark::State& state) {
-  auto app = OpenWithCrowd(state, "sinkhole-bench-desktop-collect");
+  const test::TempDir dir{"bench-desktop-collect"};
+  auto app = OpenWithCrowd(state, dir);
   if (!app) return;
   desktop::SceneSnapshot snapshot;
   float t = 0.0f;
@@ -97,7 +100,8 @@ BENCHMARK(BM_SceneCollect)->Arg(300)->Arg(1000)->ArgName("members")->Unit(benchm
 // From nothing to the first frame on screen: window, GL, content, scene, sound, first draw.
 void BM_StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    auto app = Open(state, "sinkhole-bench-desktop-startup");
+    const test::TempDir dir{"bench-desktop-startup"};  // a first launch every time
+    auto app = Open(state, dir);
     if (!app) return;
     app->Step(app::GameSession::kFrameSeconds);
     state.PauseTiming();

@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "stage/LevelManager.h"
 
+#include "../tests/TempDir.h"
 #include "BenchCrowd.h"
 #include "BenchSupport.h"
 
@@ -33,8 +34,7 @@ int MeasuredFrames() {
 
 void BM_GameCrowdFrame(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
-  const auto dir = std::filesystem::temp_directory_path() / "sinkhole-bench-game-crowd";
-  std::filesystem::remove_all(dir);
+  const test::TempDir dir{"bench-game-crowd"};
   Log::SetInfoEnabled(false);
   app::GameSession::Config config;
   config.storePath = dir / "settings.db";

@@ -10,6 +10,8 @@
 #include "platform/tween/Tweens.h"
 #include "progression/UIManger.h"
 
+#include "../tests/TempDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,10 +23,8 @@ namespace {
 
 using namespace sk;
 
-std::unique_ptr<app::GameSession> StartAt(int stage, const char* name, benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+// The session keeps its store in `dir`: keep the folder until the session is gone.
+std::unique_ptr<app::GameSession> StartAt(int stage, const test::TempDir& dir, benchmark::State& state) {
   Log::SetInfoEnabled(false);
   {
     auto store = SettingsStore::Open(dir / "settings.db", {});
@@ -49,7 +49,8 @@ std::unique_ptr<app::GameSession> StartAt(int stage, const char* name, benchmark
 // Simulated time over wall time for one match of stage 1 (normal), replayed from the same store
 // each iteration: the results of a lost fight keep the stage, a won one is set back.
 void BM_NormalMatchHeadless(benchmark::State& state) {
-  auto session = StartAt(1, "sinkhole-bench-match", state);
+  const test::TempDir dir{"bench-match"};
+  auto session = StartAt(1, dir, state);
   if (!session) return;
   World& world = session->world();
   double simulated = 0.0, wall = 0.0;
@@ -86,7 +87,8 @@ BENCHMARK(BM_NormalMatchHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The HUD's per-frame step with the countdown running: every text rebuilt, a new boss-bar tween.
 void BM_HudStep(benchmark::State& state) {
-  auto session = StartAt(1, "sinkhole-bench-hud", state);
+  const test::TempDir dir{"bench-hud"};
+  auto session = StartAt(1, dir, state);
   if (!session) return;
   session->Frame(app::GameSession::kFrameSeconds);
   UIManger* ui = UIManger::instance.Get();

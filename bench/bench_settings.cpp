@@ -1,5 +1,7 @@
 #include "platform/storage/SettingsStore.h"
 
+#include "../tests/TempDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,11 +18,6 @@ namespace fs = std::filesystem;
 struct BenchStore {
     BenchStore()
     {
-        std::string pattern = (fs::temp_directory_path() / "sinkhole-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::abort();
-        }
-        dir = pattern;
         sk::SettingsStore::OpenResult result = sk::SettingsStore::Open(dir / "settings.db");
         if (!result) {
             std::abort();
@@ -33,11 +30,9 @@ struct BenchStore {
     ~BenchStore()
     {
         store.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
-    fs::path dir;
+    sk::test::TempDir dir{"bench-settings"};
     std::unique_ptr<sk::SettingsStore> store;
 };
 

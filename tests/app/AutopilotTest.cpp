@@ -1,3 +1,4 @@
+#include "../TempDir.h"
 #include "RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,8 @@
 
 namespace {
 
-std::string RunAutopilot(const std::string& name, int seed) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-autopilot-" + name);
-  std::filesystem::remove_all(dir);
+std::string RunAutopilot(int seed) {
+  const sk::test::TempDir dir{"autopilot"};
   const std::string command = std::string(SINKHOLE_BINARY) + " --headless --autopilot --seed " +
                               std::to_string(seed) + " --store " + (dir / "settings.db").string();
   return sk::test::RunCommand(command).output;
@@ -22,8 +22,8 @@ std::string Capture(const std::string& text, const std::string& pattern) {
 }
 
 TEST(Autopilot, PlaysTheCrowdPhaseAndTheSameSeedGivesTheSameRun) {
-  const std::string first = RunAutopilot("first", 11);
-  const std::string second = RunAutopilot("second", 11);
+  const std::string first = RunAutopilot(11);
+  const std::string second = RunAutopilot(11);
   const std::string swallowed = Capture(first, R"(swallowed (\d+) crowd members \((\d+) in the swallowed list\))");
   ASSERT_FALSE(swallowed.empty()) << first;
   EXPECT_GT(std::stoi(swallowed), 0) << first;

@@ -1,5 +1,6 @@
 // Whole matches played by the match pilot on the shipped content, in process and through the
 // command line.
+#include "../TempDir.h"
 #include "RunCommand.h"
 
 #include "app/GameSession.h"
@@ -22,13 +23,6 @@
 namespace {
 
 using namespace sk;
-
-std::filesystem::path FreshDir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-match-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 // A game session on the shipped content over the store in `dir`; the error says why not.
 std::variant<std::unique_ptr<app::GameSession>, std::string> StartIn(const std::filesystem::path& dir,
@@ -83,14 +77,14 @@ class NormalMatch : public testing::TestWithParam<MatchCase> {};
 TEST_P(NormalMatch, EndsWithTheResultStoredAndTheGameSceneLoadedAgain) {
   const MatchCase& c = GetParam();
   Log::SetInfoEnabled(false);
-  const auto dir = FreshDir(c.name);
+  const test::TempDir dir{std::string("match-") + c.name};
   {
     auto store = SettingsStore::Open(dir / "settings.db", {});
     ASSERT_TRUE(store) << store.error;
     StoredKeys::Level.Set(*store.store, 1);
     StoredKeys::LvlSize.Set(*store.store, 3);  // a stage upgrade, deleted only when the stage is cleared
   }
-  auto started = StartIn(dir, c.ads);
+  auto started = StartIn(dir.path(), c.ads);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
   app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
 
@@ -129,8 +123,8 @@ class FirstStageMatch : public testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(FirstStageMatch, EndsWithEveryMemberSwallowed) {
   Log::SetInfoEnabled(false);
-  const auto dir = FreshDir("first-stage-" + std::to_string(GetParam()));
-  auto started = StartIn(dir, Vx::DesktopSdkPolicy::AlwaysReward, GetParam());
+  const test::TempDir dir{"match-first-stage-" + std::to_string(GetParam())};
+  auto started = StartIn(dir.path(), Vx::DesktopSdkPolicy::AlwaysReward, GetParam());
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
   app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
   ASSERT_EQ(LevelManager::instance->LevelCount, 0);
@@ -152,13 +146,13 @@ class BonusStageMatch : public testing::TestWithParam<BonusCase> {};
 
 TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
   Log::SetInfoEnabled(false);
-  const auto dir = FreshDir("bonus-" + std::to_string(GetParam().stage));
+  const test::TempDir dir{"match-bonus-" + std::to_string(GetParam().stage)};
   {
     auto store = SettingsStore::Open(dir / "settings.db", {});
     ASSERT_TRUE(store) << store.error;
     StoredKeys::Level.Set(*store.store, GetParam().stage);
   }
-  auto started = StartIn(dir, Vx::DesktopSdkPolicy::AlwaysReward);
+  auto started = StartIn(dir.path(), Vx::DesktopSdkPolicy::AlwaysReward);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
   app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
   World& world = session.world();
@@ -185,8 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Stages, BonusStageMatch, testing::Values(BonusCase{3, 0
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
 // stage; the same seed plays the same matches.
 TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
+  const test::TempDir firstDir{"match-twelve"}, againDir{"match-twelve"};
   const test::Outcome firstRun =
-      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (FreshDir("twelve-a") / "s.db").string());
+      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (firstDir / "s.db").string());
   const std::string& first = firstRun.output;
   ASSERT_EQ(firstRun.exitCode, 0) << first;
   EXPECT_NE(first.find("match 12: stage "), std::string::npos) << first;
@@ -194,7 +189,7 @@ TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
   EXPECT_NE(first.find("stored keys: "), std::string::npos) << first;
 
   const test::Outcome againRun =
-      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (FreshDir("twelve-b") / "s.db").string());
+      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (againDir / "s.db").string());
   const std::string& again = againRun.output;
   ASSERT_EQ(againRun.exitCode, 0) << again;
   const auto matches = [](const std::string& out) { return out.substr(out.find("match 1:")); };

@@ -1,3 +1,4 @@
+#include "../TempDir.h"
 #include "RunCommand.h"
 
 #include "app/CommandLine.h"
@@ -12,12 +13,7 @@ namespace {
 
 using sk::test::Outcome;
 using sk::test::RunSinkhole;
-
-std::filesystem::path TempStore(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-runner-" + name);
-  std::filesystem::remove_all(dir);
-  return dir / "settings.db";
-}
+using sk::test::TempDir;
 
 TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
   auto ok = sk::app::ParseCommandLine({"--headless", "--frames", "30", "--seed", "7", "--store", "/tmp/x.db"});
@@ -74,22 +70,21 @@ TEST(Runner, HelpVersionAndBadFlags) {
 }
 
 TEST(Runner, HeadlessRunPicksTheStageAndSpawnsIt) {
-  const auto store = TempStore("fresh");
+  const TempDir dir{"runner"};
+  const auto store = dir / "not-yet" / "settings.db";
   const Outcome run = RunSinkhole("--headless --frames 30 --seed 3 --store " + store.string());
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("stage 0 of"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("boss '"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("ran 30 frames"), std::string::npos) << run.output;
-  EXPECT_TRUE(std::filesystem::exists(store)) << "the store is made on first launch";
+  EXPECT_TRUE(std::filesystem::exists(store)) << "the store and its folder are made on first launch";
 }
 
 TEST(Runner, BrokenContentStopsWithTheFileAndAnExitCode) {
-  const auto dir = std::filesystem::temp_directory_path() / "sinkhole-runner-broken";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const TempDir dir{"runner-broken"}, storeDir{"runner-store"};
   { std::FILE* f = std::fopen((dir / "scenes.json").c_str(), "w"); std::fputs("{\"scenes\": [", f); std::fclose(f); }
-  const Outcome run = RunSinkhole("--headless --frames 1 --content " + dir.string() + " --store " +
-                              TempStore("broken-content-store").string());
+  const Outcome run = RunSinkhole("--headless --frames 1 --content " + dir.path().string() + " --store " +
+                              (storeDir / "settings.db").string());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("scenes.json: /: expected valid JSON"), std::string::npos) << run.output;
 }

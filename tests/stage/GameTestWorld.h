@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../TempDir.h"
 #include "game/RegisterGameTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/content/ContentLibrary.h"
@@ -11,12 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
-#include <string>
-
-#include <unistd.h>
 
 namespace sk::test {
 
@@ -25,10 +21,6 @@ namespace sk::test {
 class GameTestWorld {
  public:
   GameTestWorld() {
-    static std::atomic<int> counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sinkhole-stage-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
     RegisterEngineTypes(registry_);
     RegisterGameTypes(registry_);
     world_ = std::make_unique<World>();
@@ -37,10 +29,7 @@ class GameTestWorld {
     EXPECT_TRUE(opened) << opened.error;
     world_->Service<Settings>().Attach(std::move(opened.store));
   }
-  ~GameTestWorld() {
-    world_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  ~GameTestWorld() { world_.reset(); }
   GameTestWorld(const GameTestWorld&) = delete;
   GameTestWorld& operator=(const GameTestWorld&) = delete;
 
@@ -57,7 +46,7 @@ class GameTestWorld {
   }
 
  private:
-  std::filesystem::path dir_;
+  TempDir dir_{"stage-test"};
   TypeRegistry registry_;
   std::unique_ptr<World> world_;
 };

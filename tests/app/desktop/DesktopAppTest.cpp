@@ -2,6 +2,8 @@
 // read back from the framebuffer the way the screenshot flag reads it.
 #include "app/desktop/DesktopApp.h"
 
+#include "../../TempDir.h"
+
 #include "platform/core/Log.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
@@ -29,13 +31,8 @@ namespace {
 class DesktopAppTest : public ::testing::Test {
  protected:
   void Open(bool debugKeys = false) {
-    // One folder per test: ctest runs the tests of this suite side by side.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     (std::string("sinkhole-desktop-app-test-") +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
     app::GameSession::Config config;
-    config.storePath = dir / "settings.db";
+    config.storePath = dir_ / "settings.db";
     config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
     DesktopRun run;
     run.frames = 1;  // a fixed-length run: no pause when the window has no focus
@@ -65,6 +62,7 @@ class DesktopAppTest : public ::testing::Test {
   // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
   __lsan::ScopedDisabler driverAllocations_;
 #endif
+  sk::test::TempDir dir_{"desktop-app"};
   std::unique_ptr<DesktopApp> app_;
 };
 

@@ -1,5 +1,6 @@
 // The built program in a window on a virtual X server (xvfb-run), drawn by Mesa's software
 // renderer, with the sound device forced.
+#include "../../TempDir.h"
 #include "../RunCommand.h"
 #include "app/desktop/Screenshot.h"
 
@@ -14,15 +15,9 @@ namespace {
 
 using sk::test::Outcome;
 using sk::test::RunCommand;
+using sk::test::TempDir;
 
 bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-std::filesystem::path TempDir(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("sinkhole-window-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 // The program in a window of its own X server. Mesa's leak reports on exit are not ours
 // (ASan only; see the report of this change).
@@ -47,7 +42,7 @@ bool FigurePixel(const std::uint8_t* p) {
 
 TEST(DesktopWindow, CrowdPhaseScreenshotShowsTheOpeningAndTheCrowdAroundIt) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
-  const auto dir = TempDir("crowd");
+  const TempDir dir{"window-crowd"};
   const auto png = dir / "crowd.png";
   // A few seconds in, the pilot has drawn the hole to the crowd and the first members tumble in.
   const Outcome run = RunInWindow("dummy", "--frames 262 --autopilot --seed 1 --screenshot " + png.string() +
@@ -100,7 +95,7 @@ TEST(DesktopWindow, OpensAndClosesCleanlyWithOrWithoutASoundDevice) {
   const Case cases[] = {{"dummy", 0}, {"no_such_device", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.driver);
-    const auto dir = TempDir(std::string("audio-") + c.driver);
+    const TempDir dir{std::string("window-audio-") + c.driver};
     const Outcome run = RunInWindow(c.driver, "--frames 20 --store " + (dir / "store.db").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(Count(run.output, "without sound"), c.silentLines) << run.output;
@@ -110,7 +105,7 @@ TEST(DesktopWindow, OpensAndClosesCleanlyWithOrWithoutASoundDevice) {
 }
 
 TEST(DesktopWindow, WithoutADisplayTheRunFallsBackToHeadlessAutoplay) {
-  const auto dir = TempDir("nodisplay");
+  const TempDir dir{"window-nodisplay"};
   const Outcome run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SINKHOLE_BINARY) +
                           " --frames 30 --store " + (dir / "store.db").string());
   EXPECT_EQ(run.exitCode, 0) << run.output;

@@ -2,17 +2,15 @@
 #include "app/desktop/ui/SpriteAtlas.h"
 #include "app/desktop/ui/Utf8.h"
 
+#include "../../TempDir.h"
 #include "FakeRasterizer.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace sk::desktop {
 namespace {
@@ -83,17 +81,12 @@ TEST(GlyphAtlasTest, WithoutAFontNothingIsDrawn) {
 class SpriteDefsTest : public ::testing::Test {
  protected:
   std::filesystem::path Write(const std::string& text) {
-    static std::atomic<int> counter = 0;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("sinkhole-sprites-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
+    const auto path = dir / ("sprites-" + std::to_string(written++) + ".json");
     std::ofstream(path) << text;
-    files.push_back(path);
     return path;
   }
-  ~SpriteDefsTest() override {
-    for (const auto& f : files) std::filesystem::remove(f);
-  }
-  std::vector<std::filesystem::path> files;
+  sk::test::TempDir dir{"sprites"};
+  int written = 0;
 };
 
 TEST_F(SpriteDefsTest, ReadsShapesAndColoursAndNamesWhatIsWrong) {

@@ -1,3 +1,4 @@
+#include "../../TempDir.h"
 #include "platform/audio/WavFile.h"
 
 #include <gtest/gtest.h>
@@ -5,28 +6,19 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace sk {
 namespace {
 
 class WavFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("sinkhole-wav-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::filesystem::path Write(const std::string& bytes) {
-    std::filesystem::create_directories(dir_);
     const auto path = dir_ / "raw.wav";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
 
-  std::filesystem::path dir_;
+  test::TempDir dir_{"wav"};
 };
 
 TEST_F(WavFileTest, WrittenSamplesReadBackUnchanged) {

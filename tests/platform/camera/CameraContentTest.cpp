@@ -1,3 +1,4 @@
+#include "../../TempDir.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRig.h"
 #include "platform/camera/VirtualCamera.h"
@@ -18,8 +19,7 @@ namespace {
 
 // The field names are what level designers write; this pins them.
 TEST(CameraContentTest, AuthoredViewsAndCameraLoadAndShow) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "sinkhole-camera-content";
-  std::filesystem::remove_all(root);
+  const test::TempDir root{"camera-content"};
   std::filesystem::create_directories(root / "scenes");
   std::filesystem::create_directories(root / "templates");
   std::ofstream(root / "scenes.json") << R"({"scenes": ["scenes/Game.json"]})";
@@ -38,10 +38,9 @@ TEST(CameraContentTest, AuthoredViewsAndCameraLoadAndShow) {
   registry.Register<Camera>("Camera");
   registry.Register<VirtualCamera>("VirtualCamera");
   World world;
-  ContentLibrary library(registry, root);
+  ContentLibrary library(registry, root.path());
   std::optional<ContentError> error = library.LoadTemplates(world);
   if (!error) error = library.BuildScene(world, 0);
-  std::filesystem::remove_all(root);
   ASSERT_FALSE(error) << error->Message();
 
   Camera* camera = Camera::main(world);

@@ -1,3 +1,4 @@
+#include "../../TempDir.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -58,9 +59,6 @@ namespace {
 class ContentLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("sinkhole-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "templates");
     registry.Register<Spawner>("Spawner");
     registry.Register<Marker>("Marker");
@@ -70,8 +68,6 @@ class ContentLibraryTest : public ::testing::Test {
               "children": [{"name": "Body"}, {"name": "FallMarker", "active": false}]})");
     Write("scenes/Boot.json", R"({"objects": [{"name": "Boot"}]})");
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
-
   void Write(const std::string& file, const std::string& text) {
     std::filesystem::create_directories((root / file).parent_path());
     std::ofstream(root / file) << text;
@@ -85,7 +81,8 @@ class ContentLibraryTest : public ::testing::Test {
     return "";
   }
 
-  std::filesystem::path root;
+  sk::test::TempDir dir{"content"};
+  std::filesystem::path root = dir.path();
   sk::TypeRegistry registry;
   sk::World world;
 };

@@ -1,3 +1,4 @@
+#include "../../TempDir.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -24,7 +23,6 @@ class Reloader : public sk::Behaviour {
 class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "scenes");
     std::ofstream(root / "scenes.json") << R"({"scenes": ["scenes/Loading.json", "scenes/Game.json"]})";
     std::ofstream(root / "scenes/Loading.json") << R"({"objects": [{"name": "Loading"}]})";
@@ -35,13 +33,9 @@ class SceneManagerTest : public ::testing::Test {
     ASSERT_FALSE(library.LoadTemplates(world).has_value());
     scenes.SetContent(&library);
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
 
-  // One folder per test and process: the suite's tests run side by side.
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("sinkhole-scenes-" +
-                                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                std::to_string(::getpid()));
+  sk::test::TempDir dir{"scenes"};
+  std::filesystem::path root = dir.path();
   sk::TypeRegistry registry;
   sk::World world;
   sk::ContentLibrary library{registry, root};

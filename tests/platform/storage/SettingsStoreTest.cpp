@@ -1,5 +1,7 @@
 #include "platform/storage/SettingsStore.h"
 
+#include "../../TempDir.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -89,16 +91,7 @@ class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "sinkhole-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         file = dir / "settings.db";
-    }
-
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     SettingsStore::OpenOptions Options()
@@ -117,7 +110,8 @@ protected:
         return std::move(result.store);
     }
 
-    fs::path dir;
+    test::TempDir tempDir{"settings"};
+    fs::path dir = tempDir.path();
     fs::path file;
     std::vector<std::string> lines;
 };
