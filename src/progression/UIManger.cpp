@@ -157,6 +157,8 @@ void UIManger::Reflect(Reflector<UIManger>& r) {
       .Field("FilledNPC", &UIManger::FilledNPC)
       .Field("_countNPC", &UIManger::_countNPC)
       .Field("fullfiled", &UIManger::fullfiled)
+      .Field("bossBar", &UIManger::bossBar)
+      .Field("crowdBar", &UIManger::crowdBar)
       .Field("NewCharPopUP", &UIManger::NewCharPopUP)
       .Field("Reward", &UIManger::Reward)
       .Field("_percent", &UIManger::_percent)

@@ -99,6 +99,8 @@ class UIManger : public Behaviour {
   Ref<Image> FilledNPC;  // bar of the swallow counter
   Ref<Text> _countNPC;  // text of the swallow counter
   Ref<Image> fullfiled;  // the boss's remaining hit points
+  Ref<GameObject> bossBar;  // the boss bar as a whole, shown on stages with a boss
+  Ref<GameObject> crowdBar;  // the progress bar as a whole, shown on stages that fill it
   Ref<GameObject> NewCharPopUP;  // the new character notice
   Ref<GameObject> Reward;  // the results screen
   Ref<Text> _percent;  // results percentage

@@ -52,6 +52,12 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.Get()) o->SetActive(shown);
 }
 
+// A boss to beat only on a normal stage; a money stage pays by the coin and fills no bar.
+void ShowStageBars(const UIManger& ui, Level::LevelType kind) {
+  SetShown(ui.bossBar, kind == Level::LevelType::normal);
+  SetShown(ui.crowdBar, kind != Level::LevelType::money);
+}
+
 }  // namespace
 
 void UIManger::Update() {
@@ -65,7 +71,13 @@ void UIManger::Update() {
   const Level* stage = CurrentStage();
   const Level::LevelType kind = stage ? stage->type : Level::LevelType::normal;
 
-  if (stages && kind != Level::LevelType::money) {
+  // Once the results are up the match is over: the payout moves LevelCount on to the next
+  // stage, whose kind and boss are not this match's.
+  const GameObject* results = Reward.Get();
+  const bool resultsShown = results && results->activeInHierarchy();
+  if (!resultsShown) ShowStageBars(*this, kind);
+
+  if (stages && kind != Level::LevelType::money && !resultsShown) {
     if (const EnemyStats* boss = stages->bossStats.Get()) {
       if (Image* bar = fullfiled.Get()) {
         const Ref<Image> barRef(bar);
@@ -94,7 +106,7 @@ void UIManger::Update() {
   UpdateMoneyInGame();
   UpdateGemInGame();
   if (Text* label = _attempts.Get()) label->text = "挑战 : " + std::to_string(attempt);
-  if (const GameObject* results = Reward.Get(); results && results->activeInHierarchy()) pointerMultipleMoney();
+  if (resultsShown) pointerMultipleMoney();
 
   ShowCountdown(TimeLeft);
   if (!timeOn || !stages || stages->LevelCount == 0) return;

@@ -314,5 +314,39 @@ TEST_F(UIMangerHudTest, MoneyStageTimeOutPaysWhatWasCollected) {
   EXPECT_FALSE(ui->timeOn);
 }
 
+// Each stage kind shows the bars it fills: a boss bar only where there is a boss fight, the
+// progress bar where swallowing fills it. After a payout the next stage's kind (and its
+// missing boss) is no business of this match's HUD.
+TEST_F(UIMangerHudTest, EachStageKindShowsItsOwnBarsAndThePayoutChangesNone) {
+  struct Case {
+    const char* name;
+    int stage;
+    bool bossBar;
+    bool crowdBar;
+  };
+  for (const Case& c : {Case{"normal", kNormal, true, true}, Case{"freeze", kFreeze, false, true},
+                        Case{"money", kMoney, false, false}, Case{"normal again", kNormal, true, true}}) {
+    SCOPED_TRACE(c.name);
+    stages->LevelCount = c.stage;
+    Frames(1);
+    EXPECT_EQ(ui->bossBar->activeSelf(), c.bossBar);
+    EXPECT_EQ(ui->crowdBar->activeSelf(), c.crowdBar);
+  }
+
+  // A money stage spawns no boss; its payout moves on to a normal stage.
+  stages->dataLevel.push_back(Level{Level::LevelType::normal, {}, {}, {}, {}});
+  stages->bossStats = nullptr;
+  ui->trueMoney = 40;
+  LogCapture log;
+  RunOut(kMoney);
+  ASSERT_TRUE(ui->Reward->activeSelf());
+  ui->stopPointing(false);
+  Frames(10);
+  EXPECT_EQ(stages->LevelCount, kMoney + 1);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+  EXPECT_FALSE(ui->bossBar->activeSelf()) << "the money stage's HUD stays as it was";
+  EXPECT_FALSE(ui->crowdBar->activeSelf());
+}
+
 }  // namespace
 }  // namespace sk::test
