@@ -42,6 +42,13 @@ void SetReleasedPhysics(GameObject& member, bool live) {
   if (auto* body = member.GetComponent<Rigidbody>()) body->SetIsKinematic(!live);
 }
 
+// A finger held through the change keeps the body's last velocity, as the steering leaves it
+// alone until the release: without this the hole slid on across the arena to the map's edge.
+void StopHole(const Ref<GameObject>& hole) {
+  if (GameObject* h = hole.Get())
+    if (auto* body = h->GetComponent<Rigidbody>()) body->SetVelocity(Vector3::Zero());
+}
+
 GameObject* ReleaseMarker(GameObject& member) {
   Transform* marker = member.transform().childCount() > 2 ? member.transform().GetChild(2) : nullptr;
   return marker ? &marker->gameObject() : nullptr;
@@ -78,6 +85,7 @@ void GameManager::BossScene() {
   BOSS = true;
   SetShown(_bossSceneOnly, false);
   if (ui) ui->LockControl(false);
+  StopHole(Hole);
   EnableView(&CameraFollow::ChangeSceneCam);
 
   if (const LevelManager* levels = LevelManager::instance.Get()) _destroyAllSpawn = levels->Holder;
@@ -112,6 +120,7 @@ void GameManager::ShowArena() {
     hole->transform().SetPosition(Vector3::Zero());
     hole->transform().SetLocalScale(Vector3::One());
   }
+  StopHole(Hole);
   SetShown(BossUINoti, true);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "progression/StoredKeys.h"
 #include "progression/UIManger.h"
+#include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
 
@@ -234,6 +235,39 @@ TEST(ShippedHoleOnTheGround, ThePushedHoleStopsWithItsWholeOpeningOnTheGround) {
     }
   }
   Log::SetInfoEnabled(true);
+}
+
+// A finger held through the change to the boss stage: the hole stops where it is when the stage
+// begins, stands at the arena's centre once the arena is set up, and while the crowd is
+// released moves only as the release lets it, never along z.
+TEST_F(ShippedHoleTest, AFingerHeldThroughTheChangeToTheBossStageLeavesTheHoleStill) {
+  world().Frame(0.02f);
+  GameManager* game = GameManager::instance.Get();
+  ASSERT_NE(game, nullptr);
+  ASSERT_FALSE(PrefabsCollector::instance->NPC.empty());
+  HeldThumb thumb(world(), {1.0f, 1.0f});
+  for (int frame = 0; frame < 50; ++frame) world().Frame(0.02f);
+  const Vector3 pushedTo = hole->transform().position();
+  ASSERT_GT(pushedTo.x, 0.5f) << "the thumb moved the hole";
+  for (int i = 0; i < 4; ++i) game->_eatenNPC.push_back(PrefabsCollector::instance->NPC[0]);
+
+  game->BossScene();
+  int frames = 0;
+  for (; !game->changedScene && frames < 5 * 50; ++frames) {
+    world().Frame(0.02f);
+    const Vector3 at = hole->transform().position();
+    if (at != Vector3::Zero()) {
+      ASSERT_EQ(at, pushedTo) << "frame " << frames << " of the change: at " << at.x << ", " << at.z;
+    }
+  }
+  ASSERT_TRUE(game->changedScene);
+  EXPECT_EQ(hole->transform().position(), Vector3::Zero()) << "the arena set the hole at its centre and it stayed";
+  for (int frame = 0; frame < 3 * 50; ++frame) {
+    world().Frame(0.02f);
+    const Vector3 at = hole->transform().position();
+    ASSERT_LE(std::fabs(at.x), 0.5f + 1e-4f) << "frame " << frame << " of the release";
+    ASSERT_EQ(at.z, 0.0f) << "frame " << frame << " of the release";
+  }
 }
 
 }  // namespace
