@@ -5,6 +5,8 @@
 #include "effects/AnimNotiBoss.h"
 #include "effects/PointerOnEnable.h"
 #include "effects/ScaleOnEnable.h"
+#include "hole/GoldData.h"
+#include "hole/toiletDEAD.h"
 #include "hole/eatenCD.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Button.h"
@@ -393,19 +395,28 @@ TEST_F(ShippedHudTest, LongestValuesTheMatchWritesFitTheirBoxes) {
   }
 }
 
-// The renderer draws an unknown sprite name as a plain white box: every sprite the HUD, its
-// notices and its inline tags name is listed, with its shape, in the shipped sprite list.
-TEST_F(ShippedHudTest, EverySpriteNamedIsInTheSpriteList) {
+// The names in the shipped sprite list; each entry must give its shape and colour.
+std::set<std::string> ShippedSpriteNames() {
   std::ifstream file(std::filesystem::path(SINKHOLE_SOURCE_CONTENT_DIR) / "ui" / "sprites.json");
   const Json list = Json::parse(file, nullptr, false);
-  ASSERT_FALSE(list.is_discarded());
-  ASSERT_TRUE(list.contains("sprites") && list["sprites"].is_object());
   std::set<std::string> known;
+  EXPECT_FALSE(list.is_discarded());
+  if (list.is_discarded() || !list.contains("sprites") || !list["sprites"].is_object()) {
+    ADD_FAILURE() << "ui/sprites.json has no \"sprites\" object";
+    return known;
+  }
   for (auto it = list["sprites"].begin(); it != list["sprites"].end(); ++it) {
     EXPECT_TRUE(it.value().contains("shape") && it.value()["shape"].is_string()) << it.key();
     EXPECT_TRUE(it.value().contains("color") && it.value()["color"].is_string()) << it.key();
     known.insert(it.key());
   }
+  return known;
+}
+
+// The renderer draws an unknown sprite name as a plain white box: every sprite the HUD, its
+// notices and its inline tags name is listed, with its shape, in the shipped sprite list.
+TEST_F(ShippedHudTest, EverySpriteNamedIsInTheSpriteList) {
+  const std::set<std::string> known = ShippedSpriteNames();
 
   std::vector<const GameObject*> trees = {&Root()};
   for (const GameObject* notice : world().Templates())
@@ -421,6 +432,48 @@ TEST_F(ShippedHudTest, EverySpriteNamedIsInTheSpriteList) {
         if (run.kind == TextRun::Kind::Sprite) {
           EXPECT_TRUE(known.contains(run.sprite)) << text->name() << ": " << run.sprite;
         }
+      }
+    }
+  }
+}
+
+// A text that is not rich shows its tags as characters. Every text the content authors with
+// markup, and every notice the game writes markup into over the hole, is rich, and its inline
+// sprites are in the sprite list.
+TEST_F(ShippedHudTest, EveryTextWithMarkupIsRichAndDrawsItsSprites) {
+  const std::set<std::string> known = ShippedSpriteNames();
+  GameObject& piece = world().CreateGameObject("Piece");
+  auto& gold = piece.AddComponent<GoldData>();
+  gold.price = 5;
+  gold.Caculating();
+  auto& bonus = piece.AddComponent<toiletDEAD>();
+  bonus.eatenEXP = 2.0f;
+  bonus.Caculating();
+  ASSERT_TRUE(ui->_holeNoti);
+  const std::vector<Text*> notices = ui->_holeNoti->GetComponentsInChildren<Text>(true);
+  ASSERT_EQ(notices.size(), 2u) << "a gold and an experience notice";
+  const struct {
+    const char* text;
+    const char* sprite;
+  } expected[] = {{"+5", "ic_gold"}, {"+2", "ic_power"}};
+  for (std::size_t i = 0; i < notices.size(); ++i) {
+    const std::vector<TextRun>& runs = notices[i]->Runs();
+    ASSERT_EQ(runs.size(), 2u) << notices[i]->text;
+    EXPECT_EQ(runs[0].text, expected[i].text);
+    EXPECT_EQ(runs[1].kind, TextRun::Kind::Sprite);
+    EXPECT_EQ(runs[1].sprite, expected[i].sprite);
+  }
+
+  std::vector<const GameObject*> trees = {&Root()};
+  for (const GameObject* t : world().Templates()) trees.push_back(t);
+  for (const GameObject* tree : trees) {
+    for (const Text* text : tree->GetComponentsInChildren<Text>(true)) {
+      if (text->text.find('<') == std::string::npos) continue;
+      SCOPED_TRACE(text->name() + ": " + text->text);
+      EXPECT_TRUE(text->richText);
+      for (const TextRun& run : text->Runs()) {
+        if (run.kind == TextRun::Kind::Sprite) EXPECT_TRUE(known.contains(run.sprite)) << run.sprite;
+        else EXPECT_EQ(run.text.find("<sprite"), std::string::npos) << "markup left as characters";
       }
     }
   }

@@ -149,10 +149,21 @@ TEST(SpriteAtlasTest, ShapesAreDrawnWhereTheirRegionsSay) {
   EXPECT_EQ(atlas.Find("ui/ring").sliceFraction, 0.0f);
 }
 
+// What the window draws comes from the shipped list: it must read, and name every icon the
+// game's texts and images ask for, the notices' gold and power among them.
+TEST(SpriteAtlasTest, TheShippedSpriteListReadsAndHasTheNoticeIcons) {
+  const SpriteDefsResult shipped = LoadSpriteDefs(std::filesystem::path(SINKHOLE_SOURCE_CONTENT_DIR) / "ui" / "sprites.json");
+  ASSERT_EQ(shipped.error, "");
+  const SpriteAtlas atlas(MergeSpriteDefs(DefaultSpriteDefs(), shipped.defs));
+  for (const char* name : {"ic_gold", "ic_power", "ic_gem", "ic_video", "ic_crowd", "ic_boss"})
+    EXPECT_TRUE(atlas.Has(name)) << name;
+}
+
 TEST(SpriteAtlasTest, TheGaugeIsAnUpperHalfRingAndIconsCarryAWhiteMark) {
   const Color red = Color::FromBytes(200, 0, 0);
   SpriteAtlas atlas({{"gauge", SpriteShape::Gauge, red}, {"video", SpriteShape::Video, red},
-                     {"restart", SpriteShape::Restart, red}, {"person", SpriteShape::Person, red}});
+                     {"restart", SpriteShape::Restart, red}, {"person", SpriteShape::Person, red},
+                     {"bolt", SpriteShape::Bolt, red}});
   const auto texel = [&](std::string_view name, float fx, float fy) {
     const SpriteRegion& r = atlas.Find(name);
     const int x = static_cast<int>((r.uv.x + fx * r.uv.width) * atlas.width());
@@ -171,6 +182,7 @@ TEST(SpriteAtlasTest, TheGaugeIsAnUpperHalfRingAndIconsCarryAWhiteMark) {
       {"video", 0.45f, 0.5f, 255, true},   {"video", 0.15f, 0.5f, 255, false},
       {"restart", 0.2f, 0.5f, 255, true},  {"restart", 0.5f, 0.5f, 255, false},  // on the ring, its middle
       {"person", 0.5f, 0.35f, 255, true},  {"person", 0.15f, 0.3f, 255, false},
+      {"bolt", 0.5f, 0.5f, 255, false},    {"bolt", 0.1f, 0.9f, 0, false},       // its step, a corner
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.name << " at " << c.fx << ", " << c.fy);

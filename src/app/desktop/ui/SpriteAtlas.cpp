@@ -28,6 +28,7 @@ constexpr ShapeName kShapeNames[] = {
     {"circle", SpriteShape::Circle}, {"ring", SpriteShape::Ring}, {"coin", SpriteShape::Coin},
     {"gem", SpriteShape::Gem}, {"pointer", SpriteShape::Pointer}, {"gauge", SpriteShape::Gauge},
     {"video", SpriteShape::Video}, {"restart", SpriteShape::Restart}, {"person", SpriteShape::Person},
+    {"bolt", SpriteShape::Bolt},
 };
 
 std::optional<SpriteShape> ShapeFromName(std::string_view name) {
@@ -112,6 +113,13 @@ std::optional<Color> Sample(SpriteShape shape, Color color, float x, float y) {
       const bool body = hy >= 0.02f && hy <= 0.6f && std::fabs(hx) <= 0.36f - std::max(0.0f, 0.16f - hy);  // sloped shoulders
       return head || body ? Color::White() : color;
     }
+    case SpriteShape::Bolt: {
+      // Slanted down from the top right, with the step in the middle; lit on its upper half.
+      static const std::vector<std::array<float, 2>> outline = {
+          {0.62f, 0.02f}, {0.16f, 0.58f}, {0.46f, 0.58f}, {0.34f, 0.98f}, {0.86f, 0.40f}, {0.55f, 0.40f}, {0.72f, 0.02f}};
+      if (!InsidePolygon(x / kInner, y / kInner, outline)) return std::nullopt;
+      return y < 0.5f * kInner ? Shade(color, 1.1f) : color;
+    }
   }
   return std::nullopt;
 }
@@ -180,6 +188,7 @@ std::vector<SpriteDef> DefaultSpriteDefs() {
       {"ui/meter", SpriteShape::Gauge, Color::FromBytes(255, 180, 60)},
       {"ic_video", SpriteShape::Video, Color::FromBytes(255, 90, 90)},
       {"ic_crowd", SpriteShape::Person, Color::FromBytes(91, 227, 125)},
+      {"ic_power", SpriteShape::Bolt, Color::FromBytes(124, 245, 255)},
       {"ui/joystick_base", SpriteShape::Ring, Color::FromBytes(255, 255, 255, 140)},
       {"ui/joystick_handle", SpriteShape::Circle, Color::FromBytes(255, 255, 255, 200)},
   };

@@ -15,8 +15,9 @@ namespace sk::desktop {
 
 // The shapes the UI's sprites are drawn as; we ship no sprite images.
 // Gauge: the upper half of a ring centred on the bottom edge, round when drawn twice as wide as
-// high. Video, Restart and Person: icons in white over a shape of the sprite's colour.
-enum class SpriteShape { Rect, RoundedRect, Bar, Circle, Ring, Coin, Gem, Pointer, Gauge, Video, Restart, Person };
+// high. Video, Restart and Person: icons in white over a shape of the sprite's colour. Bolt: a
+// lightning flash, the experience power's icon.
+enum class SpriteShape { Rect, RoundedRect, Bar, Circle, Ring, Coin, Gem, Pointer, Gauge, Video, Restart, Person, Bolt };
 
 struct SpriteDef {
   std::string name;
@@ -32,7 +33,7 @@ struct SpriteDefsResult {
 
 // `{"name": {"shape": "ring", "color": "#RRGGBB[AA]"}, ...}`, optionally under a top-level
 // "sprites" key. Shapes: rect, roundedRect, bar, circle, ring, coin, gem, pointer, gauge, video,
-// restart, person.
+// restart, person, bolt.
 SpriteDefsResult LoadSpriteDefs(const std::filesystem::path& file);
 // Shapes for the names the game is known to use; a loaded file overrides them name by name.
 std::vector<SpriteDef> DefaultSpriteDefs();
