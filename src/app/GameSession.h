@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -23,6 +24,7 @@ class GameSession {
     std::uint32_t seed = 1;
     int firstScene = 1;
     Vx::DesktopSdkDef ads;  // how the stand-in for the publisher's SDK answers
+    std::function<void()> beforeStoreWrite{};  // test hook, see SettingsStore::OpenOptions
   };
 
   ~GameSession();

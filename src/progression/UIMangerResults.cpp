@@ -122,6 +122,9 @@ Sequence UIManger::startFlying(Ref<UIManger> self) {
   UIManger* ui = self.Get();
   if (!ui) co_return;
   SettingsStore& store = SettingsOf(*ui);
+  // One change: a stop half-way would pay the match again on the replay, or keep the upgrades of
+  // a stage it never advanced from.
+  SettingsStore::Batch results = store.BeginBatch();
   ++ui->attempt;
   StoredKeys::Attempt.Set(store, ui->attempt);
   StoredKeys::Money.Set(store, ui->_money);
@@ -131,6 +134,7 @@ Sequence UIManger::startFlying(Ref<UIManger> self) {
     ++stages->LevelCount;
     StoredKeys::Level.Set(store, stages->LevelCount);
   }
+  results.Commit();  // logs when it fails; the next match then starts from the store as it was
   if (const GameObject* coins = ui->FlyingCoin.Get()) {
     const Transform* from = ui->ic_WinGold.Get();
     GameObject* parent = ui->NotiParent.Get();

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -26,12 +29,14 @@ using namespace sk;
 
 // A game session on the shipped content over the store in `dir`; the error says why not.
 std::variant<std::unique_ptr<app::GameSession>, std::string> StartIn(const std::filesystem::path& dir,
-                                                                     Vx::DesktopSdkPolicy ads, std::uint32_t seed = 1) {
+                                                                     Vx::DesktopSdkPolicy ads, std::uint32_t seed = 1,
+                                                                     std::function<void()> beforeStoreWrite = {}) {
   app::GameSession::Config config;
   config.storePath = dir / "settings.db";
   config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
   config.seed = seed;
   config.ads = {.policy = ads, .delay = std::chrono::milliseconds(0)};
+  config.beforeStoreWrite = std::move(beforeStoreWrite);
   return app::GameSession::Start(config);
 }
 
@@ -194,6 +199,94 @@ TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
   ASSERT_EQ(againRun.exitCode, 0) << again;
   const auto matches = [](const std::string& out) { return out.substr(out.find("match 1:")); };
   EXPECT_EQ(matches(first), matches(again));
+}
+
+// A match stopped at any write of its results leaves the store as it was before the match or
+// as the whole match left it, never half-saved. Each run below is a child process that plays
+// one match and is killed with SIGKILL just before its Nth write, so what is checked is what
+// SQLite left on disk.
+constexpr const char* kKillDirVariable = "SK_KILL_MATCH_STORE_DIR";
+constexpr const char* kKillAtVariable = "SK_KILL_MATCH_AT_WRITE";
+
+// Only ever run as the child of KilledAtEveryWriteItHoldsTheStateBeforeOrAfter.
+TEST(MatchKill, DISABLED_PlayOneMatchAndDieAtTheGivenWrite) {
+  const char* dir = std::getenv(kKillDirVariable);
+  const char* at = std::getenv(kKillAtVariable);
+  if (!dir || !at) GTEST_SKIP() << "run by MatchKill.KilledAtEveryWriteItHoldsTheStateBeforeOrAfter";
+  Log::SetInfoEnabled(false);
+  const int killAt = std::atoi(at);
+  int writes = 0;
+  auto started = StartIn(dir, Vx::DesktopSdkPolicy::AlwaysReward, 1, [&] {
+    if (++writes == killAt) std::raise(SIGKILL);
+  });
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
+  const PlayedMatch played = PlayOne(*std::get<std::unique_ptr<app::GameSession>>(started), {});
+  ASSERT_TRUE(played.ended);
+  std::printf("writes: %d, cleared: %d\n", writes, played.cleared ? 1 : 0);
+}
+
+std::string Describe(const std::filesystem::path& file) {
+  SettingsStore::OpenResult opened = SettingsStore::Open(file, {});
+  if (!opened) return "cannot open: " + opened.error;
+  std::string text;
+  for (const SettingsStore::Entry& entry : opened.store->Entries()) {
+    text += entry.key + "=";
+    text += std::holds_alternative<int>(entry.value) ? std::to_string(std::get<int>(entry.value))
+                                                      : std::to_string(std::get<float>(entry.value)) + "f";
+    text += " ";
+  }
+  return text;
+}
+
+test::Outcome RunMatchChild(const std::filesystem::path& dir, int killAt) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  return test::RunCommand("exec env " + std::string(kKillDirVariable) + "=" + dir.string() + " " + kKillAtVariable +
+                          "=" + std::to_string(killAt) + " " + self +
+                          " --gtest_also_run_disabled_tests --gtest_filter=MatchKill.DISABLED_*");
+}
+
+TEST(MatchKill, KilledAtEveryWriteItHoldsTheStateBeforeOrAfter) {
+  const test::TempDir temp{"match-kill-at-every-write"};
+  const auto dir = temp / "store";
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "settings.db";
+  // Progress of every kind the results touch: stage upgrades, the attempt, both balances.
+  {
+    auto store = SettingsStore::Open(file, {});
+    ASSERT_TRUE(store) << store.error;
+    StoredKeys::Level.Set(*store.store, 1);
+    StoredKeys::Money.Set(*store.store, 100);
+    StoredKeys::Gems.Set(*store.store, 4);
+    StoredKeys::Attempt.Set(*store.store, 2);
+    StoredKeys::LvlSize.Set(*store.store, 3);
+    StoredKeys::UpgradeSize.Set(*store.store, 1.2f);
+  }
+  const std::string before = Describe(file);
+  const auto pristine = temp / "pristine.db";
+  std::filesystem::copy_file(file, pristine, std::filesystem::copy_options::overwrite_existing);
+
+  const test::Outcome whole = RunMatchChild(dir, 0);
+  ASSERT_EQ(whole.exitCode, 0) << whole.output;
+  int writes = 0;
+  int cleared = 0;
+  const auto report = whole.output.find("writes: ");
+  ASSERT_NE(report, std::string::npos) << whole.output;
+  ASSERT_EQ(std::sscanf(whole.output.c_str() + report, "writes: %d, cleared: %d", &writes, &cleared), 2);
+  EXPECT_EQ(cleared, 1) << "the stage is cleared, so the results delete the stage keys as well";
+  EXPECT_GT(writes, 2);
+  const std::string after = Describe(file);
+  ASSERT_NE(after, before);
+
+  for (int killAt = 1; killAt <= writes; ++killAt) {
+    SCOPED_TRACE("killed before write " + std::to_string(killAt) + " of " + std::to_string(writes));
+    std::filesystem::copy_file(pristine, file, std::filesystem::copy_options::overwrite_existing);
+    for (const char* sidecar : {"-wal", "-shm"}) std::filesystem::remove(file.string() + sidecar);
+    const test::Outcome killed = RunMatchChild(dir, killAt);
+    EXPECT_EQ(killed.exitCode, -1) << "not killed: " << killed.output;
+    const std::string left = Describe(file);
+    EXPECT_TRUE(left == before || left == after) << "half-saved: " << left << "\nbefore: " << before
+                                                 << "\nafter:  " << after;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -71,6 +72,9 @@ struct Database {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
 
     Database() = default;
     Database(Database&& other) noexcept { *this = std::move(other); }
@@ -82,6 +86,9 @@ struct Database {
             upsert = std::exchange(other.upsert, nullptr);
             erase = std::exchange(other.erase, nullptr);
             eraseAll = std::exchange(other.eraseAll, nullptr);
+            begin = std::exchange(other.begin, nullptr);
+            commit = std::exchange(other.commit, nullptr);
+            rollback = std::exchange(other.rollback, nullptr);
         }
         return *this;
     }
@@ -93,7 +100,7 @@ struct Database {
         if (db && !checkpoint) {
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
-        for (sqlite3_stmt** stmt : {&upsert, &erase, &eraseAll}) {
+        for (sqlite3_stmt** stmt : {&upsert, &erase, &eraseAll, &begin, &commit, &rollback}) {
             sqlite3_finalize(std::exchange(*stmt, nullptr));
         }
         sqlite3_close(std::exchange(db, nullptr));
@@ -228,6 +235,10 @@ Attached Attach(const fs::path& file, int busyTimeoutMs)
             "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&d.erase, "DELETE FROM settings WHERE key = ?1"},
         {&d.eraseAll, "DELETE FROM settings"},
+        // IMMEDIATE takes the write lock at once, so a batch cannot fail half-way for want of it.
+        {&d.begin, "BEGIN IMMEDIATE"},
+        {&d.commit, "COMMIT"},
+        {&d.rollback, "ROLLBACK"},
     };
     for (const auto& [stmt, sql] : statements) {
         if (rc = sqlite3_prepare_v3(d.db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr); rc != SQLITE_OK) {
@@ -330,8 +341,8 @@ Moved MoveAside(const fs::path& file)
 
 // Binds the key and value, when given, to a write statement, runs it once and rewinds it.
 // In autocommit mode SQLITE_DONE means committed. Returns why it failed, or nothing.
-std::optional<std::string> Commit(
-    sqlite3_stmt* stmt, std::optional<std::string_view> key = {}, const std::variant<int, float>* value = nullptr)
+std::optional<std::string> Commit(sqlite3_stmt* stmt, const std::function<void()>& beforeWrite,
+    std::optional<std::string_view> key = {}, const std::variant<int, float>* value = nullptr)
 {
     if (key && key->size() > static_cast<std::size_t>(INT_MAX)) {
         return "the key is too long";
@@ -346,8 +357,13 @@ std::optional<std::string> Commit(
     std::optional<std::string> error;
     if (rc != SQLITE_OK) {
         error = sqlite3_errstr(rc);
-    } else if (sqlite3_step(stmt) != SQLITE_DONE) {
-        error = sqlite3_errmsg(sqlite3_db_handle(stmt));
+    } else {
+        if (beforeWrite) {
+            beforeWrite();
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            error = sqlite3_errmsg(sqlite3_db_handle(stmt));
+        }
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);  // keys are bound without a copy
@@ -433,17 +449,17 @@ SettingsStore::OpenResult SettingsStore::Open(const fs::path& file, OpenOptions 
     for (Row& row : attached.rows) {
         cache.emplace(std::move(row.key), row.value);
     }
-    result.store.reset(new SettingsStore(file, std::make_unique<Connection>(std::move(attached.database)),
-        std::move(cache), std::move(options.errorSink)));
+    result.store.reset(new SettingsStore(
+        file, std::make_unique<Connection>(std::move(attached.database)), std::move(cache), std::move(options)));
     return result;
 }
 
-SettingsStore::SettingsStore(fs::path file, std::unique_ptr<Connection> connection, Cache cache,
-    std::function<void(std::string_view)> errorSink)
+SettingsStore::SettingsStore(fs::path file, std::unique_ptr<Connection> connection, Cache cache, OpenOptions options)
     : file_(std::move(file))
     , connection_(std::move(connection))
     , cache_(std::move(cache))
-    , errorSink_(std::move(errorSink))
+    , errorSink_(std::move(options.errorSink))
+    , beforeWrite_(std::move(options.beforeWrite))
 {
 }
 
@@ -489,14 +505,30 @@ bool SettingsStore::SetFloat(std::string_view key, float value)
     return Write(key, value);
 }
 
+bool SettingsStore::Change(
+    sqlite3_stmt* stmt, std::optional<std::string_view> key, const Value* value, const std::string& what)
+{
+    std::optional<std::string> error;
+    if (batchFailed_) {
+        // Saving the rest would leave the file half-changed once the batch commits anyway.
+        error = "an earlier write of the same change failed";
+    } else if (key && key->find('\0') != std::string_view::npos) {
+        // SQLite would keep such a key, but its text functions stop at the NUL.
+        error = "the key holds a NUL byte";
+    } else {
+        error = Commit(stmt, beforeWrite_, key, value);
+    }
+    if (error) {
+        errorSink_("settings store " + file_.string() + ": could not " + what + " (" + *error + ")");
+        batchFailed_ = batchDepth_ > 0;
+        return false;
+    }
+    return true;
+}
+
 bool SettingsStore::Write(std::string_view key, Value value)
 {
-    // SQLite would keep such a key, but its text functions stop at the NUL.
-    std::optional<std::string> error = key.find('\0') != std::string_view::npos
-        ? std::optional<std::string>("the key holds a NUL byte")
-        : Commit(connection_->database.upsert, key, &value);
-    if (error) {
-        errorSink_("settings store " + file_.string() + ": could not save key " + Quoted(key) + " (" + *error + ")");
+    if (!Change(connection_->database.upsert, key, &value, "save key " + Quoted(key))) {
         return false;
     }
     if (auto it = cache_.find(key); it != cache_.end()) {
@@ -510,8 +542,7 @@ bool SettingsStore::Write(std::string_view key, Value value)
 bool SettingsStore::DeleteKey(std::string_view key)
 {
     // Runs even when the cache has no such key: a row that was skipped at open is still there.
-    if (auto error = Commit(connection_->database.erase, key)) {
-        errorSink_("settings store " + file_.string() + ": could not delete key " + Quoted(key) + " (" + *error + ")");
+    if (!Change(connection_->database.erase, key, nullptr, "delete key " + Quoted(key))) {
         return false;
     }
     if (auto it = cache_.find(key); it != cache_.end()) {
@@ -522,12 +553,82 @@ bool SettingsStore::DeleteKey(std::string_view key)
 
 bool SettingsStore::DeleteAll()
 {
-    if (auto error = Commit(connection_->database.eraseAll)) {
-        errorSink_("settings store " + file_.string() + ": could not delete all keys (" + *error + ")");
+    if (!Change(connection_->database.eraseAll, std::nullopt, nullptr, "delete all keys")) {
         return false;
     }
     cache_.clear();
     return true;
+}
+
+SettingsStore::Batch SettingsStore::BeginBatch()
+{
+    if (batchDepth_++ == 0) {
+        cacheBeforeBatch_ = cache_;
+        batchFailed_ = false;
+        // BEGIN changes nothing on disk, so the write hook does not see it.
+        if (auto error = Commit(connection_->database.begin, {})) {
+            errorSink_("settings store " + file_.string() + ": could not begin a change (" + *error + ")");
+            batchFailed_ = true;
+        }
+    }
+    return Batch(*this);
+}
+
+bool SettingsStore::EndBatch(bool commit)
+{
+    batchFailed_ = batchFailed_ || !commit;
+    if (--batchDepth_ > 0) {
+        return !batchFailed_;
+    }
+    sqlite3* db = connection_->database.db;
+    if (!batchFailed_) {
+        if (auto error = Commit(connection_->database.commit, beforeWrite_); !error) {
+            cacheBeforeBatch_.clear();
+            return true;
+        } else {
+            errorSink_("settings store " + file_.string() + ": could not commit a change (" + *error + ")");
+        }
+    }
+    // After some errors SQLite has already rolled the transaction back by itself.
+    if (!sqlite3_get_autocommit(db)) {
+        if (auto error = Commit(connection_->database.rollback, {})) {
+            errorSink_("settings store " + file_.string() + ": could not roll back a change (" + *error + ")");
+        }
+    }
+    if (commit) {
+        errorSink_("settings store " + file_.string() + ": none of the change was saved");
+    }
+    cache_ = std::move(cacheBeforeBatch_);
+    cacheBeforeBatch_.clear();
+    batchFailed_ = false;
+    return false;
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store)
+    : store_(&store)
+{
+}
+
+SettingsStore::Batch::Batch(Batch&& other) noexcept
+    : store_(other.store_)
+    , open_(std::exchange(other.open_, false))
+{
+}
+
+SettingsStore::Batch::~Batch()
+{
+    if (open_) {
+        store_->EndBatch(false);
+    }
+}
+
+bool SettingsStore::Batch::Commit()
+{
+    if (!open_) {
+        return false;
+    }
+    open_ = false;
+    return store_->EndBatch(true);
 }
 
 fs::path DefaultStorePath()

@@ -4,17 +4,21 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace sk {
 
 // Persistent key-value store of 32-bit ints and floats under case-sensitive text keys, on SQLite.
-// Reads come from a cache loaded at open; every change is committed before its call returns.
-// Not thread-safe: use one store from one thread.
+// Reads come from a cache loaded at open; every change is committed before its call returns,
+// or, inside a Batch, together with the rest of the batch. Not thread-safe: use one store from
+// one thread.
 class SettingsStore {
 public:
     struct OpenOptions {
@@ -23,6 +27,9 @@ public:
         std::function<void(std::string_view)> errorSink;
         // How long a write waits for a lock held by another connection before it fails.
         int busyTimeoutMs = 100;
+        // Test hook: runs just before each statement that changes the file (a write, a delete, a
+        // commit), so that a test can stop the process there.
+        std::function<void()> beforeWrite{};
     };
 
     struct [[nodiscard]] OpenResult {
@@ -58,6 +65,28 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
+    // One logical change of several keys (the results of a match, a purchase, a reset). Nothing
+    // reaches the file before Commit(); reads see the pending values. A batch dropped without
+    // Commit(), or one in which a write failed, leaves cache and file as they were before it. A
+    // batch begun while another is open joins it, and only the outermost one commits.
+    // Must not outlive its store.
+    class [[nodiscard]] Batch {
+    public:
+        Batch(Batch&& other) noexcept;
+        Batch& operator=(Batch&&) = delete;
+        ~Batch();
+        // True once every write of the batch is committed (for a joined batch: once none failed).
+        // On false an error line was logged and the store holds what it held before the batch.
+        bool Commit();
+
+    private:
+        friend class SettingsStore;
+        explicit Batch(SettingsStore& store);
+        SettingsStore* store_;
+        bool open_ = true;
+    };
+    Batch BeginBatch();
+
     // Every stored key with its value, sorted by key (reports and run hashes).
     struct Entry {
         std::string key;
@@ -78,15 +107,22 @@ private:
     using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     SettingsStore(std::filesystem::path file, std::unique_ptr<Connection> connection, Cache cache,
-        std::function<void(std::string_view)> errorSink);
+        OpenOptions options);
 
     bool Write(std::string_view key, Value value);
+    bool Change(sqlite3_stmt* stmt, std::optional<std::string_view> key, const Value* value, const std::string& what);
+    bool EndBatch(bool commit);
     const Value* Find(std::string_view key) const;
 
     std::filesystem::path file_;
     std::unique_ptr<Connection> connection_;
     Cache cache_;
     std::function<void(std::string_view)> errorSink_;
+    std::function<void()> beforeWrite_;
+    // The open batch: how deep it is nested, whether a write in it failed, the cache before it.
+    int batchDepth_ = 0;
+    bool batchFailed_ = false;
+    Cache cacheBeforeBatch_;
 };
 
 // $XDG_DATA_HOME/sinkhole/settings.db, else $HOME/.local/share/sinkhole/settings.db (relative or

@@ -293,6 +293,70 @@ TEST_F(SettingsStoreTest, AWriteThatCannotCommitReportsAndKeepsTheOldValue)
     EXPECT_EQ(reopened->GetInt("coins"), 3);
 }
 
+// A batch is one change: until it commits another connection sees nothing of it, and unless it
+// commits every write in it is undone in the cache and the file.
+TEST_F(SettingsStoreTest, ABatchIsSavedWholeOrNotAtAll)
+{
+    const struct {
+        const char* name;
+        std::function<void(SettingsStore&)> midway;  // runs between the batch's writes
+        bool commit;
+        bool failedMidway;  // the writes after it are refused as well
+        bool saved;
+    } cases[] = {
+        {"committed", [](SettingsStore&) {}, true, false, true},
+        {"dropped", [](SettingsStore&) {}, false, false, false},
+        {"a write refused", [](SettingsStore& s) { EXPECT_FALSE(s.SetInt(std::string("a\0b", 3), 1)); }, true, true,
+            false},
+        {"a joined batch dropped", [](SettingsStore& s) { auto inner = s.BeginBatch(); s.SetInt("gems", 7); }, true,
+            true, false},
+        {"a joined batch committed",
+            [](SettingsStore& s) {
+                auto inner = s.BeginBatch();
+                s.SetInt("gems", 7);
+                EXPECT_TRUE(inner.Commit());
+            },
+            true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        {
+            auto store = OpenStore();
+            ASSERT_TRUE(store);
+            ASSERT_TRUE(store->SetInt("money", 10));
+            ASSERT_TRUE(store->SetInt("attempt", 2));
+            {
+                SettingsStore::Batch batch = store->BeginBatch();
+                EXPECT_TRUE(store->SetInt("money", 60));
+                EXPECT_TRUE(store->DeleteKey("attempt"));
+                c.midway(*store);
+                EXPECT_EQ(store->SetInt("Level", 3), !c.failedMidway);
+                EXPECT_EQ(store->GetInt("money"), 60) << "reads see the pending writes";
+                EXPECT_FALSE(store->HasKey("attempt"));
+                EXPECT_EQ(RawSql(file, "SELECT value FROM settings WHERE key = 'money'"), std::vector<std::string>{"10"})
+                    << "nothing reaches the file before the commit";
+                if (c.commit) {
+                    EXPECT_EQ(batch.Commit(), c.saved);
+                }
+            }
+            EXPECT_EQ(store->GetInt("money"), c.saved ? 60 : 10);
+            EXPECT_EQ(store->HasKey("attempt"), !c.saved);
+            EXPECT_EQ(store->HasKey("Level"), c.saved);
+        }
+        lines.clear();
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("money"), c.saved ? 60 : 10);
+        EXPECT_EQ(store->GetInt("attempt"), c.saved ? 0 : 2);
+        EXPECT_EQ(store->GetInt("Level"), c.saved ? 3 : 0);
+        EXPECT_EQ(store->HasKey("gems"), c.saved && std::string_view(c.name).starts_with("a joined"));
+        // Writes after a batch are saved one by one again.
+        EXPECT_TRUE(store->SetInt("money", 99));
+        EXPECT_EQ(RawSql(file, "SELECT value FROM settings WHERE key = 'money'"), std::vector<std::string>{"99"});
+    }
+}
+
 TEST_F(SettingsStoreTest, RowsThatAreNotOurNumbersAreSkipped)
 {
     {
