@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <string_view>
 #include <limits>
 
@@ -44,33 +45,69 @@ std::string UsageText() {
          "\n"
          "  --headless         run without a window (tests, balance runs)\n"
          "  --autopilot        play the crowd phase by itself and print what it swallows\n"
-         "  --frames N         run N frames, then stop (default 600; with --autopilot, until the\n"
-         "                     crowd is gone or 3600 frames)\n"
+         "  --frames N         run N frames (N from 1), then stop (default 600; with --autopilot,\n"
+         "                     until the crowd is gone or 3600 frames; the window: until closed)\n"
          "  --seed S           seed of the random draws, for repeatable runs (default 1)\n"
          "  --store PATH       saved progress file (default: the user's data directory)\n"
          "  --content DIR      content folder (default: the installed or checked-out content/)\n"
-         "  --matches N        with --autopilot: play N whole matches from the saved progress\n"
-         "  --extra-time WHAT  autopilot's answer to the extra-time offer: accept (with a video),\n"
-         "                     decline or expire (default accept)\n"
-         "  --results WHICH    autopilot's results button: plain or multiply (default multiply)\n"
-         "  --ads ANSWER       headless rewarded videos: reward, skip, or script:S1;S2;... where\n"
-         "                     each Si lists one request's results, e.g. SHOW,SUCC,CLOSE\n"
-         "  --screenshot PATH  with a window: write the last frame as a PNG, then exit\n"
-         "  --debug-keys       keys S (spawn) and M (boss stage) reach the game\n"
+         "  --matches N        with --headless --autopilot: play N whole matches from the saved\n"
+         "                     progress (not with --frames)\n"
+         "  --extra-time WHAT  with --matches: the pilot's answer to the extra-time offer: accept\n"
+         "                     (with a video), decline or expire (default accept)\n"
+         "  --results WHICH    with --matches: the pilot's results button, plain or multiply\n"
+         "                     (default multiply)\n"
+         "  --ads ANSWER       rewarded videos of unattended runs (--headless, --autopilot or\n"
+         "                     --frames): reward, skip, or script:S1;S2;... where each Si lists one\n"
+         "                     request's results, e.g. SHOW,SUCC,CLOSE\n"
+         "  --screenshot PATH  with the window and --frames N: write the last frame as a PNG\n"
+         "  --debug-keys       in the window: keys S (spawn) and M (boss stage) reach the game\n"
          "  --help             show this help\n"
-         "  --version          show the version\n";
+         "  --version          show the version\n"
+         "\n"
+         "Each option is given once. Options that do not go together, and --screenshot or\n"
+         "--debug-keys where no window opens, stop with exit code 2.\n";
 }
+
+namespace {
+
+// Options that only mean something together with others: each is refused, with what it needs,
+// rather than left without effect. Empty when the combination is sound.
+std::string CheckCombination(const Options& o, const std::set<std::string>& given) {
+  auto has = [&](const char* option) { return given.count(option) > 0; };
+  if (has("--matches") && (!o.headless || !o.autopilot))
+    return "--matches plays whole matches headless with the autopilot: add --headless --autopilot";
+  if (has("--matches") && o.framesGiven)
+    return "--frames does not go with --matches: every match is played to its end";
+  for (const char* pilotsAnswer : {"--extra-time", "--results"})
+    if (has(pilotsAnswer) && !has("--matches"))
+      return std::string(pilotsAnswer) + " is an answer of the match pilot: it needs --headless --autopilot --matches N";
+  for (const char* windowOnly : {"--screenshot", "--debug-keys"})
+    if (has(windowOnly) && o.headless)
+      return std::string(windowOnly) + " needs the window: it does not go with --headless";
+  if (has("--screenshot") && !o.framesGiven)
+    return "--screenshot needs --frames N: the picture is the last of N frames";
+  // A player at the window answers the videos; the stand-in's answers are for unattended runs.
+  if (has("--ads") && !o.headless && !o.autopilot && !o.framesGiven)
+    return "--ads answers the videos of unattended runs: add --headless, --autopilot or --frames N";
+  return "";
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
+  std::set<std::string> given;
   auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
+    // An option's value never starts with "--": that is the next option, and the value is missing.
     auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) return false;
+      if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--")) return false;
       out = arguments[++i];
       return true;
     };
+    const std::string name = arg == "-h" ? "--help" : arg;
+    if (name.starts_with("--") && !given.insert(name).second) return fail(name + " is given twice");
     std::string text;
     if (arg == "--headless") {
       options.headless = true;
@@ -82,8 +119,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       options.version = true;
     } else if (arg == "--frames") {
       if (!value(text)) return fail("--frames needs a number of frames");
-      if (!ParseNumber(text, options.frames, 0, std::numeric_limits<int>::max()))
-        return fail("--frames takes a whole number from 0 up, not '" + text + "'");
+      if (!ParseNumber(text, options.frames, 1, std::numeric_limits<int>::max()))
+        return fail("--frames takes a whole number from 1 up, not '" + text + "'");
       options.framesGiven = true;
     } else if (arg == "--seed") {
       if (!value(text)) return fail("--seed needs a number");
@@ -129,6 +166,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } else {
       return fail("unknown option '" + arg + "'");
     }
+  }
+  // Help and version print and stop; nothing else they are given with takes effect.
+  if (!options.help && !options.version) {
+    if (std::string wrong = CheckCombination(options, given); !wrong.empty()) return fail(wrong);
   }
   return {options, ""};
 }

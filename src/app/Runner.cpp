@@ -67,6 +67,13 @@ int RunFromCommandLine(int argc, char** argv) {
     }
     std::string whyNot;
     if (std::optional<int> code = desktop::RunDesktop(windowConfig, window, std::cout, whyNot)) return *code;
+    // A picture or the debug keys were asked for: autoplaying headless instead would give neither.
+    if (const char* windowOnly = !options.screenshotPath.empty() ? "--screenshot"
+                                 : options.debugKeys               ? "--debug-keys"
+                                                                   : nullptr) {
+      std::cerr << "sinkhole: " << windowOnly << " needs the window, and none opens here: " << whyNot << "\n";
+      return 2;
+    }
     // No window here: show the game playing itself instead.
     std::cout << "sinkhole: " << whyNot << "; autoplaying headless\n";
     run.autopilot = true;

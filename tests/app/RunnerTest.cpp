@@ -44,8 +44,8 @@ TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
 }
 
 TEST(CommandLine, ReadsTheMatchPilotsAnswersAndAnAdScript) {
-  auto ok = sk::app::ParseCommandLine({"--matches", "12", "--extra-time", "decline", "--results", "plain", "--ads",
-                                       "script:SHOW,SUCC,CLOSE;SHOW,CLOSE"});
+  auto ok = sk::app::ParseCommandLine({"--headless", "--autopilot", "--matches", "12", "--extra-time", "decline",
+                                       "--results", "plain", "--ads", "script:SHOW,SUCC,CLOSE;SHOW,CLOSE"});
   ASSERT_TRUE(ok.options) << ok.error;
   EXPECT_EQ(ok.options->matches, 12);
   EXPECT_EQ(ok.options->extraTime, sk::app::ExtraTimeAnswer::Decline);
