@@ -56,7 +56,11 @@ Sequence ReviveCD::CountDown(Ref<ReviveCD> countdown) {
     if (!(c = countdown.Get())) co_return;
   }
   MuteTickLoop(true);
-  if (const UIManger* ui = UIManger::instance.Get(); ui && ui->BuyMoreTimeNoti) ui->BuyMoreTimeNoti->SetActive(false);
+  // The offer closes with its "时间到!!!" notice, as when it is declined.
+  if (const UIManger* ui = UIManger::instance.Get()) {
+    if (GameObject* offer = ui->BuyMoreTimeNoti.Get()) offer->SetActive(false);
+    if (GameObject* notice = ui->NotiPopUp.Get()) notice->SetActive(false);
+  }
   if (GameManager* game = GameManager::instance.Get()) game->BossScene();
 }
 

@@ -16,9 +16,17 @@ float SwallowedLeft() {
   return game ? static_cast<float>(game->_eatenNPC.size()) : 0.0f;
 }
 
+void ShowCount(UIManger& ui, float n) {
+  if (Text* count = ui._countNPC.Get()) count->text = std::to_string(static_cast<int>(n));
+}
+
 }  // namespace
 
-void eatenCD::OnEnable() { countTemp = SwallowedLeft(); }
+void eatenCD::OnEnable() {
+  countTemp = SwallowedLeft();
+  // Shown in a frame whose Update has run: the first picture would read the authored text.
+  if (UIManger* ui = UIManger::instance.Get()) ShowCount(*ui, countTemp);
+}
 
 void eatenCD::Update() {
   UIManger* ui = UIManger::instance.Get();
@@ -26,7 +34,7 @@ void eatenCD::Update() {
   const float n = SwallowedLeft();
   // Nothing was swallowed: the display reads empty rather than dividing by zero.
   const float r = countTemp > 0.0f ? n / countTemp : 0.0f;
-  if (Text* count = ui->_countNPC.Get()) count->text = std::to_string(static_cast<int>(n));
+  ShowCount(*ui, n);
   if (Image* bar = ui->FilledNPC.Get()) bar->fillAmount = Lerp(bar->fillAmount, r, 0.1f);
   if (RectTransform* icon = ui->icon.Get()) {
     Ref<RectTransform> ref = icon;

@@ -25,6 +25,7 @@ namespace sk {
 namespace {
 
 constexpr int kReleaseSound = 11;
+constexpr float kCounterLingerSeconds = 1.0f;  // the swallow counter's 0, seen before it goes
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* o = object.Get()) o->SetActive(shown);
@@ -110,6 +111,8 @@ Sequence GameManager::waiting(Ref<GameManager> manager) {
 }
 
 void GameManager::ShowArena() {
+  // The notice that ended the crowd phase ("干的漂亮", "时间到!!!") has had its moment.
+  if (const UIManger* ui = UIManger::instance.Get()) SetShown(ui->NotiPopUp, false);
   SetShown(TurnOffWhenKillBoss, false);
   EnableView(&CameraFollow::BossSceneCam);
   SetShown(_castle, true);
@@ -127,6 +130,10 @@ void GameManager::ShowArena() {
 void GameManager::StartRelease() {
   if (const LevelManager* levels = LevelManager::instance.Get()) _boss = levels->newBoss;
   SetShown(_bossScenefilled, true);
+  // The announcement would cover the boss and the allies for the whole fight.
+  SetShown(BossUINoti, false);
+  // Shown before the first release, so that it counts down from the whole list.
+  if (!_eatenNPC.empty()) SetShown(swallowCounter, true);
   changedScene = true;
   if (UIManger* ui = UIManger::instance.Get()) ui->LockControl(false);
   StartSequence(*this, SpawnWithDelay(this));
@@ -151,6 +158,8 @@ Sequence GameManager::SpawnWithDelay(Ref<GameManager> manager) {
     if (!self) co_return;
     --i;
   }
+  co_await WaitSeconds(kCounterLingerSeconds);
+  if ((self = manager.Get())) SetShown(self->swallowCounter, false);
 }
 
 void GameManager::Release(const Ref<GameObject>& prefab) {
@@ -204,6 +213,7 @@ void GameManager::Reflect(Reflector<GameManager>& r) {
       .Field("ease", &GameManager::ease)
       .Field("TurnOffWhenKillBoss", &GameManager::TurnOffWhenKillBoss)
       .Field("BossUINoti", &GameManager::BossUINoti)
+      .Field("swallowCounter", &GameManager::swallowCounter)
       .Field("debugKeys", &GameManager::debugKeys)
       .Method("BossScene", &GameManager::BossScene)
       .Method("ClearSave", &GameManager::ClearSave);

@@ -44,7 +44,8 @@ class GameManager : public Behaviour {
   float delay = 0.0f;
   bool changedScene = false;  // the arena is ready and the release has started
   Ref<GameObject> TurnOffWhenKillBoss;
-  Ref<GameObject> BossUINoti;
+  Ref<GameObject> BossUINoti;  // the boss announcement, up from the arena's set-up until the release
+  Ref<GameObject> swallowCounter;  // how many swallowed members are still to come, shown during the release
   float percent = 0.0f;
   float timer = 0.0f;
   // Keys S (spawn `testprefabs`) and M (BossScene) work only when this is set; the desktop
@@ -62,7 +63,8 @@ class GameManager : public Behaviour {
 
   // 1 s, then the arena; 2.5 s more, then the release. Ends quietly if the manager is gone.
   static Sequence waiting(Ref<GameManager> manager);
-  // Releases the swallowed members from the last one back, one every 0.1 s.
+  // Releases the swallowed members from the last one back, one every 0.1 s; the swallow counter
+  // stays a moment on 0, then goes.
   static Sequence SpawnWithDelay(Ref<GameManager> manager);
 
   static void Reflect(Reflector<GameManager>& r);

@@ -1,6 +1,8 @@
 #include "MatchFixture.h"
 
+#include "hole/eatenCD.h"
 #include "platform/input/Input.h"
+#include "stage/PrefabsCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,110 @@ TEST(ShippedBossStage, ReleasedMembersLandAndStayOnTheArenaFloor) {
   }
   ASSERT_TRUE(manager._boss);
   EXPECT_GT(manager._boss->transform().position().y, -0.5f);
+}
+
+constexpr float kShippedFrame = 1.0f / 60.0f;
+constexpr int kSwallowed = 5;  // members released in the shipped boss stage below
+
+bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// One frame of the boss stage as the player sees it.
+struct Seen {
+  bool arena = false;
+  bool releasing = false;  // GameManager.changedScene
+  bool notice = false;     // the notice panel, "干的漂亮" or "时间到!!!"
+  std::string noticeText;
+  bool bossBanner = false;  // "BOSS 来了！"
+  bool counter = false;     // the swallow counter
+  std::string count;
+};
+
+struct Route {
+  const char* name;
+  void (*enter)(World&, UIManger&);
+  const char* noticeText;  // what the notice says as the boss stage begins; null: already down
+};
+
+void SwallowTheCrowd(World& world, UIManger&) {
+  for (Transform* member : LevelManager::instance->Holder->transform().children()) world.Destroy(member->gameObject());
+}
+
+void LetTheClockRunOut(World&, UIManger& ui) {
+  ui.timeOn = true;
+  ui.TimeLeft = 0.01f;
+}
+
+TEST(ShippedBossStage, BannersGoAfterTheirMomentAndTheSwallowCounterShowsTheRelease) {
+  const Route routes[] = {
+      {"crowd swallowed", SwallowTheCrowd, "干的漂亮"},
+      {"the extra-time offer ran out", LetTheClockRunOut, nullptr},
+  };
+  Log::SetInfoEnabled(false);
+  for (const Route& route : routes) {
+    SCOPED_TRACE(route.name);
+    test::GameTestWorld game;
+    StoredKeys::Level.Set(game.store(), 1);
+    ASSERT_TRUE(game.LoadShippedGame());
+    World& world = game.world();
+    world.Frame(kShippedFrame);
+    GameManager* manager = GameManager::instance.Get();
+    UIManger* ui = UIManger::instance.Get();
+    ASSERT_TRUE(manager && ui && ui->NotiPopUp && manager->BossUINoti);
+    const std::vector<eatenCD*> displays = ui->gameObject().GetComponentsInChildren<eatenCD>(true);
+    ASSERT_EQ(displays.size(), 1u);
+    const Ref<eatenCD> display = displays.front();
+    const Ref<GameObject> counter = display->gameObject();
+    for (int i = 0; i < kSwallowed; ++i) manager->_eatenNPC.push_back(PrefabsCollector::instance->NPC.at(0));
+
+    route.enter(world, *ui);
+    for (int frame = 0; frame < 10 * 60 && !manager->BOSS; ++frame) world.Frame(kShippedFrame);
+    ASSERT_TRUE(manager->BOSS);
+
+    std::vector<Seen> seen;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+      const Text* notice = ui->notiTxt.Get();
+      const Text* count = ui->_countNPC.Get();
+      seen.push_back({Shown(manager->_castle), manager->changedScene, Shown(ui->NotiPopUp),
+                      notice ? notice->text : "", Shown(manager->BossUINoti), Shown(counter),
+                      count ? count->text : ""});
+      world.Frame(kShippedFrame);
+    }
+
+    if (route.noticeText) {
+      EXPECT_TRUE(seen.front().notice);
+      EXPECT_EQ(seen.front().noticeText, route.noticeText) << "its moment: the change to the arena";
+    } else {
+      EXPECT_FALSE(seen.front().notice) << "the notice closes with the offer";
+    }
+    bool bannerSeen = false, counterSeen = false;
+    std::vector<std::string> counts;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      const Seen& s = seen[i];
+      SCOPED_TRACE("frame " + std::to_string(i) + " of the boss stage");
+      if (s.arena) {
+        ASSERT_FALSE(s.notice) << "the notice does not stay over the arena";
+      }
+      if (s.bossBanner) {
+        ASSERT_TRUE(s.arena && !s.releasing) << "the announcement goes when the release begins";
+      }
+      if (s.counter) {
+        ASSERT_TRUE(s.releasing);
+        if (counts.empty() || counts.back() != s.count) counts.push_back(s.count);
+      }
+      if (s.releasing && !counterSeen) {
+        ASSERT_TRUE(s.counter) << "shown as the release begins";
+      }
+      bannerSeen = bannerSeen || s.bossBanner;
+      counterSeen = counterSeen || s.counter;
+    }
+    EXPECT_TRUE(bannerSeen) << "the boss was announced";
+    ASSERT_FALSE(counts.empty()) << "the swallow counter was shown";
+    EXPECT_EQ(counts.front(), std::to_string(kSwallowed)) << "the first picture counts the whole list";
+    for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_LT(std::stoi(counts[i]), std::stoi(counts[i - 1]));
+    EXPECT_EQ(counts.back(), "0");
+    EXPECT_FALSE(seen.back().counter) << "and goes once everyone is out";
+  }
+  Log::SetInfoEnabled(true);
 }
 
 }  // namespace
