@@ -121,4 +121,8 @@ void HoleControls::Reflect(Reflector<HoleControls>& r) {
   r.Field("_rb", &HoleControls::_rb).Field("_joystick", &HoleControls::_joystick);
 }
 
+bool HoleControls::CheckContent(ContentCheck& check) const {
+  return check.Set(_rb, "_rb", "the hole's Rigidbody") && check.Set(_joystick, "_joystick", "the DynamicJoystick");
+}
+
 }  // namespace sk

@@ -30,6 +30,8 @@ class HoleControls : public Behaviour {
   void OnJoystickDown();
 
   static void Reflect(Reflector<HoleControls>& r);
+  // Without its body or its joystick the hole never moves and the match clock never starts.
+  bool CheckContent(ContentCheck& check) const;
 
  private:
   // Past the ground's edge there is nothing to swallow and nothing to stand on: the hole is held

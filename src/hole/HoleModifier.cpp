@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "crowd/RandomRunning.h"
+#include "hole/KillCounter.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
@@ -171,6 +172,33 @@ void HoleModifier::Reflect(Reflector<HoleModifier>& r) {
       .Field("_ground", &HoleModifier::_ground)
       .Field("GenaratedMeshColider", &HoleModifier::GenaratedMeshColider)
       .Field("initialScale", &HoleModifier::initialScale);
+}
+
+bool HoleModifier::CheckContent(ContentCheck& check) const {
+  // The outline is cut out of the ground in every step the hole moves: its cost grows with the
+  // points (the shipped one has 48).
+  constexpr std::size_t kMaxOutlinePoints = 1024;
+  if (!check.Set(_2DHole, "_2DHole", "the hole outline's Polygon2D") ||
+      !check.Set(_2DGround, "_2DGround", "the ground outline's Polygon2D") ||
+      !check.Set(_ground, "_ground", "the solid ground's MeshCollider") ||
+      !check.Set(GenaratedMeshColider, "GenaratedMeshColider", "the cut ground's MeshCollider") ||
+      !check.Positive(initialScale, 100.0f, "initialScale", "an outline scale"))
+    return false;
+  const auto& hole = _2DHole->paths();
+  const std::size_t points = hole.empty() ? 0 : hole[0].size();
+  if (!check.Expect(points >= 3 && points <= kMaxOutlinePoints, "_2DHole",
+                    "a hole outline (path 0) of 3 to " + std::to_string(kMaxOutlinePoints) + " points, got " +
+                        std::to_string(points)))
+    return false;
+  const auto& ground = _2DGround->paths();
+  if (!check.Expect(!ground.empty() && ground[0].size() >= 3, "_2DGround", "a ground outline (path 0) of 3 points or more"))
+    return false;
+  const KillCounter* swallow = gameObject().GetComponentInChildren<KillCounter>(true);
+  const Collider* trigger = swallow ? swallow->gameObject().GetComponent<Collider>() : nullptr;
+  // Nothing else swallows: without it the crowd falls through the opening and the match waits.
+  return check.Expect(trigger && trigger->isTrigger, "",
+                      "the hole's swallow trigger among its children: a KillCounter on an object with a trigger "
+                      "collider" + std::string(swallow ? "; \"" + swallow->gameObject().name() + "\" has no trigger collider" : ""));
 }
 
 }  // namespace sk

@@ -46,6 +46,9 @@ class HoleModifier : public Behaviour {
   int RebuildCount() const { return rebuilds_; }
 
   static void Reflect(Reflector<HoleModifier>& r);
+  // The outlines and grounds it cuts, a hole outline of a size the map can hold, and the
+  // swallow trigger (a KillCounter on a trigger collider) among the hole's children.
+  bool CheckContent(ContentCheck& check) const;
 
  private:
   // A standing member on the ground in the catchment goes limp and gets its get-up routine.

@@ -26,6 +26,12 @@ constexpr float kUpgradeLift = 0.2f;
 constexpr int kLevelUpEffectChild = 1;
 constexpr int kLevelUpSound = 1;
 constexpr std::size_t kGrowNotice = 1;
+// Bounds of an authored level row: far above any table that plays, low enough that the hole
+// stays on the map and the bar can fill. The map is 20 by 40; the shipped rows top out at a
+// speed of 4 and a size factor of 4.
+constexpr float kMaxLevelExp = 1e6f;
+constexpr float kMaxLevelSpeed = 100.0f;
+constexpr float kMaxLevelSize = 20.0f;
 
 const HoleStats::LevelColumn& ColumnFor(const HoleStats::Level& row, sk::Level::LevelType kind) {
   switch (kind) {
@@ -152,6 +158,14 @@ void HoleStats::LevelColumn::Reflect(RecordReflector<LevelColumn>& r) {
   r.Field("maxExp", &LevelColumn::maxExp).Field("speed", &LevelColumn::speed).Field("sizeLvl", &LevelColumn::sizeLvl);
 }
 
+bool HoleStats::LevelColumn::CheckContent(ContentCheck& check) const {
+  // A threshold of 0 levels up every frame; a speed of 0 never reaches the crowd; a size of 0
+  // closes the opening.
+  return check.Positive(maxExp, kMaxLevelExp, "maxExp", "experience for the level") &&
+         check.Positive(speed, kMaxLevelSpeed, "speed", "a speed") &&
+         check.Positive(sizeLvl, kMaxLevelSize, "sizeLvl", "a size factor");
+}
+
 void HoleStats::Level::Reflect(RecordReflector<Level>& r) {
   r.Field("Normal", &Level::Normal).Field("Freeze", &Level::Freeze).Field("Money", &Level::Money);
 }
@@ -164,6 +178,15 @@ void HoleStats::Reflect(Reflector<HoleStats>& r) {
       .Field("sizeUp", &HoleStats::sizeUp)
       .Field("trueSize", &HoleStats::trueSize)
       .Field("speedTemp", &HoleStats::speedTemp);
+}
+
+bool HoleStats::CheckContent(ContentCheck& check) const {
+  return check.Expect(level.size() >= 2, "level",
+                      "a level table of at least two rows (row 0 is never loaded), got " +
+                          std::to_string(level.size())) &&
+         check.Positive(speedTemp, kMaxLevelSpeed, "speedTemp", "a speed factor") &&
+         check.Positive(sizeUp, kMaxLevelSize, "sizeUp", "a size factor") &&
+         check.Positive(trueSize, kMaxLevelSize, "trueSize", "a size factor");
 }
 
 }  // namespace sk

@@ -21,6 +21,7 @@ class HoleStats : public Behaviour {
     float speed = 0.0f;
     float sizeLvl = 1.0f;
     static void Reflect(RecordReflector<LevelColumn>& r);
+    bool CheckContent(ContentCheck& check) const;
   };
   using LevelNormal = LevelColumn;
   using LevelFreeze = LevelColumn;
@@ -70,6 +71,7 @@ class HoleStats : public Behaviour {
   static sk::Level::LevelType StageKind(const Component& reader);
 
   static void Reflect(Reflector<HoleStats>& r);
+  bool CheckContent(ContentCheck& check) const;
 
  private:
   void LoadRow(std::size_t row);

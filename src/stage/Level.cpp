@@ -1,6 +1,20 @@
 #include "stage/Level.h"
 
+#include "crowd/EnemyStats.h"
+#include "stage/StageLimits.h"
+
+#include <string>
+
 namespace sk {
+
+namespace {
+
+bool CheckBonusMap(const Ref<GameObject>& map, ContentCheck& check, std::string_view field) {
+  if (!check.Set(map, field, "the bonus map template to spawn")) return false;
+  return check.Count(map->transform().childCount(), 0, kMaxSpawnPerStage, field, "pieces in a bonus map");
+}
+
+}  // namespace
 
 void Level::Reflect(RecordReflector<Level>& r) {
   r.Field("type", &Level::type)
@@ -8,6 +22,30 @@ void Level::Reflect(RecordReflector<Level>& r) {
       .Field("boss", &Level::boss)
       .Field("freezeMap", &Level::freezeMap)
       .Field("moneyMap", &Level::moneyMap);
+}
+
+bool Level::CheckContent(ContentCheck& check) const {
+  switch (type) {
+    case LevelType::normal: {
+      // Each group is within the limit already; together they may still be too many.
+      std::int64_t total = 0;
+      for (const NPCData& group : npc) total += group.number;
+      if (!check.Count(total, 0, kMaxSpawnPerStage, "npc", "crowd members in a stage, all groups together"))
+        return false;
+      break;
+    }
+    case LevelType::freeze:
+      if (!CheckBonusMap(freezeMap.prefabFreezeMap, check, "freezeMap/prefabFreezeMap")) return false;
+      break;
+    case LevelType::money:
+      return CheckBonusMap(moneyMap.prefabMoneyMap, check, "moneyMap/prefabMoneyMap");
+  }
+  // The boss fight decides a normal stage; without a boss the match would wait for it forever.
+  if (type != LevelType::normal && !boss.prefabBoss) return true;
+  const GameObject* prefab = boss.prefabBoss.Get();
+  if (!check.Set(boss.prefabBoss, "boss/prefabBoss", "the boss template to spawn")) return false;
+  return check.Expect(prefab->GetComponent<EnemyStats>() != nullptr, "boss/prefabBoss",
+                      "a boss template with an EnemyStats; \"" + prefab->name() + "\" has none");
 }
 
 }  // namespace sk

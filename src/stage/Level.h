@@ -25,6 +25,9 @@ struct Level {
   BonusMoneyMap moneyMap;
 
   static void Reflect(RecordReflector<Level>& r);
+  // A stage that can end: what its type spawns is there and within the stage's limit, and a
+  // normal stage has a boss to fight.
+  bool CheckContent(ContentCheck& check) const;
 };
 
 }  // namespace sk

@@ -240,4 +240,9 @@ void LevelManager::Reflect(Reflector<LevelManager>& r) {
       .Field("Castle", &LevelManager::Castle);
 }
 
+bool LevelManager::CheckContent(ContentCheck& check) const {
+  return check.Expect(!dataLevel.empty(), "dataLevel", "a stage catalogue with at least one stage") &&
+         check.Set(SpawnManager, "SpawnManager", "the crowd holder");
+}
+
 }  // namespace sk

@@ -46,6 +46,8 @@ class LevelManager : public Behaviour {
   void Update() override;
 
   static void Reflect(Reflector<LevelManager>& r);
+  // A catalogue to pick a stage from and the crowd holder to copy; each stage checks itself.
+  bool CheckContent(ContentCheck& check) const;
 
  private:
   void SpawnCrowd(Level& level, int idLevel);

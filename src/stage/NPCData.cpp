@@ -1,5 +1,8 @@
 #include "stage/NPCData.h"
 
+#include "crowd/RandomRunning.h"
+#include "stage/StageLimits.h"
+
 namespace sk {
 
 void NPCData::Reflect(RecordReflector<NPCData>& r) {
@@ -9,6 +12,21 @@ void NPCData::Reflect(RecordReflector<NPCData>& r) {
       .Field("MinZ", &NPCData::MinZ)
       .Field("MaxZ", &NPCData::MaxZ)
       .Field("number", &NPCData::number);
+}
+
+bool NPCData::CheckContent(ContentCheck& check) const {
+  if (!check.Count(number, 0, kMaxSpawnPerStage, "number", "crowd members in a group")) return false;
+  if (number == 0) return true;
+  const GameObject* prefab = PrefabNPC.Get();
+  if (!check.Set(PrefabNPC, "PrefabNPC", "the crowd template to spawn")) return false;
+  if (!check.Expect(prefab->GetComponent<RandomRunning>() != nullptr, "PrefabNPC",
+                    "a crowd template with a RandomRunning; \"" + prefab->name() + "\" has none"))
+    return false;
+  constexpr float kFar = kMaxSpawnCoordinate;
+  return check.Within(MinX, -kFar, kFar, "MinX", "a coordinate") &&
+         check.Within(MaxX, MinX, kFar, "MaxX", "a coordinate (at least MinX)") &&
+         check.Within(MinZ, -kFar, kFar, "MinZ", "a coordinate") &&
+         check.Within(MaxZ, MinZ, kFar, "MaxZ", "a coordinate (at least MinZ)");
 }
 
 }  // namespace sk

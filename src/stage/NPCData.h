@@ -18,6 +18,8 @@ struct NPCData {
   std::int32_t number = 0;  // still to spawn; spawning counts it down to 0
 
   static void Reflect(RecordReflector<NPCData>& r);
+  // A group that can spawn: a crowd template, a count within the stage's limit, a finite area.
+  bool CheckContent(ContentCheck& check) const;
 };
 
 }  // namespace sk

@@ -4,6 +4,7 @@
 // a tree is cloned. One FieldCodec per field type; records (plain structs with a static
 // Reflect) and enums (with EnumNames) get theirs generically.
 
+#include "platform/content/ContentCheck.h"
 #include "platform/content/ReadContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -45,6 +46,8 @@ struct FieldTable {
   };
   std::vector<Entry> entries;
   std::string ownerName;
+  // The owner's CheckContent, if it has one: run once every reference of the file is set.
+  std::function<bool(const Owner&, ContentCheck&)> check;
 
   bool HasRefs() const {
     for (const Entry& e : entries)
@@ -71,6 +74,13 @@ struct FieldTable {
       if (!entry) return ctx.Fail("a field of " + ownerName + "; '" + it.key() + "' is not one (known: " + Names() + ")");
       if (!entry->read(owner, it.value(), ctx)) return false;
     }
+    // Deferred after the owner's own references, which its reading deferred first. The owner
+    // stays where it is until the file's references are resolved, as a reference target does.
+    if (check)
+      ctx.Defer([&owner, check = check](ReadContext& c) {
+        ContentCheck contentCheck(c);
+        return check(owner, contentCheck);
+      });
     return true;
   }
 
@@ -123,6 +133,7 @@ const FieldTable<S>& RecordFields() {
     t.ownerName = DemangledName(typeid(S).name());
     RecordReflector<S> reflector(t);
     S::Reflect(reflector);
+    if constexpr (CheckedContent<S>) t.check = [](const S& value, ContentCheck& check) { return value.CheckContent(check); };
     return t;
   }();
   return table;

@@ -34,6 +34,8 @@ void TypeRegistry::Register(std::string name) {
     Reflector<T> reflector(info, *table);
     T::Reflect(reflector);
   }
+  if constexpr (CheckedContent<T>)
+    table->check = [](const Component& c, ContentCheck& check) { return static_cast<const T&>(c).CheckContent(check); };
   if (table->HasRefs())
     info.remapRefs = [table](Component& c, const RefRemapper& map) { table->Remap(c, map); };
   else

@@ -6,6 +6,8 @@
 
 namespace sk {
 
+class ContentCheck;
+
 template <class T>
 class Reflector;
 
@@ -54,6 +56,8 @@ class MeshCollider final : public Collider {
   Vector2 planeSize = {0.0f, 0.0f};
   float planeCell = 1.0f;
   void Awake() override;
+  // A grid of finite size in few enough cells to build.
+  bool CheckContent(ContentCheck& check) const;
 
   const MeshPtr& sharedMesh() const { return mesh_; }
   void SetSharedMesh(MeshPtr mesh);

@@ -1,5 +1,7 @@
 // What content can set on the physics components.
 #include "platform/content/Reflector.h"
+
+#include <cmath>
 #include "platform/core/Log.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Joint.h"
@@ -75,6 +77,20 @@ void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
   ReflectCollider(r);
   r.Field("planeSize", &MeshCollider::planeSize).Field("planeCell", &MeshCollider::planeCell);
+}
+
+bool MeshCollider::CheckContent(ContentCheck& check) const {
+  constexpr float kFar = 1e5f;
+  constexpr double kMaxCells = 65536.0;
+  if (!check.Within(planeSize.x, 0.0f, kFar, "planeSize/0", "a width") ||
+      !check.Within(planeSize.y, 0.0f, kFar, "planeSize/1", "a depth"))
+    return false;
+  // A cell of 0 or less is mended to one cell at creation.
+  if (!(planeCell > 0.0f) || planeSize.x == 0.0f || planeSize.y == 0.0f) return true;
+  const double cells = std::ceil(planeSize.x / planeCell) * std::ceil(planeSize.y / planeCell);
+  return check.Expect(std::isfinite(planeCell) && cells <= kMaxCells, "planeCell",
+                      "a cell size that makes at most " + ContentNumber(kMaxCells) + " cells, got " +
+                          ContentNumber(planeCell));
 }
 
 void MeshCollider::Awake() {

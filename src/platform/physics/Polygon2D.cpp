@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/physics/CellTriangulation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -39,6 +41,32 @@ void Polygon2D::SetPath(int index, std::vector<Vector2> points) {
 
 bool Polygon2D::BuildFilledMesh(Mesh2D& out) const {
   return TriangulateFilledInCells(paths_, cellSize, out, Tessellator::ThisThread());
+}
+
+bool Polygon2D::CheckContent(ContentCheck& check) const {
+  // Beyond this Bullet loses its precision; nothing a scene holds is that far out.
+  constexpr float kFar = 1e5f;
+  constexpr double kMaxCells = 65536.0;
+  for (std::size_t p = 0; p < paths_.size(); ++p)
+    for (std::size_t i = 0; i < paths_[p].size(); ++i) {
+      const std::string at = "paths/" + std::to_string(p) + "/" + std::to_string(i);
+      if (!check.Within(paths_[p][i].x, -kFar, kFar, at + "/0", "a coordinate") ||
+          !check.Within(paths_[p][i].y, -kFar, kFar, at + "/1", "a coordinate"))
+        return false;
+    }
+  if (!check.Within(cellSize, 0.0f, kFar, "cellSize", "a cell size (0 for none)")) return false;
+  if (cellSize == 0.0f || paths_.empty() || paths_[0].empty()) return true;
+  float minX = paths_[0][0].x, maxX = minX, minY = paths_[0][0].y, maxY = minY;
+  for (const Vector2& point : paths_[0]) {
+    minX = std::min(minX, point.x);
+    maxX = std::max(maxX, point.x);
+    minY = std::min(minY, point.y);
+    maxY = std::max(maxY, point.y);
+  }
+  const double cells = std::ceil((maxX - minX) / cellSize) * std::ceil((maxY - minY) / cellSize);
+  return check.Expect(cells <= kMaxCells, "cellSize",
+                      "cells of a size that makes at most " + ContentNumber(kMaxCells) + " over the outline, got " +
+                          ContentNumber(cells));
 }
 
 void Polygon2D::Reflect(Reflector<Polygon2D>& r) {

@@ -30,6 +30,8 @@ class Polygon2D : public Component {
   float cellSize = 0.0f;
 
   static void Reflect(Reflector<Polygon2D>& r);
+  // Finite points in reach of the physics, and cells that stay few.
+  bool CheckContent(ContentCheck& check) const;
 
  private:
   std::vector<std::vector<Vector2>> paths_;
