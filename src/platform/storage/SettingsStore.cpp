@@ -4,18 +4,27 @@
 
 #include <algorithm>
 
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace sk {
 
@@ -59,12 +68,58 @@ std::string Quoted(std::string_view key)
     return text;
 }
 
-enum class Outcome { Ok, Damaged, Failed };
+enum class Outcome { Ok, Damaged, Foreign, Failed };
 
 bool IsDamage(int rc)
 {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string FolderOf(const fs::path& file)
+{
+    return file.has_parent_path() ? file.parent_path().string() : std::string(".");
+}
+
+// What went wrong under the store and what the player can do about it, in plain words; empty
+// when the error is none of the ones a player can mend.
+std::string Explain(int rc, int systemErrno, const fs::path& file)
+{
+    const int primary = rc & 0xff;
+    if (systemErrno == ENOSPC || systemErrno == EDQUOT || primary == SQLITE_FULL) {
+        return "the disk that holds " + FolderOf(file)
+            + " is full, so progress cannot be saved; free some space and start the game again";
+    }
+    if (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM || primary == SQLITE_READONLY) {
+        return "the folder " + FolderOf(file)
+            + " cannot be written to, so progress cannot be saved; make it writable, or keep the progress in "
+              "another folder";
+    }
+    return {};
+}
+
+// SQLite often reports a folder it cannot write in as "unable to open database file" and a full
+// disk as an I/O error, with errno long gone: the folder itself tells.
+std::string FolderProblem(const fs::path& file)
+{
+    const std::string folder = FolderOf(file);
+    if (access(folder.c_str(), W_OK) != 0) {
+        return Explain(SQLITE_OK, errno, file);
+    }
+    struct statvfs space {};
+    if (statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) {
+        return Explain(SQLITE_FULL, 0, file);
+    }
+    return {};
+}
+
+std::string Explain(sqlite3* db, int rc, const fs::path& file, const std::string& otherwise)
+{
+    std::string plain = Explain(rc, db ? sqlite3_system_errno(db) : 0, file);
+    if (plain.empty()) {
+        plain = FolderProblem(file);
+    }
+    return plain.empty() ? otherwise : plain;
 }
 
 struct Database {
@@ -170,13 +225,14 @@ std::optional<std::string> ReadValue(sqlite3_stmt* select, std::variant<int, flo
 }
 
 // Opens `file` and makes it ready for use: checked, in WAL mode, statements prepared, rows read.
-Attached Attach(const fs::path& file, int busyTimeoutMs)
+// With `mustBeOurs` a database without our table counts as foreign instead of being set up.
+Attached Attach(const fs::path& file, int busyTimeoutMs, bool mustBeOurs = false)
 {
     Attached result;
     Database& d = result.database;
     auto stop = [&](int rc, const std::string& step) {
         result.outcome = IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;
-        result.reason = step + ": " + (d.db ? sqlite3_errmsg(d.db) : sqlite3_errstr(rc));
+        result.reason = Explain(d.db, rc, file, step + ": " + (d.db ? sqlite3_errmsg(d.db) : sqlite3_errstr(rc)));
         return std::move(result);
     };
     auto damaged = [&](std::string reason) {
@@ -201,14 +257,16 @@ Attached Attach(const fs::path& file, int busyTimeoutMs)
         return damaged("quick_check: " + (lines.empty() ? std::string("no answer") : lines.front()));
     }
 
-    // Checked before anything is written: a file made by another program is moved away untouched.
+    // Checked before anything is written: a file made by another program is left untouched.
     std::vector<std::string> schema;
     if (rc = Run(d.db, "SELECT type, name, sql FROM sqlite_schema", &schema); rc != SQLITE_OK) {
         return stop(rc, "read schema");
     }
     const std::string ours = std::string("table settings CREATE TABLE ") + kTable;
-    if (!schema.empty() && schema != std::vector<std::string>{ours}) {
-        return damaged("it holds tables this game did not make");
+    if ((mustBeOurs || !schema.empty()) && schema != std::vector<std::string>{ours}) {
+        result.outcome = Outcome::Foreign;
+        result.reason = "it holds tables this game did not make";
+        return result;
     }
 
     lines.clear();
@@ -303,18 +361,38 @@ std::string UtcStamp()
     return text;
 }
 
+// Whether `file` is a store of this game, even a damaged one: the first page of a database (at
+// most 64 KiB) holds its schema, and with it the text of our table, unless that page is lost too.
+// The schema of a store that was never checkpointed is in its -wal.
+bool LooksLikeOurs(const fs::path& file)
+{
+    const std::string ours = std::string("CREATE TABLE ") + kTable;
+    for (const auto& [suffix, length] : {std::pair<std::string_view, std::size_t>{"", 65536}, {"-wal", 1 << 20}}) {
+        std::ifstream in(WithSuffix(file, suffix), std::ios::binary);
+        std::string head(length, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(length));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        if (head.find(ours) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Moved {
     fs::path to;
     std::string error;  // empty when everything was moved
 };
 
-// Renames the database and its sidecars to one unused "<file>.corrupt-<stamp>" name, so SQLite
-// would still read them together. Nothing is deleted or overwritten. The database goes first:
-// if this is cut short, what is left is sidecars without a database, which the next Open moves.
-Moved MoveAside(const fs::path& file)
+// Renames the database and its sidecars (or, with `suffixes`, only those) to one unused
+// "<file>.<label>-<stamp>" name, so SQLite would still read them together. Nothing is deleted or
+// overwritten. The database goes first: if this is cut short, what is left is sidecars without a
+// database, which the next Open moves.
+Moved MoveAside(const fs::path& file, std::string_view label = "corrupt",
+    std::span<const std::string_view> suffixes = kFileSuffixes)
 {
     Moved moved;
-    const std::string stamp = file.string() + ".corrupt-" + UtcStamp();
+    const std::string stamp = file.string() + "." + std::string(label) + "-" + UtcStamp();
     for (int attempt = 1; moved.to.empty(); ++attempt) {
         if (attempt > 1000) {
             return {{}, "no free name like " + stamp};
@@ -324,7 +402,7 @@ Moved MoveAside(const fs::path& file)
             moved.to = std::move(candidate);
         }
     }
-    for (std::string_view suffix : kFileSuffixes) {
+    for (std::string_view suffix : suffixes) {
         const fs::path from = WithSuffix(file, suffix);
         if (!Exists(from)) {
             continue;
@@ -341,7 +419,7 @@ Moved MoveAside(const fs::path& file)
 
 // Binds the key and value, when given, to a write statement, runs it once and rewinds it.
 // In autocommit mode SQLITE_DONE means committed. Returns why it failed, or nothing.
-std::optional<std::string> Commit(sqlite3_stmt* stmt, const std::function<void()>& beforeWrite,
+std::optional<std::string> Commit(sqlite3_stmt* stmt, const fs::path& file, const std::function<void()>& beforeWrite,
     std::optional<std::string_view> key = {}, const std::variant<int, float>* value = nullptr)
 {
     if (key && key->size() > static_cast<std::size_t>(INT_MAX)) {
@@ -361,8 +439,9 @@ std::optional<std::string> Commit(sqlite3_stmt* stmt, const std::function<void()
         if (beforeWrite) {
             beforeWrite();
         }
-        if (sqlite3_step(stmt) != SQLITE_DONE) {
-            error = sqlite3_errmsg(sqlite3_db_handle(stmt));
+        if (rc = sqlite3_step(stmt); rc != SQLITE_DONE) {
+            sqlite3* db = sqlite3_db_handle(stmt);
+            error = Explain(db, rc, file, sqlite3_errmsg(db));
         }
     }
     sqlite3_reset(stmt);
@@ -372,8 +451,62 @@ std::optional<std::string> Commit(sqlite3_stmt* stmt, const std::function<void()
 
 }  // namespace
 
+namespace {
+
+// An exclusive lock on "<file>.lock", held while the store is open, so that a second game on the
+// same store is refused instead of overwriting the first one's progress. flock rather than fcntl:
+// fcntl locks belong to the process, so they would not stop a second store in the same process,
+// and SQLite closing any descriptor of the file would drop them.
+class StoreLock {
+public:
+    StoreLock() = default;
+    StoreLock(StoreLock&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1))
+    {
+    }
+    StoreLock& operator=(StoreLock&&) = delete;
+    ~StoreLock()
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+
+    // Empty when the lock is held; otherwise why not, for the player.
+    std::string Take(const fs::path& file)
+    {
+        const fs::path path = WithSuffix(file, ".lock");
+        fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ < 0) {
+            const int error = errno;
+            if (error == EISDIR || error == ELOOP) {
+                return path.string() + " is in the way: the game keeps a lock file there; move it away and start the "
+                                       "game again";
+            }
+            const std::string plain = Explain(SQLITE_OK, error, file);
+            return plain.empty() ? "cannot open " + path.string() + ": " + std::strerror(error) : plain;
+        }
+        if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(std::exchange(fd_, -1));
+            if (error == EWOULDBLOCK) {
+                return "another game is running on this saved progress; close it first (two games on one store "
+                       "would overwrite each other's progress)";
+            }
+            return "cannot lock " + path.string() + ": " + std::strerror(error);
+        }
+        return {};
+    }
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
 struct SettingsStore::Connection {
     Database database;
+    StoreLock lock;
 };
 
 SettingsStore::OpenResult SettingsStore::Open(const fs::path& file)
@@ -401,6 +534,25 @@ SettingsStore::OpenResult SettingsStore::Open(const fs::path& file, OpenOptions 
         }
     }
 
+    StoreLock lock;
+    if (std::string why = lock.Take(file); !why.empty()) {
+        result.error = "settings store " + file.string() + ": " + why;
+        return result;
+    }
+    // Nothing that is not a store of ours is ever moved: a player's file, a folder or another
+    // program's database under that name is reported and left as it is.
+    auto leftAlone = [&](const std::string& what) {
+        result.error = "settings store " + file.string() + ": " + what
+            + "; the game leaves it alone: move it away, or keep the progress in another file";
+        return std::move(result);
+    };
+    for (std::string_view suffix : kFileSuffixes) {
+        const fs::path sidecar = WithSuffix(file, suffix);
+        if (!suffix.empty() && Exists(sidecar) && !fs::is_regular_file(fs::symlink_status(sidecar, ec))) {
+            return leftAlone(sidecar.string() + " is in the way: it is not a file, and SQLite keeps a file of the "
+                                                "store there");
+        }
+    }
     auto moveAside = [&](const std::string& what) {
         const Moved moved = MoveAside(file);
         if (!moved.error.empty()) {
@@ -413,25 +565,48 @@ SettingsStore::OpenResult SettingsStore::Open(const fs::path& file, OpenOptions 
         return true;
     };
 
-    std::string damage;
     if (!Exists(file)) {
         if (HasSidecars(file) && !moveAside("is missing but its -wal/-shm files are there")) {
             return result;
         }
     } else if (!fs::is_regular_file(fs::status(file, ec))) {
-        damage = "is not a regular file";
+        return leftAlone("it is not a file (a folder or a device)");
     }
 
-    Attached attached;
-    if (damage.empty()) {
-        attached = Attach(file, options.busyTimeoutMs);
-        if (attached.outcome == Outcome::Damaged) {
-            damage = "is damaged (" + attached.reason + ")";
-            attached.database.Close(false);
+    Attached attached = Attach(file, options.busyTimeoutMs);
+    if ((attached.outcome == Outcome::Damaged || attached.outcome == Outcome::Foreign)
+        && Exists(WithSuffix(file, "-wal"))) {
+        // A -wal left by another database makes an intact store read as damaged: try the store
+        // without it before giving up the player's progress.
+        attached.database.Close(false);
+        constexpr std::string_view kJournal[] = {"-wal", "-shm"};
+        const Moved stray = MoveAside(file, "stray", kJournal);
+        if (stray.error.empty()) {
+            Attached alone = Attach(file, options.busyTimeoutMs, true);
+            if (alone.outcome == Outcome::Ok) {
+                options.errorSink("settings store " + file.string() + ": its -wal file did not fit it ("
+                    + attached.reason + "); moved it to " + stray.to.string() + "-wal and kept the store");
+                attached = std::move(alone);
+            } else {
+                // Not the -wal's fault after all: keep the files together as they were.
+                alone.database.Close(false);
+                for (std::string_view suffix : kJournal) {
+                    if (Exists(WithSuffix(stray.to, suffix))) {
+                        fs::rename(WithSuffix(stray.to, suffix), WithSuffix(file, suffix), ec);
+                    }
+                }
+            }
         }
     }
-    if (!damage.empty()) {
-        if (!moveAside(damage)) {
+    if (attached.outcome == Outcome::Foreign) {
+        return leftAlone("it is a database of another program (" + attached.reason + ")");
+    }
+    if (attached.outcome == Outcome::Damaged) {
+        attached.database.Close(false);
+        if (!LooksLikeOurs(file)) {
+            return leftAlone("it is not a saved progress of this game (" + attached.reason + ")");
+        }
+        if (!moveAside("is damaged (" + attached.reason + ")")) {
             return result;
         }
         attached = Attach(file, options.busyTimeoutMs);
@@ -440,7 +615,6 @@ SettingsStore::OpenResult SettingsStore::Open(const fs::path& file, OpenOptions 
         result.error = "settings store " + file.string() + ": " + attached.reason;
         return result;
     }
-
     for (const std::string& note : attached.notes) {
         options.errorSink(note);
     }
@@ -449,8 +623,8 @@ SettingsStore::OpenResult SettingsStore::Open(const fs::path& file, OpenOptions 
     for (Row& row : attached.rows) {
         cache.emplace(std::move(row.key), row.value);
     }
-    result.store.reset(new SettingsStore(
-        file, std::make_unique<Connection>(std::move(attached.database)), std::move(cache), std::move(options)));
+    auto connection = std::unique_ptr<Connection>(new Connection{std::move(attached.database), std::move(lock)});
+    result.store.reset(new SettingsStore(file, std::move(connection), std::move(cache), std::move(options)));
     return result;
 }
 
@@ -516,7 +690,7 @@ bool SettingsStore::Change(
         // SQLite would keep such a key, but its text functions stop at the NUL.
         error = "the key holds a NUL byte";
     } else {
-        error = Commit(stmt, beforeWrite_, key, value);
+        error = Commit(stmt, file_, beforeWrite_, key, value);
     }
     if (error) {
         errorSink_("settings store " + file_.string() + ": could not " + what + " (" + *error + ")");
@@ -566,7 +740,7 @@ SettingsStore::Batch SettingsStore::BeginBatch()
         cacheBeforeBatch_ = cache_;
         batchFailed_ = false;
         // BEGIN changes nothing on disk, so the write hook does not see it.
-        if (auto error = Commit(connection_->database.begin, {})) {
+        if (auto error = Commit(connection_->database.begin, file_, {})) {
             errorSink_("settings store " + file_.string() + ": could not begin a change (" + *error + ")");
             batchFailed_ = true;
         }
@@ -582,7 +756,7 @@ bool SettingsStore::EndBatch(bool commit)
     }
     sqlite3* db = connection_->database.db;
     if (!batchFailed_) {
-        if (auto error = Commit(connection_->database.commit, beforeWrite_); !error) {
+        if (auto error = Commit(connection_->database.commit, file_, beforeWrite_); !error) {
             cacheBeforeBatch_.clear();
             return true;
         } else {
@@ -591,7 +765,7 @@ bool SettingsStore::EndBatch(bool commit)
     }
     // After some errors SQLite has already rolled the transaction back by itself.
     if (!sqlite3_get_autocommit(db)) {
-        if (auto error = Commit(connection_->database.rollback, {})) {
+        if (auto error = Commit(connection_->database.rollback, file_, {})) {
             errorSink_("settings store " + file_.string() + ": could not roll back a change (" + *error + ")");
         }
     }

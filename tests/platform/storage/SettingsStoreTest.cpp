@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -26,8 +27,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +174,7 @@ TEST_F(SettingsStoreTest, AKeyHoldsOneTypeAndTheOtherReadsAsAbsent)
     EXPECT_EQ(store->GetFloat("skin"), 2.5f);
     ASSERT_TRUE(store->SetInt("sound", 1));
 
+    store.reset();  // one store at a time holds the file
     store = OpenStore();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("skin", -1), -1);
@@ -254,6 +259,7 @@ TEST_F(SettingsStoreTest, RefusedWritesLogOnceAndKeepTheOldValue)
     EXPECT_FALSE(store->HasKey("gift"));
 
     lines.clear();
+    store.reset();  // one store at a time holds the file
     store = OpenStore();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetFloat("volume"), 1.5f);
@@ -385,6 +391,7 @@ TEST_F(SettingsStoreTest, RowsThatAreNotOurNumbersAreSkipped)
     EXPECT_TRUE(store->DeleteKey("blob"));
 
     lines.clear();
+    store.reset();  // one store at a time holds the file
     store = OpenStore();
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt("text"), 3);
@@ -437,7 +444,6 @@ const DamageCase kDamageCases[] = {
             StoreWithKeys(file, 10);
             Overwrite(file, std::string(100, 'Z'));
         }},
-    {"TextFile", [](const fs::path& file) { WriteBytes(file, "coins=5\nvolume=0.5\n"); }},
     {"Truncated",
         [](const fs::path& file) {
             StoreWithKeys(file, 400);
@@ -453,11 +459,6 @@ const DamageCase kDamageCases[] = {
                 c = static_cast<char>(rng());
             }
             Overwrite(file, noise, static_cast<std::streamoff>(fs::file_size(file) / kPage / 2 * kPage));
-        }},
-    {"DirectoryInItsPlace", [](const fs::path& file) { fs::create_directories(file / "inside"); }},
-    {"AnotherProgramsTable",
-        [](const fs::path& file) {
-            RawSql(file, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('coins', x'05')");
         }},
     {"GarbageHeaderWithItsWal",
         [](const fs::path& file) {
@@ -486,7 +487,6 @@ TEST_P(SettingsStoreDamageTest, OpensFreshAndKeepsTheDamagedFiles)
             before[suffix] = ReadBytes(WithSuffix(file, suffix));
         }
     }
-    const bool wasDirectory = fs::is_directory(file);
 
     SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
     ASSERT_TRUE(result) << result.error;
@@ -497,9 +497,6 @@ TEST_P(SettingsStoreDamageTest, OpensFreshAndKeepsTheDamagedFiles)
     EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(moved.string()), std::string::npos) << lines[0];
 
-    if (wasDirectory) {
-        EXPECT_TRUE(fs::is_directory(moved / "inside"));
-    }
     for (const auto& [suffix, bytes] : before) {
         EXPECT_TRUE(ReadBytes(WithSuffix(moved, suffix)) == bytes) << "file" << suffix << " not kept as it was";
     }
@@ -517,18 +514,138 @@ TEST_P(SettingsStoreDamageTest, OpensFreshAndKeepsTheDamagedFiles)
 INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsStoreDamageTest, ::testing::ValuesIn(kDamageCases),
     [](const ::testing::TestParamInfo<DamageCase>& param) { return std::string(param.param.name); });
 
+// What is not a store of this game is never moved, damaged or not: the player gets a clear error
+// and the thing stays where and as it was.
+TEST_F(SettingsStoreTest, WhatIsNotOurStoreIsLeftAlone)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"a text file", [](const fs::path& f) { WriteBytes(f, "coins=5\nvolume=0.5\n"); }, "not a saved progress"},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "not a file"},
+        {"a device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }, "not a file"},
+        {"another program's database",
+            [](const fs::path& f) {
+                RawSql(f, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('coins', x'05')");
+            },
+            "another program"},
+        {"another program's database with its -wal",
+            [](const fs::path& f) {
+                RawSql(f, "PRAGMA journal_mode=WAL; CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('hi')", true);
+                ASSERT_TRUE(fs::exists(WithSuffix(f, "-wal")));
+            },
+            "another program"},
+        {"a store of ours with its first page lost",
+            [](const fs::path& f) {
+                StoreWithKeys(f, 10);
+                Overwrite(f, std::string(4096, 'Z'));
+            },
+            "not a saved progress"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(file);
+        ASSERT_FALSE(HasFatalFailure());
+        const auto listing = [&] {
+            std::map<std::string, std::string> files;
+            for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+                if (entry.path().extension() == ".lock") {
+                    continue;
+                }
+                // The -shm is only an index SQLite rebuilds from the -wal; it may change.
+                const bool content = entry.is_regular_file() && !entry.is_symlink()
+                    && !entry.path().string().ends_with("-shm");
+                files[entry.path().string()] = content ? ReadBytes(entry.path()) : "";
+            }
+            return files;
+        };
+        const auto before = listing();
+        lines.clear();
+        SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(result.movedDamagedTo.empty());
+        EXPECT_NE(result.error.find(file.string()), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find("leaves it alone"), std::string::npos) << result.error;
+        EXPECT_TRUE(listing() == before) << "something was moved or changed";
+    }
+}
+
 TEST_F(SettingsStoreTest, DamageTwiceInOneSecondKeepsBothCopies)
 {
     fs::path moved[2];
-    for (fs::path& to : moved) {
-        WriteBytes(file, "not a database");
+    std::string bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        StoreWithKeys(file, i);
+        Overwrite(file, std::string(100, 'Z'));
+        bytes[i] = ReadBytes(file);
         SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
         ASSERT_TRUE(result) << result.error;
-        to = result.movedDamagedTo;
+        moved[i] = result.movedDamagedTo;
     }
     EXPECT_NE(moved[0], moved[1]);
-    EXPECT_EQ(ReadBytes(moved[0]), "not a database");
-    EXPECT_EQ(ReadBytes(moved[1]), "not a database");
+    EXPECT_TRUE(ReadBytes(moved[0]) == bytes[0]);
+    EXPECT_TRUE(ReadBytes(moved[1]) == bytes[1]);
+}
+
+// A -wal that belongs to another database, beside an intact store: the store is the player's
+// progress and is kept; the -wal is set aside, as it was.
+TEST_F(SettingsStoreTest, AStrayWalIsSetAsideAndTheIntactStoreKept)
+{
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("coins", 5));
+        ASSERT_TRUE(store->SetInt("Level", 7));
+    }
+    ASSERT_FALSE(fs::exists(WithSuffix(file, "-wal")));
+    const fs::path other = dir / "other.db";
+    RawSql(other, "PRAGMA journal_mode=WAL; CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('hi')", true);
+    const std::string wal = ReadBytes(WithSuffix(other, "-wal"));
+    ASSERT_FALSE(wal.empty());
+    WriteBytes(WithSuffix(file, "-wal"), wal);
+
+    lines.clear();
+    SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_TRUE(result.movedDamagedTo.empty()) << "the intact store was moved to " << result.movedDamagedTo;
+    EXPECT_EQ(result.store->GetInt("coins"), 5);
+    EXPECT_EQ(result.store->GetInt("Level"), 7);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string prefix = file.string() + ".stray-";
+    const auto at = lines[0].find(prefix);
+    ASSERT_NE(at, std::string::npos) << lines[0];
+    const fs::path strayWal = lines[0].substr(at, lines[0].find(' ', at) - at);
+    EXPECT_TRUE(ReadBytes(strayWal) == wal) << strayWal;
+    EXPECT_TRUE(result.store->SetInt("coins", 6));
+    result.store.reset();
+    lines.clear();
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("coins"), 6);
+    EXPECT_TRUE(lines.empty());
+}
+
+// Two games on one store would overwrite each other's progress: the second is refused while the
+// first has the store open, and gets it once the first is closed.
+TEST_F(SettingsStoreTest, OneStoreAtATime)
+{
+    auto first = OpenStore();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->SetInt("coins", 5));
+    SettingsStore::OpenResult second = SettingsStore::Open(file, Options());
+    EXPECT_FALSE(second);
+    EXPECT_NE(second.error.find(file.string()), std::string::npos) << second.error;
+    EXPECT_NE(second.error.find("another game is running"), std::string::npos) << second.error;
+    EXPECT_TRUE(first->SetInt("coins", 6));
+    first.reset();
+    auto third = OpenStore();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->GetInt("coins"), 6);
 }
 
 // What an interrupted move leaves: the database is gone, its -wal is still there.
@@ -548,6 +665,130 @@ TEST_F(SettingsStoreTest, AWalWithoutItsDatabaseIsMovedAsWell)
     EXPECT_TRUE(ReadBytes(WithSuffix(result.movedDamagedTo, "-wal")) == wal);
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_FALSE(result.store->HasKey("coins"));
+}
+
+// A folder the game cannot write in, a -wal that is a folder and a full disk: each is said in
+// plain words, naming the path and what the player can do.
+
+// Makes `folder` refuse new files even to root (the immutable attribute); false where it cannot.
+bool MakeReadOnly(const fs::path& folder, bool readOnly)
+{
+    if (geteuid() != 0) {
+        fs::permissions(folder, readOnly ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+    } else {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        const bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+            && (flags = readOnly ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+        if (fd >= 0) {
+            close(fd);
+        }
+        if (!set) {
+            return false;
+        }
+    }
+    return !readOnly || access(folder.c_str(), W_OK) != 0;
+}
+
+TEST_F(SettingsStoreTest, AFolderItCannotWriteInIsSaidPlainly)
+{
+    for (const bool storeThere : {true, false}) {
+        SCOPED_TRACE(storeThere ? "with the store there" : "on first launch");
+        const fs::path folder = dir / (storeThere ? "kept" : "fresh");
+        file = folder / "settings.db";
+        fs::create_directories(folder);
+        if (storeThere) {
+            StoreWithKeys(file, 1);
+        }
+        if (!MakeReadOnly(folder, true)) {
+            MakeReadOnly(folder, false);
+            GTEST_SKIP() << "cannot make a folder read-only here";
+        }
+        SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+        MakeReadOnly(folder, false);
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find("the folder " + folder.string() + " cannot be written to"), std::string::npos)
+            << result.error;
+        EXPECT_NE(result.error.find("make it writable"), std::string::npos) << result.error;
+        if (storeThere) {
+            auto store = OpenStore();
+            ASSERT_TRUE(store) << "the progress is still there";
+            EXPECT_EQ(store->GetInt("coins"), 5);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, ADirectoryWhereTheWalGoesIsSaidPlainly)
+{
+    StoreWithKeys(file, 1);
+    for (const char* sidecar : {"-wal", "-shm"}) {
+        SCOPED_TRACE(sidecar);
+        fs::create_directories(WithSuffix(file, sidecar) / "inside");
+        SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(WithSuffix(file, sidecar).string() + " is in the way"), std::string::npos)
+            << result.error;
+        EXPECT_NE(result.error.find("move it away"), std::string::npos) << result.error;
+        EXPECT_TRUE(fs::is_directory(WithSuffix(file, sidecar) / "inside"));
+        fs::remove_all(WithSuffix(file, sidecar));
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("coins"), 5);
+}
+
+// A tiny tmpfs stands for the full disk; mounting one needs root.
+TEST_F(SettingsStoreTest, AFullDiskIsSaidPlainly)
+{
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    file = disk / "settings.db";
+    auto fill = [&] {
+        std::ofstream filler(disk / "filler", std::ios::binary | std::ios::app);
+        const std::string block(4096, 'x');
+        for (int i = 0; i < 1000 && filler.write(block.data(), block.size()); ++i) {
+            filler.flush();
+        }
+    };
+    const std::string says = "the disk that holds " + disk.string() + " is full";
+
+    StoreWithKeys(file, 1);
+    ASSERT_FALSE(fs::exists(WithSuffix(file, "-wal"))) << "closed cleanly";
+
+    // At start: SQLite needs room for its -wal and -shm.
+    fill();
+    SettingsStore::OpenResult result = SettingsStore::Open(file, Options());
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(says), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("free some space"), std::string::npos) << result.error;
+    fs::remove(disk / "filler");
+
+    // While playing: the write fails, says why, and the store keeps what it had.
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    fill();
+    lines.clear();
+    bool refused = false;
+    for (int i = 0; i < 200 && !refused; ++i) {
+        refused = !store->SetFloat("more." + std::to_string(i), static_cast<float>(i));
+    }
+    ASSERT_TRUE(refused);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.front().find(says), std::string::npos) << lines.front();
+    EXPECT_EQ(store->GetInt("coins"), 5);
+    store.reset();
+
+    fs::remove(disk / "filler");
+    store = OpenStore();
+    ASSERT_TRUE(store) << "the progress is still there";
+    EXPECT_EQ(store->GetInt("coins"), 5);
 }
 
 // Crash safety: a child process writes numbered keys and acknowledges each write that returned;

@@ -1,0 +1,47 @@
+// What the game does at start with a store it must not use: it says why, exits with 1 and
+// leaves what is there as it was.
+#include "../TempDir.h"
+#include "RunCommand.h"
+
+#include "platform/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using sk::SettingsStore;
+using sk::test::RunSinkhole;
+using sk::test::TempDir;
+
+TEST(SavedProgressRun, AFolderNamedAsTheStoreIsLeftAlone) {
+  const TempDir dir{"run-store-folder"};
+  const auto store = dir / "progress";
+  std::filesystem::create_directories(store / "photos");
+  const auto run = RunSinkhole("--headless --frames 1 --store " + store.string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find(store.string() + ": it is not a file"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::is_directory(store / "photos"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+TEST(SavedProgressRun, ASecondGameOnOneStoreIsRefused) {
+  const TempDir dir{"run-store-in-use"};
+  const auto file = dir / "settings.db";
+  SettingsStore::OpenResult first = SettingsStore::Open(file, {});
+  ASSERT_TRUE(first) << first.error;
+  ASSERT_TRUE(first.store->SetInt("money", 1234));
+  const auto run = RunSinkhole("--headless --autopilot --matches 1 --store " + file.string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("another game is running on this saved progress"), std::string::npos) << run.output;
+  first.store.reset();
+  SettingsStore::OpenResult after = SettingsStore::Open(file, {});
+  ASSERT_TRUE(after) << after.error;
+  EXPECT_EQ(after.store->GetInt("money"), 1234) << "the second game wrote nothing";
+  EXPECT_FALSE(after.store->HasKey("attempt"));
+}
+
+}  // namespace
