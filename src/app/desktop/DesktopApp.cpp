@@ -111,14 +111,12 @@ void DesktopApp::HandleWindowKey(int keycode) {
   if (keycode == SDLK_F11) {
     window_->SetFullscreen(!window_->Fullscreen());
   } else if (keycode == SDLK_ESCAPE) {
-    // A second Esc while paused quits: the way out that needs no other key.
-    if (pausedByKey_) quit_ = true;
-    else SetPaused(true, pausedByFocus_);
+    SetPaused(!pausedByKey_, pausedByFocus_);
   } else if (keycode == SDLK_q && pausedByKey_) {
+    // Only from the pause, whose overlay names the key: a stray Q must not end the round.
     quit_ = true;
-  } else if (pausedByKey_) {
-    SetPaused(false, pausedByFocus_);
   }
+  // Other keys while paused go nowhere: neither to the game nor to resume it by accident.
 }
 
 void DesktopApp::HandleEvents() {
@@ -182,7 +180,7 @@ bool DesktopApp::Step(float frameSeconds) {
   ads_->Update(static_cast<float>(real - lastReal_), {static_cast<float>(width_), static_cast<float>(height_)});
   lastReal_ = real;
   drawer_->Draw({.world = world(), .width = width_, .height = height_, .pixelScale = window_->PixelScale(),
-                 .realSeconds = real, .gles = window_->gles()});
+                 .realSeconds = real, .gles = window_->gles(), .paused = Paused(), .pauseKeysShown = pausedByKey_});
   if (capture_) {
     captured_ = ReadFramebuffer(width_, height_);
     capture_ = false;

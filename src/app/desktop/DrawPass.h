@@ -17,6 +17,10 @@ struct DrawContext {
   float pixelScale = 1.0f;  // drawable pixels per window unit (2 on a doubled high-DPI screen)
   double realSeconds = 0.0; // since the window opened, for looks that need a clock of their own
   bool gles = false;        // shaders need the GLSL ES header (gl::ShaderHeader)
+  // The game stands still: the UI pass dims the picture and says so; a pause the player made
+  // also names the keys that end it.
+  bool paused = false;
+  bool pauseKeysShown = false;
 };
 
 // One layer of the picture: the 3D scene, then the UI on top. Created and destroyed on the main

@@ -12,6 +12,7 @@
 #include "progression/UIManger.h"
 #include "stage/GameManager.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -157,6 +159,88 @@ TEST_F(DesktopAppTest, TheDebugKeysFlagReachesEveryLoadedGameManager) {
       first = game;
     }
   }
+}
+
+void PressKey(SDL_Keycode key) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.keysym.sym = key;
+  SDL_PushEvent(&down);
+  SDL_Event up = down;
+  up.type = SDL_KEYUP;
+  SDL_PushEvent(&up);
+}
+
+float MeanLuminance(const Picture& picture) {
+  double sum = 0.0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t* p = picture.Pixel(x, y);
+      sum += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+    }
+  return static_cast<float>(sum / (static_cast<double>(picture.width) * picture.height));
+}
+
+struct PauseCase {
+  const char* keys;  // one letter a key: E Esc, Q, X any other key
+  bool paused;
+  bool quit;
+};
+
+// Keyboard alone: Esc pauses and resumes, Q quits only from the pause, other keys change nothing.
+TEST_F(DesktopAppTest, EscTogglesThePauseAndQQuitsFromIt) {
+  Log::SetInfoEnabled(false);
+  const PauseCase cases[] = {
+      {"E", true, false},  {"EE", false, false}, {"EEE", true, false}, {"EQ", false, true},
+      {"Q", false, false}, {"EX", true, false},  {"EXE", false, false},
+  };
+  for (const PauseCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    app_.reset();
+    Open();
+    if (!app_) return;
+    Frames(2);
+    bool running = true;
+    for (const char* k = c.keys; *k && running; ++k) {
+      PressKey(*k == 'E' ? SDLK_ESCAPE : *k == 'Q' ? SDLK_q : SDLK_x);
+      running = app_->Step(app::GameSession::kFrameSeconds);
+    }
+    EXPECT_EQ(!running, c.quit);
+    if (!running) continue;
+    EXPECT_EQ(app_->Paused(), c.paused);
+    const float before = app_->world().time().time;
+    Frames(3);
+    EXPECT_EQ(app_->world().time().time > before, !c.paused) << "the game runs exactly when not paused";
+  }
+}
+
+// The pause is on the picture: dimmed, with its word and its keys in the middle.
+TEST_F(DesktopAppTest, ThePausedPictureIsDimmedAndSaysSo) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  Frames(10);
+  const Picture running = Capture();
+  PressKey(SDLK_ESCAPE);
+  const Picture paused = Capture();
+  ASSERT_TRUE(app_->Paused());
+  ASSERT_EQ(paused.width, running.width);
+  EXPECT_LT(MeanLuminance(paused), 0.75f * MeanLuminance(running));
+  // White glyphs in the middle band, where the running picture has the ground.
+  const auto whiteInMiddle = [](const Picture& picture) {
+    int white = 0;
+    for (int y = picture.height * 3 / 8; y < picture.height * 5 / 8; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const std::uint8_t* p = picture.Pixel(x, y);
+        white += p[0] > 230 && p[1] > 230 && p[2] > 230;
+      }
+    return white;
+  };
+  EXPECT_GT(whiteInMiddle(paused), 200) << "the word for the pause";
+  PressKey(SDLK_ESCAPE);
+  const Picture resumed = Capture();
+  EXPECT_FALSE(app_->Paused());
+  EXPECT_GT(MeanLuminance(resumed), 0.9f * MeanLuminance(running));
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 const Color kShade{0.0f, 0.0f, 0.0f, 0.82f};
 const Color kPanel = Color::FromBytes(36, 40, 58);
 const Color kButton = Color::FromBytes(90, 200, 110);
+const Color kPauseShade{0.0f, 0.0f, 0.0f, 0.6f};
+const Color kPauseHint = Color::FromBytes(255, 226, 122);
 
 // The ad as the overlay lays it out, in screen pixels.
 void AddAd(const AdOverlay& overlay, UiDrawBuilder& builder, UiDrawList& out) {
@@ -61,6 +63,17 @@ void AddAd(const AdOverlay& overlay, UiDrawBuilder& builder, UiDrawList& out) {
     builder.AddSprite(out, "ui/circle", l.close, Color::FromBytes(220, 70, 60), s);
     builder.AddText(out, "X", l.close, 64.0f * s, Color::White());
   }
+}
+
+// The pause over everything: the picture dimmed, what it is and, when the player paused, the keys.
+void AddPause(const DrawContext& context, UiDrawBuilder& builder, UiDrawList& out) {
+  const float w = static_cast<float>(context.width), h = static_cast<float>(context.height);
+  const float s = w / 1080.0f;
+  builder.AddSprite(out, "", {0.0f, 0.0f, w, h}, kPauseShade);
+  builder.AddText(out, "暂停", {0.0f, h * 0.5f, w, 200.0f * s}, 150.0f * s, Color::White());
+  if (context.pauseKeysShown)
+    builder.AddText(out, "Esc 继续    Q 退出", {0.0f, h * 0.5f - 140.0f * s, w, 120.0f * s}, 64.0f * s,
+                    kPauseHint);
 }
 
 GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
@@ -131,6 +144,7 @@ class UiPass final : public DrawPass {
   void Draw(const DrawContext& context) override {
     builder_->Build(context.world, list_);
     if (def_.overlay && def_.overlay->Active()) AddAd(*def_.overlay, *builder_, list_);
+    if (context.paused) AddPause(context, *builder_, list_);
     if (list_.Empty() || context.width <= 0 || context.height <= 0) return;
 
     gl::BindTexture(GL_TEXTURE_2D, glyphTexture_);
