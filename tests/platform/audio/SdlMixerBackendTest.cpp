@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace sk {
 namespace {
@@ -26,6 +33,26 @@ class AudioDriverScope {
  private:
   std::optional<std::string> previous_;
 };
+
+// What the process writes to its standard error while `run` runs.
+template <class Run>
+std::string StandardErrorOf(Run run) {
+  std::fflush(stderr);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("sinkhole-stderr-" + std::to_string(::getpid()) + ".txt");
+  std::FILE* capture = std::fopen(file.c_str(), "w");
+  const int saved = ::dup(2);
+  ::dup2(::fileno(capture), 2);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(capture);
+  std::stringstream text;
+  text << std::ifstream(file).rdbuf();
+  std::filesystem::remove(file);
+  return text.str();
+}
 
 SdlMixerBackend::Options ShippedContent() {
   SdlMixerBackend::Options options;
@@ -117,6 +144,82 @@ TEST(SdlMixerBackendOpenTest, ADriverThatCannotOpenIsReportedAndASecondBackendIs
   EXPECT_NE(second.error.find("already open"), std::string::npos);
   first.backend.reset();
   EXPECT_TRUE(SdlMixerBackend::Open(ShippedContent()).backend) << "closing frees the device for the next";
+}
+
+// A folder of its own for one probe: a device folder and a runtime folder, empty until filled.
+class ProbeFolder {
+ public:
+  ProbeFolder() {
+    static std::atomic<int> counter = 0;
+    root_ = std::filesystem::temp_directory_path() /
+            ("sinkhole-sound-probe-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(root_ / "snd");
+    std::filesystem::create_directories(root_ / "run");
+    probe.deviceDir = root_ / "snd";
+    probe.runtimeDir = root_ / "run";
+  }
+  ~ProbeFolder() { std::filesystem::remove_all(root_); }
+  ProbeFolder(const ProbeFolder&) = delete;
+  ProbeFolder& operator=(const ProbeFolder&) = delete;
+  void Touch(const std::filesystem::path& relative) {
+    std::filesystem::create_directories((root_ / relative).parent_path());
+    std::ofstream(root_ / relative) << "";
+  }
+
+  SoundProbe probe;
+
+ private:
+  std::filesystem::path root_;
+};
+
+TEST(SoundProbe, ADeviceOrAServerOrTheUsersDriverIsWorthOpening) {
+  struct Case {
+    const char* name;
+    void (*set)(ProbeFolder& f);
+    bool worthOpening;
+  };
+  const Case cases[] = {
+      {"nothing", [](ProbeFolder&) {}, false},
+      {"only a mixer control", [](ProbeFolder& f) { f.Touch("snd/controlC0"); }, false},
+      {"a capture device only", [](ProbeFolder& f) { f.Touch("snd/pcmC0D0c"); }, false},
+      {"an ALSA playback device", [](ProbeFolder& f) { f.Touch("snd/pcmC0D0p"); }, true},
+      {"a PulseAudio server", [](ProbeFolder& f) { f.Touch("run/pulse/native"); }, true},
+      {"a PipeWire server", [](ProbeFolder& f) { f.Touch("run/pipewire-0"); }, true},
+      {"PULSE_SERVER", [](ProbeFolder& f) { f.probe.pulseServer = "tcp:localhost"; }, true},
+      {"SDL_AUDIODRIVER", [](ProbeFolder& f) { f.probe.sdlDriver = "dummy"; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbeFolder folder;
+    c.set(folder);
+    const std::string why = WhyNoSoundDevice(folder.probe);
+    EXPECT_EQ(why.empty(), c.worthOpening) << why;
+  }
+}
+
+// With nothing to play on, opening says so in one line and nothing reaches the terminal.
+TEST(SoundProbe, WithNoDeviceOpeningIsQuietAndSaysWhyInOneLine) {
+  ProbeFolder folder;
+  SdlMixerBackend::Options options = ShippedContent();
+  options.probe = folder.probe;
+  SdlMixerBackend::OpenResult opened;
+  EXPECT_EQ(StandardErrorOf([&] { opened = SdlMixerBackend::Open(options); }), "");
+  EXPECT_EQ(opened.backend, nullptr);
+  EXPECT_EQ(opened.error.rfind("audio: no sound: ", 0), 0u) << opened.error;
+  EXPECT_EQ(opened.error.find('\n'), std::string::npos);
+}
+
+// This machine as the player's: either the sound opens, or it fails with its one line, and
+// whatever SDL and the sound libraries do on the way stays off the terminal.
+TEST(SdlMixerBackend, OpeningOnThisMachineLeavesTheTerminalAlone) {
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  const std::optional<std::string> previous = chosen ? std::optional<std::string>(chosen) : std::nullopt;
+  ::unsetenv("SDL_AUDIODRIVER");
+  SdlMixerBackend::OpenResult opened;
+  const std::string printed = StandardErrorOf([&] { opened = SdlMixerBackend::Open(ShippedContent()); });
+  opened.backend.reset();
+  if (previous) ::setenv("SDL_AUDIODRIVER", previous->c_str(), 1);
+  EXPECT_EQ(printed, "") << (opened.error.empty() ? "opened" : opened.error);
 }
 
 }  // namespace

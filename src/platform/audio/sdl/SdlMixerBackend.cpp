@@ -1,5 +1,6 @@
 #include "platform/audio/sdl/SdlMixerBackend.h"
 
+#include "platform/audio/sdl/SoundDeviceProbe.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -25,6 +26,9 @@ void SdlMixerBackend::MusicFree::operator()(_Mix_Music* track) const { Mix_FreeM
 
 SdlMixerBackend::OpenResult SdlMixerBackend::Open(const Options& options) {
   if (gOpen) return {nullptr, "audio: a mixer backend is already open"};
+  // Asked to open with nothing there, SDL's ALSA driver has ALSA print its own lines first.
+  if (const std::string none = WhyNoSoundDevice(options.probe ? *options.probe : ProbeOfThisMachine()); !none.empty())
+    return {nullptr, "audio: no sound: " + none};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {nullptr, std::string("audio: no sound (") + SDL_GetError() + ")"};
   if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSize) != 0) {
     std::string error = std::string("audio: cannot open the sound device (") + Mix_GetError() + ")";

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/sdl/SoundDeviceProbe.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct Mix_Chunk;
@@ -24,6 +26,7 @@ class SdlMixerBackend final : public AudioBackend {
     int mixChannels = 32;   // one-shots beyond the free ones are dropped
     int loopChannels = 4;   // reserved for looping sources
     int chunkSize = 1024;
+    std::optional<SoundProbe> probe = std::nullopt;  // what is there to play on; unset: this machine as it is
   };
   struct [[nodiscard]] OpenResult {
     std::unique_ptr<SdlMixerBackend> backend;  // null on failure
