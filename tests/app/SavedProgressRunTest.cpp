@@ -44,4 +44,18 @@ TEST(SavedProgressRun, ASecondGameOnOneStoreIsRefused) {
   EXPECT_FALSE(after.store->HasKey("attempt"));
 }
 
+// A stage written as the real 2.0 by another program is stage 2, not the first stage.
+TEST(SavedProgressRun, AStageWrittenAsARealIsPlayed) {
+  const TempDir dir{"run-store-real-stage"};
+  const auto file = dir / "settings.db";
+  {
+    SettingsStore::OpenResult store = SettingsStore::Open(file, {});
+    ASSERT_TRUE(store) << store.error;
+    ASSERT_TRUE(store.store->SetFloat("Level", 2.0f));
+  }
+  const auto run = RunSinkhole("--headless --frames 1 --store " + file.string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("stage 2 of "), std::string::npos) << run.output;
+}
+
 }  // namespace

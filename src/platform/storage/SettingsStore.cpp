@@ -648,15 +648,33 @@ const SettingsStore::Value* SettingsStore::Find(std::string_view key) const
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const
 {
     const Value* value = Find(key);
-    const int* stored = value ? std::get_if<int>(value) : nullptr;
-    return stored ? *stored : defaultValue;
+    if (!value) {
+        return defaultValue;
+    }
+    if (const int* stored = std::get_if<int>(value)) {
+        return *stored;
+    }
+    // Another program (or a hand) may write 3 as 3.0; that is still 3. Anything else is no
+    // integer, and guessing one could move the player to a stage or balance they never had.
+    const float real = std::get<float>(*value);
+    if (std::trunc(real) == real && real >= -2147483648.0f && real < 2147483648.0f) {
+        return static_cast<int>(real);
+    }
+    if (reportedKeys_.insert(std::string(key)).second) {
+        errorSink_("settings store " + file_.string() + ": key " + Quoted(key) + " holds " + std::to_string(real)
+            + ", not a whole number; reading " + std::to_string(defaultValue) + " instead");
+    }
+    return defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const
 {
     const Value* value = Find(key);
-    const float* stored = value ? std::get_if<float>(value) : nullptr;
-    return stored ? *stored : defaultValue;
+    if (!value) {
+        return defaultValue;
+    }
+    const int* whole = std::get_if<int>(value);
+    return whole ? static_cast<float>(*whole) : std::get<float>(*value);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const

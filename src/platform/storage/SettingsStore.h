@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -52,7 +53,8 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // A key stored with the other type reads as absent; HasKey is true for either type.
+    // An integer reads as a float too, and a float with a whole value in range as an integer.
+    // Any other float read as an integer gives the default and logs once per key.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     bool HasKey(std::string_view key) const;
@@ -123,6 +125,7 @@ private:
     int batchDepth_ = 0;
     bool batchFailed_ = false;
     Cache cacheBeforeBatch_;
+    mutable std::unordered_set<std::string> reportedKeys_;  // logged once as unreadable
 };
 
 // $XDG_DATA_HOME/sinkhole/settings.db, else $HOME/.local/share/sinkhole/settings.db (relative or

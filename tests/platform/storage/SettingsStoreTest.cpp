@@ -163,24 +163,54 @@ TEST_F(SettingsStoreTest, ChangesAreKeptAcrossReopen)
     EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(SettingsStoreTest, AKeyHoldsOneTypeAndTheOtherReadsAsAbsent)
+// Another program may write the integer 3 as the real 3.0: it still reads as 3. A real that is
+// no 32-bit integer gives the default and is reported once, and nothing else is touched.
+TEST_F(SettingsStoreTest, AWholeRealReadsAsAnIntegerAndAnyOtherIsReported)
 {
+    const struct {
+        const char* stored;  // as SQL
+        std::optional<int> asInt;  // nothing: the default, reported
+        float asFloat;
+    } cases[] = {
+        {"3.0", 3, 3.0f},
+        {"-2.0", -2, -2.0f},
+        {"0.0", 0, 0.0f},
+        {"-2147483648.0", INT_MIN, -2147483648.0f},
+        {"7", 7, 7.0f},
+        {"2.5", std::nullopt, 2.5f},
+        {"-0.25", std::nullopt, -0.25f},
+        {"2147483648.0", std::nullopt, 2147483648.0f},
+        {"1e10", std::nullopt, 1e10f},
+    };
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("money", 500));
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        RawSql(file, ("INSERT INTO settings VALUES('k" + std::to_string(i) + "', " + cases[i].stored + ")").c_str());
+    }
     auto store = OpenStore();
     ASSERT_TRUE(store);
-    ASSERT_TRUE(store->SetInt("skin", 7));
-    EXPECT_EQ(store->GetFloat("skin", -1.0f), -1.0f);
-    ASSERT_TRUE(store->SetFloat("skin", 2.5f));
-    EXPECT_EQ(store->GetInt("skin", -1), -1);
-    EXPECT_EQ(store->GetFloat("skin"), 2.5f);
-    ASSERT_TRUE(store->SetInt("sound", 1));
-
-    store.reset();  // one store at a time holds the file
-    store = OpenStore();
-    ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetInt("skin", -1), -1);
-    EXPECT_EQ(store->GetFloat("skin"), 2.5f);
-    EXPECT_EQ(store->GetFloat("sound", -1.0f), -1.0f);
-    EXPECT_EQ(store->GetInt("sound"), 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        const std::string key = "k" + std::to_string(i);
+        lines.clear();
+        EXPECT_EQ(store->GetInt(key, -1), cases[i].asInt.value_or(-1));
+        EXPECT_EQ(store->GetFloat(key, -1.0f), cases[i].asFloat);
+        if (cases[i].asInt) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("'" + key + "'"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("not a whole number"), std::string::npos) << lines[0];
+            EXPECT_EQ(store->GetInt(key, -1), -1);
+            EXPECT_EQ(lines.size(), 1u) << "reported once";
+        }
+    }
+    EXPECT_EQ(store->GetInt("money"), 500);
+    EXPECT_EQ(RawSql(file, "SELECT value FROM settings WHERE key = 'k5'"), std::vector<std::string>{"2.5"})
+        << "reading changes nothing";
 }
 
 TEST_F(SettingsStoreTest, ValuesComeBackBitExactAfterReopen)
