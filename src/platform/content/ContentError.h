@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sk {
 
@@ -9,9 +10,14 @@ struct ContentError {
   std::string file;
   std::string jsonPath;  // JSON pointer, "" for the whole document
   std::string expected;
+  // Where `file` was included from, nearest first: "scenes/Game.json: /objects/3", ...
+  std::vector<std::string> includedFrom = {};
 
   std::string Message() const {
-    return file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + expected;
+    std::string out = file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + expected;
+    for (std::size_t i = 0; i < includedFrom.size(); ++i)
+      out += (i == 0 ? " (included from " : ", from ") + includedFrom[i];
+    return includedFrom.empty() ? out : out + ")";
   }
 };
 

@@ -44,10 +44,13 @@ bool ReadTransform(const Json& object, Transform& transform, ReadContext& ctx) {
   }
   if (object.contains("scale")) {
     ReadContext::Key key(ctx, "scale");
-    const Json& scale = object["scale"];
+    ReadContext::FileScope scope(ctx, object["scale"]);
+    if (!scope.value()) return false;
+    const Json& scale = *scope.value();
     Vector3 value;
     if (scale.is_number()) {
-      const float s = scale.get<float>();
+      float s = 0;
+      if (!ReadField(scale, s, ctx)) return false;
       value = {s, s, s};
     } else if (!ReadField(scale, value, ctx)) {
       return false;
@@ -57,9 +60,28 @@ bool ReadTransform(const Json& object, Transform& transform, ReadContext& ctx) {
   return true;
 }
 
-bool ReadString(const Json& object, const char* name, std::string& out, ReadContext& ctx) {
+template <class M>
+bool ReadKey(const Json& object, const char* name, M& out, ReadContext& ctx) {
   ReadContext::Key key(ctx, name);
-  return FieldCodec<std::string>::Read(object[name], out, ctx);
+  return ReadField(object[name], out, ctx);
+}
+
+// Levels of objects from `transform` down to its deepest descendant, itself included.
+int TreeHeight(const Transform& transform) {
+  int below = 0;
+  for (const Transform* child : transform.children()) below = std::max(below, TreeHeight(*child));
+  return below + 1;
+}
+
+// Anything a read throws (an allocation, a library's conversion) becomes a content error at
+// the place being read, so that it never unwinds into the frame loop.
+template <class Read>
+bool Guarded(ReadContext& ctx, Read&& read) {
+  try {
+    return read();
+  } catch (const std::exception& e) {
+    return ctx.Fail(std::string("content that can be read (") + e.what() + ")");
+  }
 }
 
 }  // namespace
@@ -67,16 +89,20 @@ bool ReadString(const Json& object, const char* name, std::string& out, ReadCont
 ContentLibrary::ContentLibrary(const TypeRegistry& registry, std::filesystem::path root)
     : registry_(registry), root_(std::move(root)) {}
 
-bool ContentLibrary::ReadComponents(const Json& list, GameObject& object, ReadContext& ctx) const {
+bool ContentLibrary::ReadComponents(const Json& value, GameObject& object, ReadContext& ctx) const {
+  ReadContext::FileScope listScope(ctx, value);
+  if (!listScope.value()) return false;
+  const Json& list = *listScope.value();
   if (!list.is_array()) return ctx.Fail("an array of components", list);
   for (std::size_t i = 0; i < list.size(); ++i) {
     ReadContext::Key index(ctx, i);
     ReadContext::FileScope scope(ctx, list[i]);
     if (!scope.value()) return false;
     const Json& entry = *scope.value();
-    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+    if (!entry.is_object() || !entry.contains("type"))
       return ctx.Fail("a component object with a \"type\" string", entry);
-    const std::string typeName = entry["type"].get<std::string>();
+    std::string typeName;
+    if (!ReadKey(entry, "type", typeName, ctx)) return false;
     const TypeInfo* type = registry_.Find(typeName);
     if (!type) {
       ReadContext::Key key(ctx, "type");
@@ -85,11 +111,13 @@ bool ContentLibrary::ReadComponents(const Json& list, GameObject& object, ReadCo
     if (!type->create) return ctx.Fail("a component type that content can create; '" + typeName + "' cannot be");
     Component& component = object.AddComponentOfType(*type);
     if (entry.contains("enabled")) {
-      ReadContext::Key key(ctx, "enabled");
       auto* behaviour = dynamic_cast<Behaviour*>(&component);
-      if (!behaviour) return ctx.Fail("no 'enabled' on " + typeName + ", which cannot be switched off");
+      if (!behaviour) {
+        ReadContext::Key key(ctx, "enabled");
+        return ctx.Fail("no 'enabled' on " + typeName + ", which cannot be switched off");
+      }
       bool enabled = true;
-      if (!FieldCodec<bool>::Read(entry["enabled"], enabled, ctx)) return false;
+      if (!ReadKey(entry, "enabled", enabled, ctx)) return false;
       behaviour->SetEnabled(enabled);
     }
     const FieldTable<Component>* fields = TypeRegistry::FieldsOf(*type);
@@ -98,8 +126,9 @@ bool ContentLibrary::ReadComponents(const Json& list, GameObject& object, ReadCo
   return true;
 }
 
-bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTemplate, ReadContext& ctx,
+bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTemplate, int depth, ReadContext& ctx,
                                 GameObject*& out) const {
+  if (depth > kMaxObjectDepth) return ctx.Fail("objects nested at most " + std::to_string(kMaxObjectDepth) + " deep");
   ReadContext::FileScope scope(ctx, value);
   if (!scope.value()) return false;
   const Json& j = *scope.value();
@@ -113,11 +142,17 @@ bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTe
         return ctx.Fail("a key of a template instance (" + Join(kInstanceKeys) + ")");
       }
     std::string reference;
-    if (!ReadString(j, "instance", reference, ctx)) return false;
+    if (!ReadKey(j, "instance", reference, ctx)) return false;
     GameObject* original = reference.starts_with("@") ? world.FindTemplate(reference.substr(1)) : nullptr;
     if (!original) {
       ReadContext::Key key(ctx, "instance");
       return ctx.Fail("a loaded template written \"@Name\"; there is no template \"" + reference + "\"");
+    }
+    // Templates placed inside templates could otherwise stack up past what the readers can walk.
+    if (depth - 1 + TreeHeight(original->transform()) > kMaxObjectDepth) {
+      ReadContext::Key key(ctx, "instance");
+      return ctx.Fail("objects nested at most " + std::to_string(kMaxObjectDepth) + " deep; \"" + reference + "\" is " +
+                      std::to_string(TreeHeight(original->transform())) + " deep itself");
     }
     GameObject& copy = world.Instantiate(*original, parent ? &parent->transform() : nullptr);
     copy.SetName(original->name());
@@ -130,7 +165,7 @@ bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTe
       }
     if (!j.contains("name")) return ctx.Fail("an object with a \"name\"");
     std::string name;
-    if (!ReadString(j, "name", name, ctx)) return false;
+    if (!ReadKey(j, "name", name, ctx)) return false;
     out = asTemplate && !parent ? &world.CreateTemplate(name)
                                 : &world.CreateGameObject(name, parent ? &parent->transform() : nullptr);
   }
@@ -139,25 +174,27 @@ bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTe
 
   if (j.contains("name") && j.contains("instance")) {
     std::string name;
-    if (!ReadString(j, "name", name, ctx)) return false;
+    if (!ReadKey(j, "name", name, ctx)) return false;
     object.SetName(name);
   }
   if (j.contains("id")) {
     std::string id;
-    if (!ReadString(j, "id", id, ctx)) return false;
+    if (!ReadKey(j, "id", id, ctx)) return false;
     ReadContext::Key key(ctx, "id");
     if (!ctx.AddId(id, object)) return false;
   }
   if (j.contains("tag")) {
     std::string tag;
-    if (!ReadString(j, "tag", tag, ctx)) return false;
+    if (!ReadKey(j, "tag", tag, ctx)) return false;
     object.SetTag(tag);
   }
   if (j.contains("layer")) {
-    ReadContext::Key key(ctx, "layer");
     int layer = 0;
-    if (!FieldCodec<int>::Read(j["layer"], layer, ctx)) return false;
-    if (layer < 0 || layer > 31) return ctx.Fail("a layer from 0 to 31", j["layer"]);
+    if (!ReadKey(j, "layer", layer, ctx)) return false;
+    if (layer < 0 || layer > 31) {
+      ReadContext::Key key(ctx, "layer");
+      return ctx.Fail("a layer from 0 to 31, got " + std::to_string(layer));
+    }
     object.SetLayer(layer);
   }
   if (!ReadTransform(j, object.transform(), ctx)) return false;
@@ -167,46 +204,58 @@ bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTe
   }
   if (j.contains("children")) {
     ReadContext::Key key(ctx, "children");
-    const Json& children = j["children"];
+    ReadContext::FileScope childrenScope(ctx, j["children"]);
+    if (!childrenScope.value()) return false;
+    const Json& children = *childrenScope.value();
     if (!children.is_array()) return ctx.Fail("an array of child objects", children);
     for (std::size_t i = 0; i < children.size(); ++i) {
       ReadContext::Key index(ctx, i);
       GameObject* child = nullptr;
-      if (!ReadObject(children[i], &object, asTemplate, ctx, child)) return false;
+      if (!ReadObject(children[i], &object, asTemplate, depth + 1, ctx, child)) return false;
     }
   }
   if (j.contains("active")) {
-    ReadContext::Key key(ctx, "active");
     bool active = true;
-    if (!FieldCodec<bool>::Read(j["active"], active, ctx)) return false;
+    if (!ReadKey(j, "active", active, ctx)) return false;
     object.SetActive(active);
   }
   return true;
+}
+
+bool ContentLibrary::ReadSceneList(const Json& value, ReadContext& ctx) {
+  ReadContext::FileScope scope(ctx, value);
+  if (!scope.value()) return false;
+  const Json& list = *scope.value();
+  if (!list.is_object() || !list.contains("scenes"))
+    return ctx.Fail("{\"scenes\": [\"scenes/first.json\", ...]}", list);
+  return ReadKey(list, "scenes", scenes_, ctx);
+}
+
+std::vector<std::string> ContentLibrary::TemplateFiles() const {
+  std::vector<std::string> files;
+  std::error_code ec;
+  const std::filesystem::path folder = root_ / kTemplateFolder;
+  if (!std::filesystem::is_directory(folder, ec)) return files;
+  // An unreadable folder is skipped rather than thrown about: what it holds cannot be loaded.
+  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError) && it->path().extension() == ".json")
+      files.push_back(it->path().lexically_relative(root_).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::optional<ContentError> ContentLibrary::LoadTemplates(World& world) {
   ContentError error;
   std::optional<Json> list = ReadContext::ParseFile(root_, kSceneList, error);
   if (!list) return error;
-  if (!list->is_object() || !list->contains("scenes") || !(*list)["scenes"].is_array())
-    return ContentError{kSceneList, "", "expected {\"scenes\": [\"scenes/first.json\", ...]}"};
   scenes_.clear();
-  const Json& sceneFiles = (*list)["scenes"];
-  for (std::size_t i = 0; i < sceneFiles.size(); ++i) {
-    if (!sceneFiles[i].is_string())
-      return ContentError{kSceneList, "/scenes/" + std::to_string(i), "expected a scene file name"};
-    scenes_.push_back(sceneFiles[i].get<std::string>());
+  ReadContext listContext(world, root_, kSceneList);
+  if (!Guarded(listContext, [&] { return ReadSceneList(*list, listContext); })) {
+    scenes_.clear();
+    return *listContext.Error();
   }
-
-  std::vector<std::string> files;
-  std::error_code ec;
-  const std::filesystem::path folder = root_ / kTemplateFolder;
-  if (std::filesystem::is_directory(folder, ec)) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
-      if (entry.is_regular_file() && entry.path().extension() == ".json")
-        files.push_back(std::filesystem::relative(entry.path(), root_).generic_string());
-  }
-  std::sort(files.begin(), files.end());
 
   // Build all templates first: a template may refer to any other by "@Name".
   std::vector<std::unique_ptr<ReadContext>> contexts;
@@ -216,12 +265,12 @@ std::optional<ContentError> ContentLibrary::LoadTemplates(World& world) {
       if (Ref<GameObject>(t)) world.DestroyImmediate(*t);
     return std::optional<ContentError>(e);
   };
-  for (const std::string& file : files) {
+  for (const std::string& file : TemplateFiles()) {
     std::optional<Json> document = ReadContext::ParseFile(root_, file, error);
     if (!document) return fail(error);
     auto ctx = std::make_unique<ReadContext>(world, root_, file);
     GameObject* root = nullptr;
-    if (!ReadObject(*document, nullptr, true, *ctx, root)) {
+    if (!Guarded(*ctx, [&] { return ReadObject(*document, nullptr, true, 1, *ctx, root); })) {
       if (root) built.push_back(root);
       return fail(*ctx->Error());
     }
@@ -236,7 +285,7 @@ std::optional<ContentError> ContentLibrary::LoadTemplates(World& world) {
     contexts.push_back(std::move(ctx));
   }
   for (auto& ctx : contexts)
-    if (!ctx->ResolveDeferred()) return fail(*ctx->Error());
+    if (!Guarded(*ctx, [&] { return ctx->ResolveDeferred(); })) return fail(*ctx->Error());
   return std::nullopt;
 }
 
@@ -247,9 +296,14 @@ std::variant<ContentLibrary::ParsedScene, ContentError> ContentLibrary::ParseSce
                             std::to_string(SceneCount()) + ")"};
   const std::string& file = scenes_[static_cast<std::size_t>(buildIndex)];
   ContentError error;
-  std::optional<Json> document = ReadContext::ParseFile(root_, file, error);
-  if (!document) return error;
-  return ParsedScene{buildIndex, file, std::move(*document)};
+  try {
+    std::optional<Json> document = ReadContext::ParseFile(root_, file, error);
+    if (!document) return error;
+    return ParsedScene{buildIndex, file, std::move(*document)};
+  } catch (const std::exception& e) {
+    // Runs on a loader thread too: nothing may escape from here into the frame that waits.
+    return ContentError{file, "", std::string("expected a file that can be read (") + e.what() + ")"};
+  }
 }
 
 std::optional<ContentError> ContentLibrary::BuildScene(World& world, int buildIndex) const {
@@ -258,26 +312,34 @@ std::optional<ContentError> ContentLibrary::BuildScene(World& world, int buildIn
   return BuildScene(world, std::get<ParsedScene>(parsed));
 }
 
+bool ContentLibrary::ReadScene(const Json& value, ReadContext& ctx, std::vector<Ref<GameObject>>& built) const {
+  ReadContext::FileScope scope(ctx, value);
+  if (!scope.value()) return false;
+  const Json& document = *scope.value();
+  if (!document.is_object() || !document.contains("objects"))
+    return ctx.Fail("a scene written as {\"objects\": [...]}", document);
+  ReadContext::Key key(ctx, "objects");
+  ReadContext::FileScope objectsScope(ctx, document["objects"]);
+  if (!objectsScope.value()) return false;
+  const Json& objects = *objectsScope.value();
+  if (!objects.is_array()) return ctx.Fail("an array of objects", objects);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    ReadContext::Key index(ctx, i);
+    GameObject* root = nullptr;
+    const bool ok = ReadObject(objects[i], nullptr, false, 1, ctx, root);
+    if (root) built.emplace_back(root);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 std::optional<ContentError> ContentLibrary::BuildScene(World& world, const ParsedScene& scene) const {
   ReadContext ctx(world, root_, scene.file);
   std::vector<Ref<GameObject>> built;
   bool ok = true;
   {
     World::ActivationBatch batch(world);
-    const Json& document = scene.document;
-    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-      ok = ctx.Fail("a scene written as {\"objects\": [...]}", document);
-    } else {
-      ReadContext::Key key(ctx, "objects");
-      const Json& objects = document["objects"];
-      for (std::size_t i = 0; ok && i < objects.size(); ++i) {
-        ReadContext::Key index(ctx, i);
-        GameObject* root = nullptr;
-        ok = ReadObject(objects[i], nullptr, false, ctx, root);
-        if (root) built.emplace_back(root);
-      }
-    }
-    ok = ok && ctx.ResolveDeferred();
+    ok = Guarded(ctx, [&] { return ReadScene(scene.document, ctx, built) && ctx.ResolveDeferred(); });
     // Remove a half-built scene before the batch closes, so none of it comes to life.
     if (!ok)
       for (const Ref<GameObject>& ref : built)

@@ -2,6 +2,7 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ReadContext.h"
+#include "platform/core/Ref.h"
 
 #include <filesystem>
 #include <optional>
@@ -40,7 +41,12 @@ class ContentLibrary {
   std::optional<ContentError> BuildScene(World& world, int buildIndex) const;
 
  private:
-  bool ReadObject(const Json& value, GameObject* parent, bool asTemplate, ReadContext& ctx, GameObject*& out) const;
+  bool ReadSceneList(const Json& value, ReadContext& ctx);
+  std::vector<std::string> TemplateFiles() const;
+  bool ReadScene(const Json& value, ReadContext& ctx, std::vector<Ref<GameObject>>& built) const;
+  // `depth` counts the object's level in its tree, 1 for a root.
+  bool ReadObject(const Json& value, GameObject* parent, bool asTemplate, int depth, ReadContext& ctx,
+                  GameObject*& out) const;
   bool ReadComponents(const Json& value, GameObject& object, ReadContext& ctx) const;
 
   const TypeRegistry& registry_;

@@ -15,10 +15,14 @@ struct FieldCodec<AnimationCurve> : PlainCodec<AnimationCurve> {
     std::vector<Keyframe> keys;
     for (std::size_t i = 0; i < j.size(); ++i) {
       ReadContext::Key key(ctx, i);
+      ReadContext::FileScope scope(ctx, j[i]);
+      if (!scope.value()) return false;
+      const Json& keyValue = *scope.value();
       float v[4] = {0, 0, 0, 0};
-      const std::size_t count = j[i].is_array() ? j[i].size() : 0;
-      if (count != 2 && count != 4) return ctx.Fail("a key [time, value] or [time, value, inTangent, outTangent]", j[i]);
-      if (!ReadFloats(j[i], v, count, ctx, "a curve key of numbers")) return false;
+      const std::size_t count = keyValue.is_array() ? keyValue.size() : 0;
+      if (count != 2 && count != 4)
+        return ctx.Fail("a key [time, value] or [time, value, inTangent, outTangent]", keyValue);
+      if (!ReadFloats(keyValue, v, count, ctx, "a curve key of numbers")) return false;
       keys.push_back({v[0], v[1], v[2], v[3]});
     }
     std::string error;

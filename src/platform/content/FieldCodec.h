@@ -15,6 +15,7 @@
 #include "platform/core/math/Vector2.h"
 #include "platform/core/math/Vector3.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -72,7 +73,13 @@ struct FieldTable {
       ReadContext::Key key(ctx, it.key());
       const Entry* entry = Find(it.key());
       if (!entry) return ctx.Fail("a field of " + ownerName + "; '" + it.key() + "' is not one (known: " + Names() + ")");
-      if (!entry->read(owner, it.value(), ctx)) return false;
+      // A codec that throws (a library's conversion, an allocation) fails the read here,
+      // where the field is still named, instead of unwinding through the game.
+      try {
+        if (!entry->read(owner, it.value(), ctx)) return false;
+      } catch (const std::exception& e) {
+        return ctx.Fail("a value " + ownerName + " can take (" + e.what() + ")", it.value());
+      }
     }
     // Deferred after the owner's own references, which its reading deferred first. The owner
     // stays where it is until the file's references are resolved, as a reference target does.
@@ -180,7 +187,11 @@ template <>
 struct FieldCodec<float> : PlainCodec<float> {
   static bool Read(const Json& j, float& out, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Fail("a number", j);
-    out = j.get<float>();
+    // JSON numbers are doubles; past a float's range the conversion is undefined.
+    const double v = j.get<double>();
+    if (!(std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+      return ctx.Fail("a number within the range of a float (about 3.4e38)", j);
+    out = static_cast<float>(v);
     return true;
   }
 };
@@ -197,11 +208,8 @@ struct FieldCodec<std::string> : PlainCodec<std::string> {
 inline bool ReadFloats(const Json& j, float* out, std::size_t count, ReadContext& ctx, const char* what) {
   if (!j.is_array() || j.size() != count) return ctx.Fail(what, j);
   for (std::size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) {
-      ReadContext::Key key(ctx, i);
-      return ctx.Fail("a number", j[i]);
-    }
-    out[i] = j[i].get<float>();
+    ReadContext::Key key(ctx, i);
+    if (!ReadField(j[i], out[i], ctx)) return false;
   }
   return true;
 }
@@ -247,8 +255,7 @@ struct FieldCodec<Rect> : PlainCodec<Rect> {
       float* field = it.key() == "x" ? &out.x : it.key() == "y" ? &out.y : it.key() == "width" ? &out.width
                    : it.key() == "height" ? &out.height : nullptr;
       if (!field) return ctx.Fail("x, y, width or height; '" + it.key() + "' is not one");
-      if (!it.value().is_number()) return ctx.Fail("a number", it.value());
-      *field = it.value().get<float>();
+      if (!ReadField(it.value(), *field, ctx)) return false;
     }
     return true;
   }

@@ -2,12 +2,16 @@
 
 #include "platform/core/World.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 namespace sk {
 
 namespace {
+
+// nlohmann's id for a number the parser cannot hold as a double.
+constexpr int kNumberOverflow = 406;
 
 std::string EscapePointerToken(std::string_view token) {
   std::string out;
@@ -22,6 +26,12 @@ std::string EscapePointerToken(std::string_view token) {
   return out;
 }
 
+std::string PointerOf(const std::vector<std::string>& path) {
+  std::string out;
+  for (const std::string& part : path) out += "/" + part;
+  return out;
+}
+
 // Content may only name files inside the content folder.
 bool IsSafeRelativePath(const std::string& relative) {
   const std::filesystem::path path(relative);
@@ -29,6 +39,136 @@ bool IsSafeRelativePath(const std::string& relative) {
   for (const auto& part : path)
     if (part == "..") return false;
   return true;
+}
+
+// Reads a content file's text; returns why not when it cannot.
+std::optional<std::string> ReadText(const std::filesystem::path& root, const std::string& relative, std::string& text) {
+  if (!IsSafeRelativePath(relative)) return "expected a path inside the content folder";
+  const std::filesystem::path file = root / relative;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    return "cannot open the file (" + file.string() + " is not a file)";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot open the file (" + file.string() + ")";
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return std::nullopt;
+}
+
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// Builds the document with nlohmann's own builder while keeping the JSON path of the value
+// being parsed, so that a number out of range or a nesting too deep is named where it is.
+// The parser itself loops; what reads the document afterwards recurses, hence the depth bound.
+class PathTrackingSax {
+ public:
+  explicit PathTrackingSax(Json& out) : dom_(out, false) {}
+
+  bool null() { return Done(dom_.null()); }
+  bool boolean(bool v) { return Done(dom_.boolean(v)); }
+  bool number_integer(Json::number_integer_t v) { return Done(dom_.number_integer(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Done(dom_.number_unsigned(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) { return Done(dom_.number_float(v, s)); }
+  bool string(Json::string_t& v) { return Done(dom_.string(v)); }
+  bool binary(Json::binary_t& v) { return Done(dom_.binary(v)); }
+  bool start_object(std::size_t n) { return Open(true) && dom_.start_object(n); }
+  bool key(Json::string_t& k) {
+    levels_.back().key = k;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    levels_.pop_back();
+    return Done(dom_.end_object());
+  }
+  bool start_array(std::size_t n) { return Open(false) && dom_.start_array(n); }
+  bool end_array() {
+    levels_.pop_back();
+    return Done(dom_.end_array());
+  }
+  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+    failure_ = Failure{position, token, e.id, e.what()};
+    return false;
+  }
+
+  struct Failure {
+    std::size_t position = 0;
+    std::string token;
+    int id = 0;
+    std::string what;
+  };
+  const std::optional<Failure>& failure() const { return failure_; }
+  bool tooDeep() const { return tooDeep_; }
+  std::vector<std::string> Path() const {
+    std::vector<std::string> path;
+    for (const Level& level : levels_)
+      path.push_back(level.object ? EscapePointerToken(level.key) : std::to_string(level.index));
+    return path;
+  }
+
+ private:
+  struct Level {
+    bool object;
+    std::string key;
+    std::size_t index = 0;
+  };
+  bool Open(bool object) {
+    if (levels_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+      tooDeep_ = true;
+      return false;
+    }
+    levels_.push_back({object, "", 0});
+    return true;
+  }
+  bool Done(bool ok) {
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+    return ok;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  std::vector<Level> levels_;
+  std::optional<Failure> failure_;
+  bool tooDeep_ = false;
+};
+
+// Parses a file's text; on failure fills `error` (whose file is already set) and returns null.
+std::optional<Json> ParseText(const std::string& text, ContentError& error) {
+  Json document;
+  PathTrackingSax sax(document);
+  bool ok = false;
+  try {
+    ok = Json::sax_parse(text, &sax);
+  } catch (const std::exception& e) {
+    error.expected = std::string("expected JSON that can be read: ") + e.what();
+    return std::nullopt;
+  }
+  if (ok) return document;
+  if (sax.tooDeep()) {
+    error.jsonPath = PointerOf(sax.Path());
+    error.expected = "expected values nested at most " + std::to_string(kMaxJsonDepth) + " deep";
+  } else if (const auto& failure = sax.failure(); failure && failure->id == kNumberOverflow) {
+    error.jsonPath = PointerOf(sax.Path());
+    error.expected = "expected a number within the range of a double, got " + failure->token + " (" +
+                     LineAndColumn(text, failure->position) + ")";
+  } else if (failure) {
+    // Turn the byte offset into a line and column a designer can find.
+    error.expected = "expected valid JSON (" + LineAndColumn(text, failure->position) + "): " + failure->what;
+  } else {
+    error.expected = "expected valid JSON";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -50,19 +190,25 @@ std::string DescribeJson(const Json& value) {
 ReadContext::ReadContext(World& world, std::filesystem::path contentRoot, std::string file)
     : world_(&world), contentRoot_(std::move(contentRoot)), file_(std::move(file)) {}
 
-bool ReadContext::Fail(const std::string& expected) {
-  if (!error_) error_ = ContentError{file_, JsonPath(), "expected " + expected};
+bool ReadContext::Report(std::string message) {
+  if (!error_) error_ = ContentError{file_, JsonPath(), std::move(message), IncludeChain(false)};
   return false;
 }
+
+bool ReadContext::Fail(const std::string& expected) { return Report("expected " + expected); }
 
 bool ReadContext::Fail(const std::string& expected, const Json& got) {
   return Fail(expected + ", got " + DescribeJson(got));
 }
 
-std::string ReadContext::JsonPath() const {
-  std::string out;
-  for (const std::string& part : path_) out += "/" + part;
-  return out;
+std::string ReadContext::JsonPath() const { return PointerOf(path_); }
+
+std::vector<std::string> ReadContext::IncludeChain(bool withCurrent) const {
+  std::vector<std::string> chain;
+  if (withCurrent) chain.push_back(file_ + ": " + (path_.empty() ? "/" : PointerOf(path_)));
+  for (auto it = includers_.rbegin(); it != includers_.rend(); ++it)
+    chain.push_back(it->file + ": " + (it->path.empty() ? "/" : PointerOf(it->path)));
+  return chain;
 }
 
 ReadContext::Key::Key(ReadContext& ctx, std::string_view key) : ctx_(ctx) {
@@ -74,96 +220,88 @@ ReadContext::Key::~Key() { ctx_.path_.pop_back(); }
 std::optional<Json> ReadContext::ParseFile(const std::filesystem::path& root, const std::string& relative,
                                            ContentError& error) {
   error = ContentError{relative, "", ""};
-  if (!IsSafeRelativePath(relative)) {
-    error.expected = "expected a path inside the content folder";
+  std::string text;
+  if (std::optional<std::string> whyNot = ReadText(root, relative, text)) {
+    error.expected = *whyNot;
     return std::nullopt;
   }
-  std::ifstream in(root / relative, std::ios::binary);
-  if (!in) {
-    error.expected = "cannot open the file (" + (root / relative).string() + ")";
-    return std::nullopt;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column a designer can find.
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    error.expected = "expected valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) +
-                     "): " + e.what();
-    return std::nullopt;
-  }
+  return ParseText(text, error);
 }
 
-const Json* ReadContext::Resolve(const Json& value) {
-  if (!value.is_object() || !value.contains("$include")) return &value;
-  const Json& target = value["$include"];
-  if (!target.is_string() || value.size() != 1) {
-    Fail("an include written as {\"$include\": \"file.json\"} and nothing else", value);
+const Json* ReadContext::Enter(const Json& include) {
+  const Json& target = include["$include"];
+  if (!target.is_string() || include.size() != 1) {
+    Fail("an include written as {\"$include\": \"file.json\"} and nothing else", include);
     return nullptr;
   }
   const std::string relative = target.get<std::string>();
+  const std::string what = "$include \"" + relative + "\": ";
+  const bool cycle = relative == file_ || std::any_of(includers_.begin(), includers_.end(),
+                                                      [&](const Place& p) { return p.file == relative; });
+  if (cycle) {
+    std::string chain;
+    for (const Place& p : includers_) chain += p.file + " -> ";
+    Report(what + "expected an include that does not lead back into itself: " + chain + file_ + " -> " + relative);
+    return nullptr;
+  }
   auto cached = includes_.find(relative);
   if (cached == includes_.end()) {
-    ContentError parseError;
-    std::optional<Json> parsed = ParseFile(contentRoot_, relative, parseError);
+    std::string text;
+    if (std::optional<std::string> whyNot = ReadText(contentRoot_, relative, text)) {
+      Report(what + *whyNot);
+      return nullptr;
+    }
+    ContentError parseError{relative, "", "", IncludeChain(true)};
+    std::optional<Json> parsed = ParseText(text, parseError);
     if (!parsed) {
-      if (!error_) error_ = parseError;
+      if (!error_) error_ = std::move(parseError);
       return nullptr;
     }
     cached = includes_.emplace(relative, std::make_unique<Json>(std::move(*parsed))).first;
   }
+  includers_.push_back({std::move(file_), std::move(path_)});
+  file_ = relative;
+  path_.clear();
   return cached->second.get();
 }
 
-ReadContext::FileScope::FileScope(ReadContext& ctx, const Json& value) : ctx_(ctx), value_(&value) {
-  if (!value.is_object() || !value.contains("$include")) return;
-  value_ = ctx_.Resolve(value);
-  if (!value_) return;
-  switched_ = true;
-  savedFile_ = std::move(ctx_.file_);
-  savedPath_ = std::move(ctx_.path_);
-  ctx_.file_ = value["$include"].get<std::string>();
-  ctx_.path_.clear();
+void ReadContext::Leave(std::size_t outerIncludes) {
+  while (includers_.size() > outerIncludes) {
+    file_ = std::move(includers_.back().file);
+    path_ = std::move(includers_.back().path);
+    includers_.pop_back();
+  }
 }
 
-ReadContext::FileScope::~FileScope() {
-  if (!switched_) return;
-  ctx_.file_ = std::move(savedFile_);
-  ctx_.path_ = std::move(savedPath_);
+ReadContext::FileScope::FileScope(ReadContext& ctx, const Json& value)
+    : ctx_(ctx), value_(&value), outerIncludes_(ctx.includers_.size()) {
+  while (value_ && value_->is_object() && value_->contains("$include")) value_ = ctx_.Enter(*value_);
 }
+
+ReadContext::FileScope::~FileScope() { ctx_.Leave(outerIncludes_); }
 
 void ReadContext::Defer(std::function<bool(ReadContext&)> resolve) {
-  deferred_.push_back({file_, path_, std::move(resolve)});
+  deferred_.push_back({{file_, path_}, includers_, std::move(resolve)});
 }
 
 bool ReadContext::ResolveDeferred() {
   std::vector<Deferred> pending = std::move(deferred_);
   deferred_.clear();
-  const std::string savedFile = file_;
-  const std::vector<std::string> savedPath = path_;
+  const Place saved{file_, path_};
+  const std::vector<Place> savedIncluders = includers_;
   bool ok = true;
   for (Deferred& item : pending) {
-    file_ = item.file;
-    path_ = item.path;
+    file_ = item.place.file;
+    path_ = item.place.path;
+    includers_ = item.includers;
     if (!item.resolve(*this)) {
       ok = false;
       break;
     }
   }
-  file_ = savedFile;
-  path_ = savedPath;
+  file_ = saved.file;
+  path_ = saved.path;
+  includers_ = savedIncluders;
   return ok && !Failed();
 }
 

@@ -19,6 +19,12 @@ class World;
 
 using Json = nlohmann::json;
 
+// How deep content may nest: JSON values within one file, and objects within one tree (across
+// includes and template instances). The readers recurse, so deeper content would overflow the
+// stack instead of failing.
+inline constexpr int kMaxJsonDepth = 128;
+inline constexpr int kMaxObjectDepth = 64;
+
 // State of one content read: where in which file we are (for error messages), the objects the
 // file made (for references by path or id), and references waiting until every object exists.
 class ReadContext {
@@ -46,9 +52,9 @@ class ReadContext {
     ReadContext& ctx_;
   };
 
-  // A value written as {"$include": "relative/file.json"} reads from that file instead.
-  // Returns the value to read (the included document or `value` itself), or null on failure.
-  const Json* Resolve(const Json& value);
+  // A value written as {"$include": "relative/file.json"} reads from that file instead (which
+  // may itself be an include). While the scope lives, errors name the included file, its JSON
+  // path and where it was included from. value() is null on failure.
   class FileScope {
    public:
     FileScope(ReadContext& ctx, const Json& value);
@@ -60,9 +66,7 @@ class ReadContext {
    private:
     ReadContext& ctx_;
     const Json* value_;
-    bool switched_ = false;
-    std::string savedFile_;
-    std::vector<std::string> savedPath_;
+    std::size_t outerIncludes_;
   };
 
   // References are resolved after the whole file is built; the callback runs with the file and
@@ -84,16 +88,27 @@ class ReadContext {
                                        ContentError& error);
 
  private:
-  struct Deferred {
+  // A place in the content: a file and a JSON path inside it.
+  struct Place {
     std::string file;
     std::vector<std::string> path;
+  };
+  struct Deferred {
+    Place place;
+    std::vector<Place> includers;
     std::function<bool(ReadContext&)> resolve;
   };
+
+  bool Report(std::string message);
+  const Json* Enter(const Json& include);
+  void Leave(std::size_t outerIncludes);
+  std::vector<std::string> IncludeChain(bool withCurrent) const;
 
   World* world_;
   std::filesystem::path contentRoot_;
   std::string file_;
   std::vector<std::string> path_;
+  std::vector<Place> includers_;  // the places that included the file being read, outermost first
   std::optional<ContentError> error_;
   std::vector<Deferred> deferred_;
   std::vector<GameObject*> roots_;

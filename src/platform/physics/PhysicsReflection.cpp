@@ -22,13 +22,16 @@ bool ReadConstraintNames(const Json& j, std::uint32_t& out, ReadContext& ctx) {
   out = FreezeNone;
   for (std::size_t i = 0; i < j.size(); ++i) {
     ReadContext::Key key(ctx, i);
+    ReadContext::FileScope scope(ctx, j[i]);
+    if (!scope.value()) return false;
+    const Json& written = *scope.value();
     bool known = false;
     for (const auto& [name, bits] : kNames)
-      if (j[i].is_string() && j[i].get<std::string>() == name) {
+      if (written.is_string() && written.get<std::string>() == name) {
         out |= bits;
         known = true;
       }
-    if (!known) return ctx.Fail("FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition or FreezeRotation", j[i]);
+    if (!known) return ctx.Fail("FreezePositionX/Y/Z, FreezeRotationX/Y/Z, FreezePosition or FreezeRotation", written);
   }
   return true;
 }

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,9 +66,7 @@ class ContentLibraryTest : public ::testing::Test {
     registry.Register<Spawner>("Spawner");
     registry.Register<Marker>("Marker");
     Write("scenes.json", R"({"scenes": ["scenes/Boot.json", "scenes/Game.json"]})");
-    Write("templates/Runner.json",
-          R"({"name": "Runner", "tag": "Player", "components": [{"type": "Marker", "self": "Runner"}],
-              "children": [{"name": "Body"}, {"name": "FallMarker", "active": false}]})");
+    Write("templates/Runner.json", kRunner);
     Write("scenes/Boot.json", R"({"objects": [{"name": "Boot"}]})");
   }
   void Write(const std::string& file, const std::string& text) {
@@ -81,11 +82,64 @@ class ContentLibraryTest : public ::testing::Test {
     return "";
   }
 
+  // Loads templates and scene 1 into a world of its own, as a fresh start of the game does;
+  // returns the error message or "".
+  std::string LoadFresh() {
+    sk::World fresh;
+    sk::ContentLibrary library(registry, root);
+    std::string message;
+    if (auto error = library.LoadTemplates(fresh))
+      message = error->Message();
+    else if (auto sceneError = library.BuildScene(fresh, 1))
+      message = sceneError->Message();
+    if (!message.empty()) {
+      EXPECT_TRUE(fresh.Roots().empty()) << "a failed load leaves nothing of the scene behind";
+    }
+    return message;
+  }
+
+  // Writes each file of a case, loads, and puts the files back as they were.
+  std::string LoadWith(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [file, text] : files) Write(file, text);
+    std::string message = LoadFresh();
+    for (const auto& [file, text] : files) std::filesystem::remove(root / file);
+    Write("scenes.json", R"({"scenes": ["scenes/Boot.json", "scenes/Game.json"]})");
+    Write("scenes/Game.json", R"({"objects": []})");
+    Write("templates/Runner.json", kRunner);
+    return message;
+  }
+
+  static constexpr const char* kRunner =
+      R"({"name": "Runner", "tag": "Player", "components": [{"type": "Marker", "self": "Runner"}],
+          "children": [{"name": "Body"}, {"name": "FallMarker", "active": false}]})";
+
   sk::test::TempDir dir{"content"};
   std::filesystem::path root = dir.path();
   sk::TypeRegistry registry;
   sk::World world;
 };
+
+// {"name": "n", "children": [...]} nested `levels` deep around `inner`.
+std::string NestedChildren(int levels, const std::string& inner) {
+  std::string text = inner;
+  for (int i = 0; i < levels; ++i) text = R"({"name": "n", "children": [)" + text + "]}";
+  return text;
+}
+
+struct FailingCase {
+  const char* label;
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> expected;  // fragments of the message, in order
+};
+
+void ExpectFragmentsInOrder(const std::string& message, const std::vector<std::string>& fragments) {
+  std::size_t from = 0;
+  for (const std::string& fragment : fragments) {
+    const std::size_t at = message.find(fragment, from);
+    ASSERT_NE(at, std::string::npos) << "missing \"" << fragment << "\" in: " << message.substr(0, 2000);
+    from = at + fragment.size();
+  }
+}
 
 TEST_F(ContentLibraryTest, BuildsASceneWithRecordsEnumsIncludesAndReferences) {
   Write("catalogue/groups.json", R"([{"prefab": "@Runner", "minX": -2.5, "number": 3}])");
@@ -153,7 +207,8 @@ TEST_F(ContentLibraryTest, BrokenFilesNameFileJsonPathAndWhatWasExpected) {
        "g.json: /0/minX: expected a number"},
       {"include escaping the content folder", "scenes/Game.json",
        R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "groups": {"$include": "../x.json"}}]}]})",
-       "../x.json: /: expected a path inside the content folder"},
+       "scenes/Game.json: /objects/0/components/0/groups: $include \"../x.json\": expected a path inside the content "
+       "folder"},
       {"broken template", "templates/Broken.json", R"({"name": "Broken", "children": [{"nam": "x"}]})",
        "templates/Broken.json: /children/0/nam: expected a key of an object"},
       {"missing scene file", "scenes.json", R"({"scenes": ["scenes/Boot.json", "scenes/Missing.json"]})",
@@ -176,6 +231,216 @@ TEST_F(ContentLibraryTest, BrokenFilesNameFileJsonPathAndWhatWasExpected) {
     std::filesystem::remove(root / "templates/Broken.json");
     Write("scenes.json", R"({"scenes": ["scenes/Boot.json", "scenes/Game.json"]})");
   }
+}
+
+TEST_F(ContentLibraryTest, NumbersBeyondWhatAFieldHoldsAreContentErrors) {
+  const FailingCase cases[] = {
+      {"past a double in a scene",
+       {{"scenes/Game.json", R"({"objects": [{"name": "A",
+          "components": [{"type": "Spawner", "groups": [{"minX": 1e400}]}]}]})"}},
+       {"scenes/Game.json: /objects/0/components/0/groups/0/minX: expected a number within the range of a double, "
+        "got 1e400 (line 2"}},
+      {"past a double, negative, in a template",
+       {{"templates/Far.json", R"({"name": "Far", "position": [0, -1e400, 0]})"}},
+       {"templates/Far.json: /position/1: expected a number within the range of a double, got -1e400"}},
+      {"past a double in an included file",
+       {{"g2.json", R"([{"number": 1}, {"minX": 2e308}])"},
+        {"scenes/Game.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "groups": {"$include": "g2.json"}}]}]})"}},
+       {"g2.json: /1/minX: expected a number within the range of a double",
+        "(included from scenes/Game.json: /objects/0/components/0/groups)"}},
+      {"past a double in the scene list",
+       {{"scenes.json", R"({"scenes": [1e999]})"}},
+       {"scenes.json: /scenes/0: expected a number within the range of a double"}},
+      {"past a float",
+       {{"scenes/Game.json", R"({"objects": [{"name": "A", "scale": 1e39}]})"}},
+       {"scenes/Game.json: /objects/0/scale: expected a number within the range of a float"}},
+      {"past a float in a rotation",
+       {{"scenes/Game.json", R"({"objects": [{"name": "A", "rotation": [0, -4e38, 0]}]})"}},
+       {"scenes/Game.json: /objects/0/rotation/1: expected a number within the range of a float"}},
+      {"an integer field given 1e20",
+       {{"scenes/Game.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "groups": [{"number": 1e20}]}]}]})"}},
+       {"/objects/0/components/0/groups/0/number: expected an integer, got the number 1e+20"}},
+      {"an integer field given more than 64 bits",
+       {{"scenes/Game.json", R"({"objects": [{"name": "A", "layer": 123456789012345678901234567890}]})"}},
+       {"scenes/Game.json: /objects/0/layer: expected an integer"}},
+      {"a text that is not UTF-8",
+       {{"scenes/Game.json", "{\"objects\": [{\"name\": \"\xff\xfe\"}]}"}},
+       {"scenes/Game.json: /: expected valid JSON (line 1"}},
+  };
+  for (const FailingCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExpectFragmentsInOrder(LoadWith(c.files), c.expected);
+  }
+}
+
+TEST_F(ContentLibraryTest, IncludeCyclesAreRefusedWithTheChainOfFiles) {
+  const std::string child = R"({"objects": [{"name": "A", "children": [{"$include": "a.json"}]}]})";
+  const FailingCase cases[] = {
+      {"a child including its own file",
+       {{"a.json", R"({"name": "A", "children": [{"name": "B"}, {"$include": "a.json"}]})"},
+        {"scenes/Game.json", child}},
+       {"a.json: /children/1: $include \"a.json\": expected an include that does not lead back into itself: "
+        "scenes/Game.json -> a.json -> a.json (included from scenes/Game.json: /objects/0/children/0)"}},
+      {"children through two files",
+       {{"a.json", R"({"name": "A", "children": {"$include": "b.json"}})"},
+        {"b.json", R"([{"name": "B", "children": [{"$include": "a.json"}]}])"},
+        {"scenes/Game.json", child}},
+       {"b.json: /0/children/0: $include \"a.json\"", "scenes/Game.json -> a.json -> b.json -> a.json"}},
+      {"a component list including itself by way of another file",
+       {{"a.json", R"({"$include": "b.json"})"},
+        {"b.json", R"({"$include": "a.json"})"},
+        {"scenes/Game.json", R"({"objects": [{"name": "A", "components": {"$include": "a.json"}}]})"}},
+       {"b.json: /: $include \"a.json\"", "scenes/Game.json -> a.json -> b.json -> a.json"}},
+      {"a plain value",
+       {{"a.json", R"({"$include": "a.json"})"},
+        {"scenes/Game.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "title": {"$include": "a.json"}}]}]})"}},
+       {"a.json: /: $include \"a.json\"", "scenes/Game.json -> a.json -> a.json"}},
+      {"a template including itself",
+       {{"templates/Loop.json", R"({"name": "Loop", "children": [{"$include": "templates/Loop.json"}]})"}},
+       {"templates/Loop.json: /children/0: $include \"templates/Loop.json\"",
+        "templates/Loop.json -> templates/Loop.json"}},
+      {"a scene including itself",
+       {{"scenes/Game.json", R"({"$include": "scenes/Game.json"})"}},
+       {"scenes/Game.json: /: $include \"scenes/Game.json\"", "scenes/Game.json -> scenes/Game.json"}},
+      {"a scene's objects through another file",
+       {{"objects.json", R"([{"name": "A", "children": [{"$include": "scenes/Game.json"}]}])"},
+        {"scenes/Game.json", R"({"objects": {"$include": "objects.json"}})"}},
+       {"objects.json: /0/children/0: $include \"scenes/Game.json\"",
+        "scenes/Game.json -> objects.json -> scenes/Game.json"}},
+  };
+  for (const FailingCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExpectFragmentsInOrder(LoadWith(c.files), c.expected);
+  }
+}
+
+TEST_F(ContentLibraryTest, NestingDeeperThanTheReadersCanWalkIsAContentError) {
+  // Each file of the chain adds one level of children, so no single file is deep.
+  FailingCase chain{"a chain of included files, one child each", {}, {}};
+  constexpr int kChain = 200;
+  for (int i = 0; i < kChain; ++i)
+    chain.files.push_back({"chain/" + std::to_string(i) + ".json",
+                           i + 1 == kChain ? R"({"name": "leaf"})"
+                                           : R"({"name": "n", "children": [{"$include": "chain/)" +
+                                                 std::to_string(i + 1) + R"(.json"}]})"});
+  chain.files.push_back({"scenes/Game.json", R"({"objects": [{"$include": "chain/0.json"}]})"});
+  chain.expected = {"chain/63.json: /children/0: expected objects nested at most 64 deep",
+                    "(included from chain/62.json: /children/0"};
+
+  const FailingCase cases[] = {
+      {"children 20,000 deep in one file",
+       {{"scenes/Game.json", R"({"objects": [)" + NestedChildren(20000, R"({"name": "leaf"})") + "]}"}},
+       {"scenes/Game.json: /objects/0/children/0/children/0/", "expected values nested at most 128 deep"}},
+      {"a field's value 100,000 arrays deep",
+       {{"scenes/Game.json", R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "groups": )" +
+                                 std::string(100000, '[') + std::string(100000, ']') + "}]}]}"}},
+       {"scenes/Game.json: /objects/0/components/0/groups/0/0/0/", "expected values nested at most 128 deep"}},
+      chain,
+      {"a deep template placed deep",
+       {{"templates/Tall.json", NestedChildren(40, R"({"name": "top"})")},
+        {"scenes/Game.json", R"({"objects": [)" + NestedChildren(30, R"({"instance": "@n"})") + "]}"}},
+       {"/children/0/instance: expected objects nested at most 64 deep; \"@n\" is 41 deep itself"}},
+  };
+  for (const FailingCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExpectFragmentsInOrder(LoadWith(c.files), c.expected);
+  }
+  // The limits leave room for content as deep as they say.
+  Write("templates/Tall.json", NestedChildren(40, R"({"name": "top"})"));
+  Write("scenes/Game.json", R"({"objects": [)" + NestedChildren(23, R"({"instance": "@n"})") + "]}");
+  EXPECT_EQ(LoadFresh(), "");
+}
+
+TEST_F(ContentLibraryTest, ErrorsAboutAnIncludeNameTheIncludingFileAndPath) {
+  const FailingCase cases[] = {
+      {"an empty include",
+       {{"scenes/Game.json", R"({"objects": [{"name": "A", "children": [{"$include": ""}]}]})"}},
+       {"scenes/Game.json: /objects/0/children/0: $include \"\": expected a path inside the content folder"}},
+      {"a missing file",
+       {{"scenes/Game.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "groups": {"$include": "nope.json"}}]}]})"}},
+       {"scenes/Game.json: /objects/0/components/0/groups: $include \"nope.json\": cannot open the file"}},
+      {"a folder",
+       {{"dir/x.json", "[]"}, {"scenes/Game.json", R"({"objects": [{"$include": "dir"}]})"}},
+       {"scenes/Game.json: /objects/0: $include \"dir\": cannot open the file", "is not a file"}},
+      {"broken JSON in the included file",
+       {{"bad.json", "[{\"minX\": }]"},
+        {"scenes/Game.json",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "groups": {"$include": "bad.json"}}]}]})"}},
+       {"bad.json: /: expected valid JSON (line 1",
+        "(included from scenes/Game.json: /objects/0/components/0/groups)"}},
+      {"a wrong value two includes deep",
+       {{"inner.json", R"([{"minX": true}])"},
+        {"outer.json",
+         R"({"name": "Outer", "components": [{"type": "Spawner", "groups": {"$include": "inner.json"}}]})"},
+        {"scenes/Game.json", R"({"objects": [{"name": "A"}, {"$include": "outer.json"}]})"}},
+       {"inner.json: /0/minX: expected a number, got a boolean (included from outer.json: /components/0/groups, "
+        "from scenes/Game.json: /objects/1)"}},
+      {"a dangling reference in an included file",
+       {{"holder.json", R"({"type": "Spawner", "holder": "Nowhere"})"},
+        {"scenes/Game.json", R"({"objects": [{"name": "A", "components": [{"$include": "holder.json"}]}]})"}},
+       {"holder.json: /holder: expected a reference to an existing object; nothing is at \"Nowhere\" "
+        "(included from scenes/Game.json: /objects/0/components/0)"}},
+  };
+  for (const FailingCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExpectFragmentsInOrder(LoadWith(c.files), c.expected);
+  }
+}
+
+TEST_F(ContentLibraryTest, IncludeStandsForAnyValue) {
+  Write("scenes.json", R"({"scenes": {"$include": "lists/scenes.json"}})");
+  Write("lists/scenes.json", R"(["scenes/Boot.json", {"$include": "lists/game.json"}])");
+  Write("lists/game.json", R"("scenes/Game.json")");
+  Write("scenes/Game.json", R"({"$include": "parts/scene.json"})");
+  Write("parts/scene.json", R"({"objects": {"$include": "parts/objects.json"}})");
+  Write("parts/objects.json", R"([{"name": {"$include": "parts/name.json"}, "tag": {"$include": "parts/tag.json"},
+      "layer": {"$include": "parts/layer.json"}, "active": {"$include": "parts/false.json"},
+      "scale": {"$include": "parts/two.json"}, "position": [1, {"$include": "parts/two.json"}, 3],
+      "components": {"$include": "parts/components.json"},
+      "children": {"$include": "parts/children.json"}}])");
+  Write("parts/name.json", R"("Managers")");
+  Write("parts/tag.json", R"("Boss")");
+  Write("parts/layer.json", "9");
+  Write("parts/false.json", "false");
+  Write("parts/two.json", "2");
+  Write("parts/components.json", R"([{"$include": "parts/spawner.json"},
+      {"type": {"$include": "parts/marker.json"}, "enabled": {"$include": "parts/false.json"}, "self": "Managers"}])");
+  Write("parts/marker.json", R"("Marker")");
+  Write("parts/spawner.json", R"({"type": "Spawner", "kind": {"$include": "parts/wild.json"},
+      "groups": [{"$include": "parts/group.json"}], "offset": [{"$include": "parts/two.json"}, 0, 0]})");
+  Write("parts/wild.json", R"("wild")");
+  Write("parts/group.json", R"({"minX": {"$include": "parts/two.json"}, "number": {"$include": "parts/layer.json"}})");
+  Write("parts/children.json", R"([{"$include": "parts/child.json"}, {"name": "Second"}])");
+  Write("parts/child.json", R"({"name": "First", "children": [{"name": "Leaf"}]})");
+  ASSERT_EQ(Load(), "");
+
+  ASSERT_EQ(world.Roots().size(), 1u);
+  sk::GameObject& managers = *world.Roots()[0];
+  EXPECT_EQ(managers.name(), "Managers");
+  EXPECT_EQ(managers.tag(), "Boss");
+  EXPECT_EQ(managers.layer(), 9);
+  EXPECT_FALSE(managers.activeSelf());
+  EXPECT_EQ(managers.transform().localScale(), (sk::Vector3{2, 2, 2}));
+  EXPECT_EQ(managers.transform().localPosition(), (sk::Vector3{1, 2, 3}));
+  auto* spawner = managers.GetComponent<Spawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->kind, Kind::wild);
+  EXPECT_EQ(spawner->offset, (sk::Vector3{2, 0, 0}));
+  ASSERT_EQ(spawner->groups.size(), 1u);
+  EXPECT_FLOAT_EQ(spawner->groups[0].minX, 2.0f);
+  EXPECT_EQ(spawner->groups[0].number, 9);
+  auto* marker = managers.GetComponent<Marker>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_FALSE(marker->enabled());
+  EXPECT_EQ(marker->self.Get(), &managers);
+  ASSERT_EQ(managers.transform().childCount(), 2);
+  EXPECT_EQ(managers.transform().GetChild(0)->gameObject().name(), "First");
+  EXPECT_EQ(managers.transform().GetChild(0)->GetChild(0)->gameObject().name(), "Leaf");
+  EXPECT_EQ(managers.transform().GetChild(1)->gameObject().name(), "Second");
 }
 
 }  // namespace
