@@ -354,6 +354,29 @@ TEST_F(ShippedHudTest, EveryElementStaysOnScreenOnCommonAspectRatios) {
   }
 }
 
+// What the match shows at one moment lies side by side: the notice banner with the extra-time
+// offer ("时间到!!!"), and with the boss stage's announcement ("干的漂亮").
+TEST_F(ShippedHudTest, PanelsShownTogetherLieApart) {
+  const struct {
+    const char* first;
+    const char* second;
+  } together[] = {{"UI/NotiPopUp", "UI/BuyMoreTimeNoti"}, {"UI/NotiPopUp", "UI/BossUINoti"}};
+  for (const Vector2 screen : {Vector2{1080, 1920}, Vector2{1080, 2400}, Vector2{1440, 1920}, Vector2{720, 1280}}) {
+    canvas->SetScreenSize(screen);
+    for (const auto& pair : together) {
+      SCOPED_TRACE(std::string(pair.first) + " and " + pair.second + " on " + std::to_string(screen.x) + " x " +
+                   std::to_string(screen.y));
+      const GameObject* first = At(pair.first);
+      const GameObject* second = At(pair.second);
+      ASSERT_TRUE(first && second);
+      const Rect a = first->GetComponent<RectTransform>()->WorldRect();
+      const Rect b = second->GetComponent<RectTransform>()->WorldRect();
+      EXPECT_FALSE(a.Overlaps(b)) << "(" << a.x << ", " << a.y << ") " << a.width << " x " << a.height << " against ("
+                                  << b.x << ", " << b.y << ") " << b.width << " x " << b.height;
+    }
+  }
+}
+
 TEST_F(ShippedHudTest, AuthoredLabelsFitTheirBoxes) {
   for (const Text* text : AllInUi<Text>()) {
     SCOPED_TRACE(text->name());
