@@ -19,6 +19,35 @@ float CutArea(const Mesh& mesh) {
   return area;
 }
 
+// Twice the signed area of a triangle on the x–z plane: positive where it turns
+// counter-clockwise seen from above (x right, z up the page).
+float TurnSeenFromAbove(const Mesh& mesh, std::size_t first) {
+  const Vector3& a = mesh.vertices[mesh.indices[first]];
+  const Vector3& b = mesh.vertices[mesh.indices[first + 1]];
+  const Vector3& c = mesh.vertices[mesh.indices[first + 2]];
+  return (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
+}
+
+// The window lights a ground by the way it faces: the authored ground the match opens on and
+// the cut ground that replaces it in the first physics step must face up alike, or the first
+// frame is drawn from below, dark.
+TEST(HoleModifier, TheCutAndTheAuthoredGroundFaceTheSameWay) {
+  HoleFixture f;
+  f.Steps(2);
+  ASSERT_TRUE(f.modifier->GenaratedMesh);
+  const struct {
+    const char* name;
+    MeshPtr mesh;
+  } grounds[] = {{"cut", f.modifier->GenaratedMesh}, {"authored grid", MakeGridMesh(20.0f, 40.0f, 10.0f)},
+                 {"one-cell grid", MakeGridMesh(20.0f, 20.0f, 20.0f)}};
+  for (const auto& ground : grounds) {
+    SCOPED_TRACE(ground.name);
+    ASSERT_FALSE(ground.mesh->indices.empty());
+    for (std::size_t i = 0; i + 2 < ground.mesh->indices.size(); i += 3)
+      ASSERT_GT(TurnSeenFromAbove(*ground.mesh, i), 0.0f) << "triangle " << i / 3;
+  }
+}
+
 TEST(HoleModifier, CutFollowsTheHoleAndGrowsWithIt) {
   HoleFixture f;
   f.Steps(2);

@@ -17,7 +17,9 @@ MeshPtr MakeGridMesh(float sizeX, float sizeZ, float cell) {
   for (int z = 0; z < nz; ++z)
     for (int x = 0; x < nx; ++x) {
       const auto i = static_cast<std::uint32_t>(z) * row + static_cast<std::uint32_t>(x);
-      mesh->indices.insert(mesh->indices.end(), {i, i + row, i + row + 1, i, i + row + 1, i + 1});
+      // (x, z), (x + 1, z + 1), (x, z + 1) turns counter-clockwise seen from above, as the cut
+      // ground's triangles do: drawn by facing, the two grounds must face the same way.
+      mesh->indices.insert(mesh->indices.end(), {i, i + row + 1, i + row, i, i + 1, i + row + 1});
     }
   return mesh;
 }
