@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -86,6 +88,28 @@ TEST(AdOverlayTest, AnAdTheGameHidItselfLeavesTheScreen) {
   overlay.Update(0.02f, kSurface);
   EXPECT_FALSE(overlay.Active());
   EXPECT_EQ(overlay.SecondsLeft(), 0);
+}
+
+// Around a Chinese interface the stand-in ad speaks Chinese too: no English word on it.
+TEST(AdOverlayTest, TheAdSpeaksTheInterfacesLanguage) {
+  for (const char* method : {"showVideo", "showInter"}) {
+    SCOPED_TRACE(method);
+    Vx::DesktopSdk sdk({.policy = Vx::DesktopSdkPolicy::Interactive, .delay = std::chrono::milliseconds(0)});
+    AdOverlay overlay(sdk);
+    EXPECT_EQ(overlay.Labels().title, "") << "no ad, no words";
+    sdk.CallStatic(method, std::make_shared<Recorder>());
+    overlay.Update(0.02f, kSurface);
+    ASSERT_TRUE(overlay.Active());
+    const AdOverlay::Words words = overlay.Labels();
+    EXPECT_FALSE(words.title.empty());
+    EXPECT_FALSE(words.button.empty());
+    for (const std::string& label : {words.title, words.button})
+      EXPECT_TRUE(std::none_of(label.begin(), label.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+          << label;
+    overlay.PointerDown(overlay.layout().skip.Center());
+    overlay.PointerDown(overlay.layout().close.Center());
+    sdk.WaitIdle();
+  }
 }
 
 }  // namespace

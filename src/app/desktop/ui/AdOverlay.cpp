@@ -44,6 +44,12 @@ bool AdOverlay::PointerDown(Vector2 position) {
   return true;
 }
 
+AdOverlay::Words AdOverlay::Labels() const {
+  if (!showing_) return {};
+  if (showing_->rewarded) return {"视频广告", "跳过"};
+  return {"广告", "×"};
+}
+
 int AdOverlay::SecondsLeft() const {
   if (!showing_ || !showing_->rewarded) return 0;
   return static_cast<int>(std::ceil(std::max(kVideoSeconds - showing_->elapsed, 0.0f)));

@@ -38,6 +38,14 @@ class AdOverlay {
   // that the game below sees none; a press on a button ends the ad. Returns whether the ad took it.
   bool PointerDown(Vector2 position);
 
+  // What the ad says, in the interface's language (the game speaks Chinese): a title and the
+  // label of its one button. Empty while no ad shows.
+  struct Words {
+    std::string title;
+    std::string button;
+  };
+  Words Labels() const;
+
   bool Active() const { return showing_.has_value(); }
   bool Rewarded() const { return showing_ && showing_->rewarded; }
   // Whole seconds left on the video's countdown, rounded up; 0 when not counting.

@@ -51,17 +51,18 @@ void AddAd(const AdOverlay& overlay, UiDrawBuilder& builder, UiDrawList& out) {
   builder.AddSprite(out, "", l.screen, kShade);
   builder.AddSprite(out, "ui/panel", l.panel, kPanel, s);
   const Rect title{l.panel.x, l.panel.YMax() - 160.0f * s, l.panel.width, 120.0f * s};
+  const AdOverlay::Words words = overlay.Labels();
   if (overlay.Rewarded()) {
-    builder.AddText(out, "Rewarded video", title, 64.0f * s, Color::White());
+    builder.AddText(out, words.title, title, 64.0f * s, Color::White());
     const Rect middle{l.panel.x, l.panel.y + 60.0f * s, l.panel.width, 300.0f * s};
     builder.AddText(out, std::to_string(overlay.SecondsLeft()), middle, 200.0f * s, Color::White());
     builder.AddSprite(out, "ui/button", l.skip, kButton, s);
-    builder.AddText(out, "Skip", l.skip, 60.0f * s, Color::White());
+    builder.AddText(out, words.button, l.skip, 60.0f * s, Color::White());
   } else {
-    builder.AddText(out, "Advertisement", {l.panel.x, l.panel.y, l.panel.width, l.panel.height}, 72.0f * s,
+    builder.AddText(out, words.title, {l.panel.x, l.panel.y, l.panel.width, l.panel.height}, 72.0f * s,
                     Color::White());
     builder.AddSprite(out, "ui/circle", l.close, Color::FromBytes(220, 70, 60), s);
-    builder.AddText(out, "X", l.close, 64.0f * s, Color::White());
+    builder.AddText(out, words.button, l.close, 64.0f * s, Color::White());
   }
 }
 
