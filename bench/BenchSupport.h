@@ -3,12 +3,12 @@
 #include <fstream>
 #include <string>
 
-// The process's resident memory in kB, from /proc (0 where that is not there).
-inline long ResidentKilobytes() {
+// One "<key>: <n> kB" line of /proc/self/status, in kB (0 where that is not there).
+inline long ProcStatusKilobytes(const std::string& wanted) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmRSS:") {
+    if (key == wanted + ":") {
       long kb = 0;
       status >> kb;
       return kb;
@@ -17,3 +17,6 @@ inline long ResidentKilobytes() {
   }
   return 0;
 }
+
+// The process's resident memory in kB.
+inline long ResidentKilobytes() { return ProcStatusKilobytes("VmRSS"); }

@@ -42,7 +42,7 @@ void DesktopSdk::CallStatic(std::string_view method, std::shared_ptr<sk::NativeP
     sk::Log::Error("DesktopSdk: no method " + std::string(method) + " taking a callback");
     return;
   }
-  calls_.emplace_back(method);
+  calls_.Add(std::string(method));
   if (method == "showBanner") bannerShown_ = true;
   if (def_.policy != DesktopSdkPolicy::Interactive || method == "showBanner") {
     Send(std::move(proxy), HeadlessAnswer(method));
@@ -61,7 +61,7 @@ void DesktopSdk::CallStatic(std::string_view method) {
     sk::Log::Error("DesktopSdk: no method " + std::string(method) + " without arguments");
     return;
   }
-  calls_.emplace_back(method);
+  calls_.Add(std::string(method));
   if (method == "hideBanner") bannerShown_ = false;
   if (method == "hideInter" && pending_ && !pending_->request.rewarded) Finish(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/RecentHistory.h"
 #include "platform/native/NativeBridge.h"
 #include "services/AdState.h"
 
@@ -59,8 +60,9 @@ class DesktopSdk : public sk::NativeBridge {
   bool Finish(bool watched);
 
   bool BannerShown() const { return bannerShown_; }
-  // Every method called, in order.
-  const std::vector<std::string>& Calls() const { return calls_; }
+  // The newest methods called (at least kKeptCalls), in order; a long run calls some every match.
+  const std::vector<std::string>& Calls() const { return calls_.Items(); }
+  static constexpr std::size_t kKeptCalls = 256;
   // Any thread: blocks until every result scheduled so far has been handed to its proxy.
   void WaitIdle();
 
@@ -83,7 +85,7 @@ class DesktopSdk : public sk::NativeBridge {
   std::size_t nextScript_ = 0;
   std::optional<Pending> pending_;
   bool bannerShown_ = false;
-  std::vector<std::string> calls_;
+  sk::RecentHistory<std::string> calls_{kKeptCalls};
 
   std::mutex mutex_;
   std::condition_variable wake_;

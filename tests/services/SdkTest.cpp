@@ -235,6 +235,23 @@ TEST(DesktopSdk, AnswersComeFromAWorkerThreadAfterTheDelay) {
   for (std::thread::id id : probe->threads) EXPECT_NE(id, std::this_thread::get_id());
 }
 
+// Every match shows and hides the banner: over a long run the record of calls stays bounded.
+TEST(DesktopSdk, KeepsOnlyTheNewestCalls) {
+  DesktopSdk sdk({.delay = std::chrono::milliseconds(0)});
+  const std::size_t rounds = 3 * DesktopSdk::kKeptCalls;
+  for (std::size_t i = 0; i < rounds; ++i) {
+    sdk.CallStatic("showBanner", std::make_shared<ThreadProbe>());
+    sdk.CallStatic("hideBanner");
+  }
+  sdk.WaitIdle();
+  const std::vector<std::string>& calls = sdk.Calls();
+  EXPECT_GE(calls.size(), DesktopSdk::kKeptCalls);
+  EXPECT_LE(calls.size(), 2 * DesktopSdk::kKeptCalls);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "hideBanner");
+  EXPECT_FALSE(sdk.BannerShown());
+}
+
 TEST(DesktopSdk, UnknownMethodsAreLoggedAndIgnored) {
   DesktopSdk sdk({.delay = std::chrono::milliseconds(0)});
   auto probe = std::make_shared<ThreadProbe>();

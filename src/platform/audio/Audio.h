@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/WorldService.h"
 
 #include <memory>

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "platform/audio/MusicState.h"
-
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 namespace sk {
 
@@ -22,37 +18,6 @@ class AudioBackend {
   // source takes over only for a different clip (the same tune carries on through scene loads);
   // stop, mute and volume from a source that does not own the music are ignored.
   virtual void SetMusic(std::uint64_t source, const std::string& clip, bool playing, bool muted, float volume) = 0;
-};
-
-// Keeps every one-shot it is given, the loop voices and the music, for tests and headless logs.
-class RecordingAudioBackend final : public AudioBackend {
- public:
-  struct Played {
-    std::string clip;
-    float volume;
-  };
-  struct Loop {
-    std::string clip;
-    bool playing = false;
-    bool muted = false;
-    float volume = 1.0f;
-  };
-  void PlayOneShot(const std::string& clip, float volume) override { played_.push_back({clip, volume}); }
-  void SetLoop(std::uint64_t source, const std::string& clip, bool playing, bool muted, float volume) override {
-    loops_[source] = {clip, playing, muted, volume};
-  }
-  void SetMusic(std::uint64_t source, const std::string& clip, bool playing, bool muted, float volume) override {
-    music_.Apply(source, clip, playing, muted, volume);
-  }
-  const std::vector<Played>& played() const { return played_; }
-  const std::map<std::uint64_t, Loop>& loops() const { return loops_; }
-  const MusicState& music() const { return music_; }
-  void Clear() { played_.clear(); }
-
- private:
-  std::vector<Played> played_;
-  std::map<std::uint64_t, Loop> loops_;
-  MusicState music_;
 };
 
 }  // namespace sk

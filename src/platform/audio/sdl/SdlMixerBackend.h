@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MusicState.h"
 #include "platform/audio/sdl/SoundDeviceProbe.h"
 
 #include <filesystem>
