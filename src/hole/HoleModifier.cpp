@@ -17,10 +17,20 @@ namespace sk {
 
 void HoleModifier::Awake() { instance = this; }
 
+// The opening is in the ground from the first frame drawn, not only after the first physics
+// step (a frame at 60 Hz is shorter than a step). The change flag stays for that step, which
+// then finds the cut in place.
+void HoleModifier::Start() { CutAtTheHole(); }
+
 void HoleModifier::FixedUpdate() {
   Transform& hole = transform();
   if (!hole.hasChanged()) return;
   hole.SetHasChanged(false);
+  CutAtTheHole();
+}
+
+void HoleModifier::CutAtTheHole() {
+  const Transform& hole = transform();
   Polygon2D* outline = _2DHole.Get();
   if (!outline) return;
   const Vector3 p = hole.position();

@@ -27,6 +27,7 @@ class HoleModifier : public Behaviour {
   MeshPtr GenaratedMesh;                   // built last; the previous one is let go at once
 
   void Awake() override;
+  void Start() override;
   void FixedUpdate() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
@@ -53,6 +54,8 @@ class HoleModifier : public Behaviour {
  private:
   // A standing member on the ground in the catchment goes limp and gets its get-up routine.
   void KnockOver(Collider& root);
+  // Cuts the outline at the hole's pose, unless it stands where the last cut was made.
+  void CutAtTheHole();
 
   Bounds holeRegion_;  // where the opening was at the last rebuild, for dropping contacts
   bool hasRegion_ = false;

@@ -48,6 +48,19 @@ TEST(HoleModifier, TheCutAndTheAuthoredGroundFaceTheSameWay) {
   }
 }
 
+// A first frame at 60 Hz runs no physics step; the opening must be cut all the same.
+TEST(HoleModifier, TheOpeningIsCutBeforeTheFirstFrameIsDrawn) {
+  HoleFixture f;
+  f.world.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(f.modifier->GenaratedMesh);
+  EXPECT_EQ(f.cut->sharedMesh(), f.modifier->GenaratedMesh);
+  EXPECT_NEAR(CutArea(*f.modifier->GenaratedMesh), 20.0f * 40.0f - 3.14159f * 0.25f, 0.05f)
+      << "the ground minus the opening";
+  const int first = f.modifier->RebuildCount();
+  f.Steps(2);
+  EXPECT_EQ(f.modifier->RebuildCount(), first) << "the first steps find the cut in place";
+}
+
 TEST(HoleModifier, CutFollowsTheHoleAndGrowsWithIt) {
   HoleFixture f;
   f.Steps(2);
