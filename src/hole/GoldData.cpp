@@ -6,6 +6,7 @@
 #include "hole/SwallowDepth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "progression/Saturating.h"
 #include "progression/UIManger.h"
 
 #include <string>
@@ -29,7 +30,7 @@ void GoldData::Caculating() {
   UIManger* ui = UIManger::instance.Get();
   if (HoleStats* hole = HoleStats::instance.Get()) hole->currentExp += eatenEXP * (ui ? ui->_upgradePower : 1.0f);
   SpawnHoleNotice(*this, kGoldNotice, "+" + std::to_string(price) + "<sprite=\"ic_gold\" index=0>");
-  if (ui) ui->trueMoney += price;
+  if (ui) ui->trueMoney = SaturatingAdd(ui->trueMoney, price);
 }
 
 void GoldData::Reflect(Reflector<GoldData>& r) {

@@ -2,6 +2,10 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 namespace sk::StoredKeys {
 
 namespace {
@@ -17,7 +21,30 @@ std::string FamilyPart(std::int32_t typeSkin) {
   return "#" + std::to_string(typeSkin);
 }
 
+std::string Text(int value) { return std::to_string(value); }
+std::string Text(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+template <class T>
+T Clamped(std::string_view key, T stored, T min, T max, T defaultValue) {
+  const T played = stored != stored ? defaultValue : std::clamp(stored, min, max);  // NaN: the default
+  Log::Error("StoredKeys: stored '" + std::string(key) + "' is " + Text(stored) + ", outside " + Text(min) + " to " +
+             Text(max) + "; playing with " + Text(played));
+  return played;
+}
+
 }  // namespace
+
+int OutOfRange(std::string_view key, int stored, int min, int max, int defaultValue) {
+  return Clamped(key, stored, min, max, defaultValue);
+}
+
+float OutOfRange(std::string_view key, float stored, float min, float max, float defaultValue) {
+  return Clamped(key, stored, min, max, defaultValue);
+}
 
 bool DeleteStageProgress(SettingsStore& store) {
   bool all = true;
@@ -31,11 +58,11 @@ std::string_view SkinFamilyName(std::int32_t typeSkin) {
 }
 
 StoredKey<int, std::string> SkinOwned(std::int32_t idskins, std::int32_t typeSkin) {
-  return {std::to_string(idskins) + FamilyPart(typeSkin), 0};
+  return {std::to_string(idskins) + FamilyPart(typeSkin), 0, 0, 1};
 }
 
 StoredKey<int, std::string> SkinWatchedAds(std::int32_t idskins, std::int32_t typeSkin) {
-  return {"watchedAds" + std::to_string(idskins) + FamilyPart(typeSkin), 0};
+  return {"watchedAds" + std::to_string(idskins) + FamilyPart(typeSkin), 0, 0, kCounterMax};
 }
 
 }  // namespace sk::StoredKeys

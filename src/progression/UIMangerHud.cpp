@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "progression/BalanceFormat.h"
+#include "progression/Saturating.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 #include "progression/UIManger.h"
@@ -203,7 +204,7 @@ void UIManger::UpdateGemInGame() {
 }
 
 void UIManger::UpdateGems(int var) {
-  _gems += var;
+  _gems = SaturatingAdd(_gems, var);
   StoredKeys::Gems.Set(SettingsOf(*this), _gems);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "progression/BalanceFormat.h"
+#include "progression/Saturating.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 #include "progression/UIManger.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace sk {
@@ -36,10 +36,6 @@ void DisableOn(const Ref<GameObject>& object) {
 
 bool BonusStage(const Level* stage) { return stage && stage->type != Level::LevelType::normal; }
 
-std::int32_t Saturated(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 UIManger::MultipliedShare UIManger::ShareOfTheResult() const {
@@ -51,7 +47,7 @@ UIManger::MultipliedShare UIManger::ShareOfTheResult() const {
   const std::int32_t perPercent = boss ? boss->_rewardGold : 0;
   const std::int32_t percent = stages ? stages->percent : 0;
   const std::int64_t share = static_cast<std::int64_t>(perPercent) * percent;
-  return {perPercent, percent, Saturated(static_cast<std::int64_t>(trueMoney) - share)};
+  return {perPercent, percent, std::max(0, Saturated(static_cast<std::int64_t>(trueMoney) - share))};
 }
 
 void UIManger::BossDead(int percent, int totalMoney, int gem) {
@@ -114,7 +110,7 @@ void UIManger::Payout(int amount) {
   if (paying_) return;
   paying_ = true;
   DisableOn<PointerOnEnable>(Pointer);
-  _money += amount;
+  _money = SaturatingAdd(_money, amount);
   StartSequence(*this, startFlying(this));
 }
 
@@ -125,7 +121,7 @@ Sequence UIManger::startFlying(Ref<UIManger> self) {
   // One change: a stop half-way would pay the match again on the replay, or keep the upgrades of
   // a stage it never advanced from.
   SettingsStore::Batch results = store.BeginBatch();
-  ++ui->attempt;
+  ui->attempt = SaturatingAdd(ui->attempt, 1);
   StoredKeys::Attempt.Set(store, ui->attempt);
   StoredKeys::Money.Set(store, ui->_money);
   if (LevelManager* stages = LevelManager::instance.Get(); stages && (stages->percent == 100 || BonusStage(CurrentStage()))) {

@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/storage/Settings.h"
+#include "progression/Saturating.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 #include "progression/UIManger.h"
@@ -39,6 +40,11 @@ int Percent(float fraction) {
   if (!(fraction > 0.0f)) return 0;
   if (fraction >= 1.0f) return 100;
   return static_cast<int>(fraction * 100.0f);
+}
+
+// The money of a won fight or a swallowed freeze map: the share per percent and the kill reward.
+std::int32_t RewardMoney(const EnemyStats& boss, int percent) {
+  return SaturatingAdd(SaturatingMul(boss._rewardGold, percent), boss._rewardKill);
 }
 
 int BossPercent(const EnemyStats& boss) {
@@ -189,7 +195,7 @@ void LevelManager::MapSwallowed(UIManger& ui, Level::LevelType kind) {
   if (kind == Level::LevelType::freeze) {
     const EnemyStats* boss = bossStats.Get();
     if (!boss) Log::Error("LevelManager: the freeze stage has no boss stats; it pays nothing");
-    ui.BossDead(percent, boss ? boss->_rewardGold * percent + boss->_rewardKill : 0, boss ? boss->_rewardGem : 0);
+    ui.BossDead(percent, boss ? RewardMoney(*boss, percent) : 0, boss ? boss->_rewardGem : 0);
   } else {
     ui.BossDead(percent, ui.trueMoney, 0);
   }
@@ -209,7 +215,7 @@ void LevelManager::BossFightResults(UIManger& ui, const GameManager& game) {
     ShowResults(ui);
     percent = BossPercent(*boss);
     boss->isDead = true;
-    ui.BossDead(percent, boss->_rewardGold * percent, 0);
+    ui.BossDead(percent, SaturatingMul(boss->_rewardGold, percent), 0);
     return;
   }
   // SpawnManager is authored as the same object as GameManager._spawnManager, the parent of the
@@ -221,7 +227,7 @@ void LevelManager::BossFightResults(UIManger& ui, const GameManager& game) {
   ui.CheckLevel();
   PlaySound(kBossDefeatedSound);
   percent = BossPercent(*boss);
-  ui.BossDead(percent, boss->_rewardGold * percent + boss->_rewardKill, boss->_rewardGem);
+  ui.BossDead(percent, RewardMoney(*boss, percent), boss->_rewardGem);
 }
 
 void LevelManager::ShowResults(UIManger& ui) {

@@ -58,4 +58,25 @@ TEST(SavedProgressRun, AStageWrittenAsARealIsPlayed) {
   EXPECT_NE(run.output.find("stage 2 of "), std::string::npos) << run.output;
 }
 
+// Stored upgrade factors far past what the buttons sell (a size of 1e15 made every match hang,
+// for good, since it stays stored) are played at the top of their range: the match ends.
+TEST(SavedProgressRun, AMatchWithAbsurdStoredUpgradesEnds) {
+  const TempDir dir{"run-store-absurd-upgrades"};
+  const auto file = dir / "settings.db";
+  {
+    SettingsStore::OpenResult store = SettingsStore::Open(file, {});
+    ASSERT_TRUE(store) << store.error;
+    ASSERT_TRUE(store.store->SetInt("Level", 1));
+    ASSERT_TRUE(store.store->SetFloat("upgradeSize", 1e15f));
+    ASSERT_TRUE(store.store->SetFloat("upgradePower", 3e38f));
+    ASSERT_TRUE(store.store->SetFloat("offsetY", 1e30f));
+    ASSERT_TRUE(store.store->SetInt("upgradeTime", 2000000000));
+  }
+  const auto run = sk::test::RunCommand("timeout 120 " + std::string(SINKHOLE_BINARY) +
+                                        " --headless --autopilot --matches 1 --store " + file.string());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("played 1 matches"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("'upgradeSize' is 1e+15"), std::string::npos) << "reported" << run.output;
+}
+
 }  // namespace

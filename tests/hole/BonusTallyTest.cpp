@@ -93,6 +93,14 @@ TEST_F(BonusTallyTest, GoldDownTheOpeningPaysItsPriceAndExperienceOnce) {
   EXPECT_EQ(LastNotice(), "+" + std::to_string(price) + "<sprite=\"ic_gold\" index=0>");
 }
 
+TEST_F(BonusTallyTest, GoldOnAFullBalanceStopsAtTheTop) {
+  Load(5);
+  ASSERT_NE(DropOverHole("Coin"), nullptr);
+  ui->trueMoney = 2147483647 - 1;
+  Run(2.0f);
+  EXPECT_EQ(ui->trueMoney, 2147483647) << "not wrapped to a debt";
+}
+
 TEST_F(BonusTallyTest, AFrozenMemberCountsAsASwallowAndAnIceBlockOnlyFeedsTheHole) {
   Load(3);
   ui->skinBuffPower = 0.5f;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <type_traits>
 
@@ -66,6 +67,80 @@ TEST(StoredKeys, KeepTheirSavedNamesTypesAndDefaults) {
   for (const auto& c : floats) ExpectSavedAs(game.store(), c, 1.25f);
 }
 
+StoredKey<int, std::string> Spelled(const StoredKey<int>& key) {
+  return {std::string(key.name), key.defaultValue, key.min, key.max};
+}
+
+// A store edited by hand, written by another program or holding a counter that once wrapped:
+// each key reads as the nearest value the game can play with, and says so.
+TEST(StoredKeys, OutOfRangeValuesAreReadClampedAndReported) {
+  test::GameTestWorld game;
+  SettingsStore& store = game.store();
+  struct IntCase {
+    StoredKey<int, std::string> key;
+    int stored;
+    int read;
+  };
+  const IntCase ints[] = {
+      {Spelled(StoredKeys::Money), -2147482659, 0},
+      {Spelled(StoredKeys::Money), INT_MAX, INT_MAX},
+      {Spelled(StoredKeys::Gems), -1, 0},
+      {Spelled(StoredKeys::Attempt), INT_MIN, 0},
+      {Spelled(StoredKeys::LvlTime), 0, 1},
+      {Spelled(StoredKeys::LvlSize), 11, 10},
+      {Spelled(StoredKeys::LvlPower), -4, 1},
+      {Spelled(StoredKeys::PriceTime), -50, 50},
+      {Spelled(StoredKeys::PriceSize), 1000000, 2750},
+      {Spelled(StoredKeys::PricePower), 0, 50},
+      {Spelled(StoredKeys::UpgradeTime), 2000000000, 45},
+      {Spelled(StoredKeys::UpgradeTime), -3, 0},
+      {Spelled(StoredKeys::SkinType), 9, 2},
+      {Spelled(StoredKeys::SkinID), -1, 0},
+      {Spelled(StoredKeys::FreeSpin), 400, 366},
+      {Spelled(StoredKeys::JoinGame), -7, 0},
+      {StoredKeys::SkinOwned(3, 1), 5, 1},
+      {StoredKeys::SkinWatchedAds(2, 2), -1, 0},
+  };
+  for (const IntCase& c : ints) {
+    SCOPED_TRACE(c.key.name + " = " + std::to_string(c.stored));
+    ASSERT_TRUE(store.SetInt(c.key.name, c.stored));
+    LogCapture log;
+    EXPECT_EQ(c.key.Get(store), c.read);
+    EXPECT_EQ(log.Errors().size(), c.stored == c.read ? 0u : 1u);
+    if (!log.Errors().empty()) {
+      EXPECT_NE(log.Errors()[0].find("'" + c.key.name + "'"), std::string::npos) << log.Errors()[0];
+    }
+  }
+  struct FloatCase {
+    StoredKey<float> key;
+    float stored;
+    float read;
+  };
+  const FloatCase floats[] = {
+      {StoredKeys::UpgradeSize, 1e15f, StoredKeys::kTopUpgradeFactor},
+      {StoredKeys::UpgradeSize, 0.0f, 1.0f},
+      {StoredKeys::UpgradeSize, -3.0e38f, 1.0f},
+      {StoredKeys::UpgradePower, 3.4e38f, StoredKeys::kTopUpgradeFactor},
+      {StoredKeys::UpgradePower, 1.8f, 1.8f},
+      {StoredKeys::OffsetY, -1.0f, 0.0f},
+      {StoredKeys::OffsetY, 1e9f, StoredKeys::kTopCameraLift},
+  };
+  for (const FloatCase& c : floats) {
+    SCOPED_TRACE(std::string(c.key.name) + " = " + std::to_string(c.stored));
+    ASSERT_TRUE(store.SetFloat(c.key.name, c.stored));
+    LogCapture log;
+    EXPECT_EQ(c.key.Get(store), c.read);
+    EXPECT_EQ(log.Errors().size(), c.stored == c.read ? 0u : 1u);
+  }
+  // Absent keys read as their defaults without a word, even where the default is outside the
+  // range ("FreeSpin" is absent until the first free turn).
+  store.DeleteAll();
+  LogCapture log;
+  EXPECT_EQ(StoredKeys::FreeSpin.Get(store), 0);
+  EXPECT_EQ(StoredKeys::LvlTime.Get(store), 1);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST(StoredKeys, SkinKeysSpellTheCardAndItsFamily) {
   struct Case {
     int idskins;
@@ -106,7 +181,7 @@ TEST(StoredKeys, ClearingAStageResetsItsUpgradesAndKeepsTheRest) {
   const StoredKey<int> kept[] = {StoredKeys::Level,     StoredKeys::Money,   StoredKeys::Gems,
                                  StoredKeys::VoulumeOn, StoredKeys::MusicOff, StoredKeys::SkinType,
                                  StoredKeys::SkinID,    StoredKeys::FreeSpin, StoredKeys::JoinGame};
-  for (const StoredKey<int>& key : kept) key.Set(store, 5);
+  for (const StoredKey<int>& key : kept) key.Set(store, 2);  // a value every one of them can hold
   StoredKeys::SkinOwned(3, 1).Set(store, 1);
 
   EXPECT_TRUE(StoredKeys::DeleteStageProgress(store));
@@ -116,7 +191,7 @@ TEST(StoredKeys, ClearingAStageResetsItsUpgradesAndKeepsTheRest) {
   EXPECT_EQ(StoredKeys::PriceSize.Get(store), 50);
   EXPECT_EQ(StoredKeys::UpgradePower.Get(store), 1.0f);
   EXPECT_EQ(StoredKeys::OffsetY.Get(store), 0.0f);
-  for (const StoredKey<int>& key : kept) EXPECT_EQ(key.Get(store), 5) << key.name;
+  for (const StoredKey<int>& key : kept) EXPECT_EQ(key.Get(store), 2) << key.name;
   EXPECT_EQ(StoredKeys::SkinOwned(3, 1).Get(store), 1);
 }
 

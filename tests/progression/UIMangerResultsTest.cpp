@@ -161,6 +161,22 @@ TEST_F(UIMangerResultsTest, TheVideoNeverPaysLessThanDecliningAndIsOfferedOnlyFo
   }
 }
 
+// Balances and the attempt counter stop at the top of their range instead of wrapping (money
+// once went to -2,147,482,659).
+TEST_F(UIMangerResultsTest, APayoutOnAFullBalanceStopsAtTheTop) {
+  ui->_money = 2147483647 - 100;
+  ui->attempt = 2147483647;
+  ShowResults(99);
+  ui->stopPointing(false);
+  EXPECT_EQ(ui->_money, 2147483647);
+  EXPECT_EQ(StoredKeys::Money.Get(store()), 2147483647);
+  EXPECT_EQ(StoredKeys::Attempt.Get(store()), 2147483647);
+
+  ui->_gems = 2147483647 - 1;
+  ui->UpdateGems(3);
+  EXPECT_EQ(StoredKeys::Gems.Get(store()), 2147483647);
+}
+
 struct ClearCase {
   const char* name;
   int stage;

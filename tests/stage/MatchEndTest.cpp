@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Blows that land past zero must not pay for more than the whole boss.
         ResultCase{"BossOverkilled", Level::LevelType::normal, [](MatchFixture& m) { FightOver(m, -20.0f, true); },
                    100, 100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10},
+        // Authored rewards past what a balance holds pay the most it can hold, not a debt.
+        ResultCase{"BossWorthMoreThanABalanceHolds", Level::LevelType::normal,
+                   [](MatchFixture& m) {
+                     m.BossStats()._rewardGold = 2147483647 / 50;
+                     FightOver(m, 0.0f, true);
+                   },
+                   100, 2147483647, MatchFixture::kGems, 10},
         ResultCase{"BossKilledWithNobodyLeftToTell", Level::LevelType::normal,
                    [](MatchFixture& m) { FightOver(m, 0.0f, false); }, 100,
                    100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10}),
