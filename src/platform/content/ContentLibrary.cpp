@@ -73,6 +73,12 @@ int TreeHeight(const Transform& transform) {
   return below + 1;
 }
 
+int TreeSize(const Transform& transform) {
+  int size = 1;
+  for (const Transform* child : transform.children()) size += TreeSize(*child);
+  return size;
+}
+
 // Anything a read throws (an allocation, a library's conversion) becomes a content error at
 // the place being read, so that it never unwinds into the frame loop.
 template <class Read>
@@ -154,6 +160,7 @@ bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTe
       return ctx.Fail("objects nested at most " + std::to_string(kMaxObjectDepth) + " deep; \"" + reference + "\" is " +
                       std::to_string(TreeHeight(original->transform())) + " deep itself");
     }
+    if (!ctx.CountObjects(TreeSize(original->transform()))) return false;
     GameObject& copy = world.Instantiate(*original, parent ? &parent->transform() : nullptr);
     copy.SetName(original->name());
     out = &copy;
@@ -166,6 +173,7 @@ bool ContentLibrary::ReadObject(const Json& value, GameObject* parent, bool asTe
     if (!j.contains("name")) return ctx.Fail("an object with a \"name\"");
     std::string name;
     if (!ReadKey(j, "name", name, ctx)) return false;
+    if (!ctx.CountObjects(1)) return false;
     out = asTemplate && !parent ? &world.CreateTemplate(name)
                                 : &world.CreateGameObject(name, parent ? &parent->transform() : nullptr);
   }
@@ -260,6 +268,7 @@ std::optional<ContentError> ContentLibrary::LoadTemplates(World& world) {
   // Build all templates first: a template may refer to any other by "@Name".
   std::vector<std::unique_ptr<ReadContext>> contexts;
   std::vector<GameObject*> built;
+  int objects = 0;
   auto fail = [&](const ContentError& e) {
     for (GameObject* t : built)
       if (Ref<GameObject>(t)) world.DestroyImmediate(*t);
@@ -269,6 +278,7 @@ std::optional<ContentError> ContentLibrary::LoadTemplates(World& world) {
     std::optional<Json> document = ReadContext::ParseFile(root_, file, error);
     if (!document) return fail(error);
     auto ctx = std::make_unique<ReadContext>(world, root_, file);
+    ctx->ShareObjectCount(objects);
     GameObject* root = nullptr;
     if (!Guarded(*ctx, [&] { return ReadObject(*document, nullptr, true, 1, *ctx, root); })) {
       if (root) built.push_back(root);

@@ -305,6 +305,13 @@ bool ReadContext::ResolveDeferred() {
   return ok && !Failed();
 }
 
+bool ReadContext::CountObjects(int count) {
+  *objectCount_ += count;
+  if (*objectCount_ <= kMaxObjectsPerLoad) return true;
+  return Fail("at most " + std::to_string(kMaxObjectsPerLoad) +
+              " objects in one load (the templates together, or one scene)");
+}
+
 bool ReadContext::AddId(const std::string& id, GameObject& object) {
   if (!ids_.emplace(id, &object).second) return Fail("an id used once in the file; \"" + id + "\" is used twice");
   return true;

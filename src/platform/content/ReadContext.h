@@ -24,6 +24,9 @@ using Json = nlohmann::json;
 // stack instead of failing.
 inline constexpr int kMaxJsonDepth = 128;
 inline constexpr int kMaxObjectDepth = 64;
+// Objects one load may make (all templates together, or one scene), instances counted whole: a
+// few files that each include the next twice would otherwise ask for millions.
+inline constexpr int kMaxObjectsPerLoad = 10000;
 
 // State of one content read: where in which file we are (for error messages), the objects the
 // file made (for references by path or id), and references waiting until every object exists.
@@ -74,6 +77,11 @@ class ReadContext {
   void Defer(std::function<bool(ReadContext&)> resolve);
   bool ResolveDeferred();
 
+  // Counts objects about to be made against the load's budget; false (and failed) past it.
+  bool CountObjects(int count);
+  // Makes several reads (the templates, one file each) share one budget.
+  void ShareObjectCount(int& count) { objectCount_ = &count; }
+
   void AddRoot(GameObject& object) { roots_.push_back(&object); }
   bool AddId(const std::string& id, GameObject& object);
   // "#id", "Root/Child/Leaf" (from the file's roots), or "@Template" (a loaded template).
@@ -109,6 +117,8 @@ class ReadContext {
   std::string file_;
   std::vector<std::string> path_;
   std::vector<Place> includers_;  // the places that included the file being read, outermost first
+  int ownObjectCount_ = 0;
+  int* objectCount_ = &ownObjectCount_;
   std::optional<ContentError> error_;
   std::vector<Deferred> deferred_;
   std::vector<GameObject*> roots_;

@@ -354,6 +354,34 @@ TEST_F(ContentLibraryTest, NestingDeeperThanTheReadersCanWalkIsAContentError) {
   EXPECT_EQ(LoadFresh(), "");
 }
 
+TEST_F(ContentLibraryTest, ContentThatWouldMakeTooManyObjectsIsAContentError) {
+  // Small files that double at each step: 2^16 objects from 17 files.
+  constexpr int kSteps = 16;
+  FailingCase includes{"files that each include the next twice", {}, {}};
+  FailingCase templates{"templates that each place the one before twice", {}, {}};
+  for (int i = 0; i < kSteps; ++i) {
+    const std::string next = "twice/" + std::to_string(i + 1) + ".json";
+    includes.files.push_back({"twice/" + std::to_string(i) + ".json",
+                              R"({"name": "n", "children": [{"$include": ")" + next + R"("}, {"$include": ")" + next +
+                                  R"("}]})"});
+    // Templates load in the order of their file names, so the names sort as the steps do.
+    const std::string name = "T" + std::string(1, static_cast<char>('a' + i + 1));
+    const std::string previous = "@T" + std::string(1, static_cast<char>('a' + i));
+    templates.files.push_back({"templates/" + name + ".json", R"({"name": ")" + name +
+                                                                  R"(", "children": [{"instance": ")" + previous +
+                                                                  R"("}, {"instance": ")" + previous + R"("}]})"});
+  }
+  includes.files.push_back({"twice/" + std::to_string(kSteps) + ".json", R"({"name": "leaf"})"});
+  includes.files.push_back({"scenes/Game.json", R"({"objects": [{"$include": "twice/0.json"}]})"});
+  includes.expected = {"expected at most 10000 objects in one load"};
+  templates.files.push_back({"templates/Ta.json", R"({"name": "Ta"})"});
+  templates.expected = {"templates/T", ".json: /children/", ": expected at most 10000 objects in one load"};
+  for (const FailingCase& c : {includes, templates}) {
+    SCOPED_TRACE(c.label);
+    ExpectFragmentsInOrder(LoadWith(c.files), c.expected);
+  }
+}
+
 TEST_F(ContentLibraryTest, ErrorsAboutAnIncludeNameTheIncludingFileAndPath) {
   const FailingCase cases[] = {
       {"an empty include",
