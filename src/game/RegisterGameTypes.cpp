@@ -28,6 +28,7 @@
 #include "effects/AnimatorToggle.h"
 #include "effects/PropertyHolder.h"
 #include "hole/GoldData.h"
+#include "stage/GameSceneRoles.h"
 #include "hole/YOUDEAD.h"
 #include "hole/toiletDEAD.h"
 #include "platform/content/TypeRegistry.h"
@@ -70,4 +71,5 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::ReviveCD>("ReviveCD");
   registry.Register<sk::RevivePopUp>("RevivePopUp");
   registry.Register<sk::Loading>("Loading");
+  registry.AddSceneCheck(&sk::CheckSceneRoles);
 }

@@ -203,6 +203,14 @@ bool HoleModifier::CheckContent(ContentCheck& check) const {
   const auto& ground = _2DGround->paths();
   if (!check.Expect(!ground.empty() && ground[0].size() >= 3, "_2DGround", "a ground outline (path 0) of 3 points or more"))
     return false;
+  // The catchment moves what enters it onto the cut ground; below or above the ground it
+  // catches nothing.
+  const Collider* catchment = gameObject().GetComponent<Collider>();
+  if (!check.Expect(catchment && catchment->isTrigger, "", "a trigger collider on the hole (its catchment)")) return false;
+  const float height = transform().position().y - _ground->transform().position().y;
+  if (!check.Expect(std::abs(height) <= 0.05f, "",
+                    "the hole on the solid ground's plane, got " + ContentNumber(height) + " above it"))
+    return false;
   const KillCounter* swallow = gameObject().GetComponentInChildren<KillCounter>(true);
   const Collider* trigger = swallow ? swallow->gameObject().GetComponent<Collider>() : nullptr;
   // Nothing else swallows: without it the crowd falls through the opening and the match waits.

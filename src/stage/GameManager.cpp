@@ -18,6 +18,7 @@
 #include "stage/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace sk {
@@ -195,6 +196,16 @@ void GameManager::Release(const Ref<GameObject>& prefab) {
   };
   DoJump(member.transform(), Vector3{a, 0.0f, b}, 1.0f, 1, 0.5f, std::move(jump));
   member.SetName(source->name());
+}
+
+bool GameManager::CheckContent(ContentCheck& check) const {
+  // A jump whose progress ends short of 1 drops the member back into the opening it came out
+  // of, to be swallowed and released again for as long as the match runs.
+  const float landing = ease.Evaluate(1.0f);
+  return check.Set(Hole, "Hole", "the hole") &&
+         check.Set(_spawnManager, "_spawnManager", "the holder of the released crowd") &&
+         check.Expect(std::abs(landing - 1.0f) <= 0.01f, "ease",
+                      "a release curve that ends at 1 (the landing point), got " + ContentNumber(landing));
 }
 
 void GameManager::Reflect(Reflector<GameManager>& r) {

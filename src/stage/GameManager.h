@@ -68,6 +68,8 @@ class GameManager : public Behaviour {
   static Sequence SpawnWithDelay(Ref<GameManager> manager);
 
   static void Reflect(Reflector<GameManager>& r);
+  // The hole and the release: a released member must land where its jump aims.
+  bool CheckContent(ContentCheck& check) const;
 
  private:
   void ShowArena();

@@ -1,5 +1,6 @@
 #include "stage/Level.h"
 
+#include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
 #include "stage/StageLimits.h"
 
@@ -44,8 +45,13 @@ bool Level::CheckContent(ContentCheck& check) const {
   if (type != LevelType::normal && !boss.prefabBoss) return true;
   const GameObject* prefab = boss.prefabBoss.Get();
   if (!check.Set(boss.prefabBoss, "boss/prefabBoss", "the boss template to spawn")) return false;
-  return check.Expect(prefab->GetComponent<EnemyStats>() != nullptr, "boss/prefabBoss",
-                      "a boss template with an EnemyStats; \"" + prefab->name() + "\" has none");
+  // The crowd finds the boss by its tag; BossMoveSet fights back; a boss of size 0 cannot be hit.
+  const Vector3 size = prefab->transform().localScale();
+  return check.Expect(prefab->GetComponent<EnemyStats>() && prefab->GetComponent<BossMoveSet>() &&
+                          prefab->CompareTag("BOSS") && size.x > 0.0f && size.y > 0.0f && size.z > 0.0f,
+                      "boss/prefabBoss",
+                      "a boss template tagged \"BOSS\" with an EnemyStats and a BossMoveSet, of a scale above 0; \"" + prefab->name() +
+                          "\" is not one");
 }
 
 }  // namespace sk

@@ -1,6 +1,7 @@
 #include "stage/NPCData.h"
 
 #include "crowd/RandomRunning.h"
+#include "crowd/Stats.h"
 #include "stage/StageLimits.h"
 
 namespace sk {
@@ -19,8 +20,11 @@ bool NPCData::CheckContent(ContentCheck& check) const {
   if (number == 0) return true;
   const GameObject* prefab = PrefabNPC.Get();
   if (!check.Set(PrefabNPC, "PrefabNPC", "the crowd template to spawn")) return false;
-  if (!check.Expect(prefab->GetComponent<RandomRunning>() != nullptr, "PrefabNPC",
-                    "a crowd template with a RandomRunning; \"" + prefab->name() + "\" has none"))
+  // The swallow trigger and the boss know a member by its tag; swallowing pays from its Stats.
+  if (!check.Expect(prefab->GetComponent<RandomRunning>() && prefab->GetComponent<Stats>() && prefab->CompareTag("Player"),
+                    "PrefabNPC",
+                    "a crowd template tagged \"Player\" with a RandomRunning and a Stats; \"" + prefab->name() +
+                        "\" is not one"))
     return false;
   constexpr float kFar = kMaxSpawnCoordinate;
   return check.Within(MinX, -kFar, kFar, "MinX", "a coordinate") &&

@@ -101,6 +101,7 @@ const char* const kHole = "scenes/game/Hole.json";
 const char* const kOutline = "scenes/game/Hole2D.json";
 const char* const kStages = "catalogue/stages.json";
 const char* const kGame = "scenes/Game.json";
+const char* const kGolem = "templates/bosses/Golem.json";
 
 INSTANTIATE_TEST_SUITE_P(
     HoleAndGround, PlayableContent,
@@ -141,6 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{kGame, "/objects/2/components/0/dataLevel", json::array(), "/objects/2/components/0/dataLevel"},
         Mutation{kGame, "/objects/2/components/0/SpawnManager", std::nullopt,
                  "/objects/2/components/0/SpawnManager"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScene, PlayableContent,
+    ::testing::Values(
+        // Without the manager of the match or of the stages.
+        Mutation{kGame, "/objects/1/components", json::array(), "/objects"},
+        Mutation{kGame, "/objects/2/components", json::array(), "/objects"},
+        // A second hole beside the first.
+        Mutation{kGame, "/objects/-", json::parse(R"({"$include": "scenes/game/Hole.json"})"), "/objects"},
+        Mutation{kGame, "/objects/1/components/0/Hole", std::nullopt, "/objects/1/components/0/Hole"},
+        // The hole's catchment solid, or shrunk to nothing; the hole below the ground.
+        Mutation{kHole, "/components/1/isTrigger", false, "/components/2"},
+        Mutation{kHole, "/components/1/radius", 0, "/components/1/radius"},
+        Mutation{kHole, "/position/1", -1, "/components/2"},
+        // A boss and a crowd member whose shapes, body or tag the fight cannot use.
+        Mutation{kGolem, "/scale", 0, "/0/boss/prefabBoss", kStages},
+        Mutation{kGolem, "/scale", 3.5e38, "/scale"},
+        Mutation{kGolem, "/position/0", 3.5e38, "/position/0"},
+        Mutation{kGolem, "/components/0/mass", 3.5e38, "/components/0/mass"},
+        Mutation{kGolem, "/components/1/center/1", 3.5e38, "/components/1/center/1"},
+        Mutation{kGolem, "/tag", std::nullopt, "/0/boss/prefabBoss", kStages},
+        Mutation{"templates/crowd/Stroller.json", "/tag", std::nullopt, "/0/npc/0/PrefabNPC", kStages},
+        // A release jump that ends back in the opening.
+        Mutation{kGame, "/objects/1/components/0/ease/2/1", 0, "/objects/1/components/0/ease"}));
 
 }  // namespace
 }  // namespace sk

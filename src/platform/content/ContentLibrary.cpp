@@ -1,9 +1,11 @@
 #include "platform/content/ContentLibrary.h"
 
+#include "platform/content/ContentCheck.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace sk {
@@ -29,11 +31,30 @@ std::string Join(const char* const (&keys)[N]) {
   return out;
 }
 
+// Beyond this Bullet loses its precision; nothing in a scene is that far out.
+constexpr float kMaxPosition = 1e5f;
+// A huge scale fills the world. 0 is authored (things that grow in), so it stays allowed.
+constexpr float kMaxScale = 1e4f;
+
+// Each part of `value` finite and within [min, max]; `indexed`: the failure names the part.
+bool InRange(const Vector3& value, float min, float max, const char* what, bool indexed, ReadContext& ctx) {
+  const float parts[] = {value.x, value.y, value.z};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (std::isfinite(parts[i]) && parts[i] >= min && parts[i] <= max) continue;
+    std::optional<ReadContext::Key> index;
+    if (indexed) index.emplace(ctx, i);
+    return ctx.Fail(std::string(what) + " from " + ContentNumber(min) + " to " + ContentNumber(max) + ", got " +
+                    ContentNumber(parts[i]));
+  }
+  return true;
+}
+
 bool ReadTransform(const Json& object, Transform& transform, ReadContext& ctx) {
   if (object.contains("position")) {
     ReadContext::Key key(ctx, "position");
     Vector3 position;
     if (!ReadField(object["position"], position, ctx)) return false;
+    if (!InRange(position, -kMaxPosition, kMaxPosition, "a coordinate", true, ctx)) return false;
     transform.SetLocalPosition(position);
   }
   if (object.contains("rotation")) {
@@ -55,6 +76,7 @@ bool ReadTransform(const Json& object, Transform& transform, ReadContext& ctx) {
     } else if (!ReadField(scale, value, ctx)) {
       return false;
     }
+    if (!InRange(value, -kMaxScale, kMaxScale, "a scale", !scale.is_number(), ctx)) return false;
     transform.SetLocalScale(value);
   }
   return true;
@@ -350,6 +372,15 @@ std::optional<ContentError> ContentLibrary::BuildScene(World& world, const Parse
   {
     World::ActivationBatch batch(world);
     ok = Guarded(ctx, [&] { return ReadScene(scene.document, ctx, built) && ctx.ResolveDeferred(); });
+    if (ok) {
+      std::vector<GameObject*> roots;
+      for (const Ref<GameObject>& ref : built)
+        if (GameObject* object = ref.Get()) roots.push_back(object);
+      ReadContext::Key key(ctx, "objects");
+      ContentCheck check(ctx);
+      for (const TypeRegistry::SceneCheck& rule : registry_.SceneChecks())
+        if (!(ok = rule(roots, check))) break;
+    }
     // Remove a half-built scene before the batch closes, so none of it comes to life.
     if (!ok)
       for (const Ref<GameObject>& ref : built)

@@ -2,10 +2,12 @@
 
 #include "platform/content/Reflector.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sk {
 
@@ -19,8 +21,15 @@ class TypeRegistry {
   std::string KnownNames() const;
   static const FieldTable<Component>* FieldsOf(const TypeInfo& type);
 
+  // A rule about a whole scene, run once its objects exist and every reference and component
+  // check passed; `roots` are the scene file's objects, failures are recorded at "/objects".
+  using SceneCheck = std::function<bool(const std::vector<GameObject*>& roots, ContentCheck& check)>;
+  void AddSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
+  const std::vector<SceneCheck>& SceneChecks() const { return sceneChecks_; }
+
  private:
   std::map<std::string, TypeInfo*, std::less<>> types_;
+  std::vector<SceneCheck> sceneChecks_;
 };
 
 template <class T>

@@ -14,6 +14,7 @@ class Reflector;
 class BoxCollider final : public Collider {
  public:
   static void Reflect(Reflector<BoxCollider>& r);
+  bool CheckContent(ContentCheck& check) const;
   Vector3 size = Vector3::One();
   void SetSize(const Vector3& value);
 
@@ -24,6 +25,7 @@ class BoxCollider final : public Collider {
 class SphereCollider final : public Collider {
  public:
   static void Reflect(Reflector<SphereCollider>& r);
+  bool CheckContent(ContentCheck& check) const;
   float radius = 0.5f;
   // Takes effect at once, also while overlapping (the catchment grows with magnet boosts).
   void SetRadius(float value);
@@ -36,6 +38,7 @@ class SphereCollider final : public Collider {
 class CapsuleCollider final : public Collider {
  public:
   static void Reflect(Reflector<CapsuleCollider>& r);
+  bool CheckContent(ContentCheck& check) const;
   float radius = 0.5f;
   float height = 2.0f;
 

@@ -36,7 +36,37 @@ bool ReadConstraintNames(const Json& j, std::uint32_t& out, ReadContext& ctx) {
   return true;
 }
 
+// Shapes are checked where they are authored: a size of 0 never touches anything, a huge or
+// non-finite one breaks the broadphase. Nothing in a scene is bigger than this.
+constexpr float kMaxExtent = 1e4f;
+
+bool CheckCentre(const Collider& collider, ContentCheck& check) {
+  const Vector3& c = collider.center;
+  return check.Within(c.x, -kMaxExtent, kMaxExtent, "center/0", "a coordinate") &&
+         check.Within(c.y, -kMaxExtent, kMaxExtent, "center/1", "a coordinate") &&
+         check.Within(c.z, -kMaxExtent, kMaxExtent, "center/2", "a coordinate");
+}
+
 }  // namespace
+
+bool BoxCollider::CheckContent(ContentCheck& check) const {
+  return CheckCentre(*this, check) && check.Positive(size.x, kMaxExtent, "size/0", "a size") &&
+         check.Positive(size.y, kMaxExtent, "size/1", "a size") && check.Positive(size.z, kMaxExtent, "size/2", "a size");
+}
+
+bool SphereCollider::CheckContent(ContentCheck& check) const {
+  return CheckCentre(*this, check) && check.Positive(radius, kMaxExtent, "radius", "a radius");
+}
+
+bool CapsuleCollider::CheckContent(ContentCheck& check) const {
+  return CheckCentre(*this, check) && check.Positive(radius, kMaxExtent, "radius", "a radius") &&
+         check.Within(height, 0.0f, kMaxExtent, "height", "a height");
+}
+
+bool Rigidbody::CheckContent(ContentCheck& check) const {
+  return check.Positive(mass, 1e6f, "mass", "a mass") && check.Within(drag, 0.0f, 1e6f, "drag", "a drag") &&
+         check.Within(angularDrag, 0.0f, 1e6f, "angularDrag", "a drag");
+}
 
 template <>
 struct FieldCodec<RigidbodyConstraintsField> : PlainCodec<RigidbodyConstraintsField> {
@@ -83,6 +113,7 @@ void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
 }
 
 bool MeshCollider::CheckContent(ContentCheck& check) const {
+  if (!CheckCentre(*this, check)) return false;
   constexpr float kFar = 1e5f;
   constexpr double kMaxCells = 65536.0;
   if (!check.Within(planeSize.x, 0.0f, kFar, "planeSize/0", "a width") ||

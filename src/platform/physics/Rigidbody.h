@@ -15,6 +15,7 @@ class btTransform;
 namespace sk {
 
 class Collider;
+class ContentCheck;
 class PhysicsWorld;
 class SlabAllocator;
 template <class T>
@@ -74,6 +75,8 @@ class Rigidbody final : public Component {
   void OnDisable() override;
 
   static void Reflect(Reflector<Rigidbody>& r);
+  // A finite positive mass and finite drags: Bullet turns anything else into NaN poses.
+  bool CheckContent(ContentCheck& check) const;
 
  private:
   friend class PhysicsWorld;
