@@ -8,5 +8,7 @@ case "$kind" in
   asan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSINKHOLE_SANITIZE=ON) ;;
   *) echo "build.sh: unknown build kind '$kind' (release or asan)" >&2; exit 2 ;;
 esac
+# Our own builds keep every warning an error (a plain cmake build does not).
+flags+=(-DSINKHOLE_WARNINGS_AS_ERRORS=ON)
 cmake -S "$here" -B "$here/build/$kind" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$here/build/$kind" --parallel "$(nproc)"

@@ -205,8 +205,12 @@ struct FieldCodec<std::string> : PlainCodec<std::string> {
   }
 };
 
+// True only once all `count` values are written: callers read them uninitialised otherwise.
 inline bool ReadFloats(const Json& j, float* out, std::size_t count, ReadContext& ctx, const char* what) {
-  if (!j.is_array() || j.size() != count) return ctx.Fail(what, j);
+  if (!j.is_array() || j.size() != count) {
+    ctx.Fail(what, j);
+    return false;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     ReadContext::Key key(ctx, i);
     if (!ReadField(j[i], out[i], ctx)) return false;
