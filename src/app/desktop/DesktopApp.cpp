@@ -142,8 +142,14 @@ void DesktopApp::HandleEvents() {
 }
 
 void DesktopApp::ApplySurfaceSize() {
-  window_->DrawableSize(width_, height_);
-  input_->SetSurface({static_cast<float>(width_), static_cast<float>(height_)}, window_->PixelScale());
+  int drawableWidth = 1, drawableHeight = 1;
+  window_->DrawableSize(drawableWidth, drawableHeight);
+  // The game gets the portrait view for its screen, whatever the window's shape: scaled to a
+  // landscape screen's width, the interface lost its top and the HUD covered half the picture.
+  box_ = FitPortrait(drawableWidth, drawableHeight);
+  width_ = box_.width;
+  height_ = box_.height;
+  input_->SetSurface(box_, window_->PixelScale());
   World& w = world();
   w.Service<Input>().SetScreenSize(width_, height_);
   ForEachActiveComponent(w, [&](Component& component) {
@@ -179,10 +185,11 @@ bool DesktopApp::Step(float frameSeconds) {
   // The ad plays on in real seconds, also while the game is paused.
   ads_->Update(static_cast<float>(real - lastReal_), {static_cast<float>(width_), static_cast<float>(height_)});
   lastReal_ = real;
-  drawer_->Draw({.world = world(), .width = width_, .height = height_, .pixelScale = window_->PixelScale(),
+  drawer_->Draw({.world = world(), .x = box_.x, .y = box_.y, .width = width_, .height = height_,
+                 .pixelScale = window_->PixelScale(),
                  .realSeconds = real, .gles = window_->gles(), .paused = Paused(), .pauseKeysShown = pausedByKey_});
   if (capture_) {
-    captured_ = ReadFramebuffer(width_, height_);
+    captured_ = ReadFramebuffer(box_.drawableWidth, box_.drawableHeight);
     capture_ = false;
   }
   window_->Swap();
@@ -207,8 +214,10 @@ void DesktopApp::DescribeLastFrame(std::ostream& out) const {
   const Vector3 centre = camera->WorldToScreenPoint(shot.holeCentre);
   const Vector3 edge = camera->WorldToScreenPoint(shot.holeCentre + Vector3{shot.holeRadius, 0.0f, 0.0f});
   if (centre.z <= 0.0f) return;
-  out << std::fixed << std::setprecision(0) << "opening on screen at " << centre.x << ", "
-      << static_cast<float>(height_) - centre.y << " radius " << std::fabs(edge.x - centre.x) << " px; "
+  // The camera's screen is the view; the picture is the whole drawable, bars and all.
+  out << std::fixed << std::setprecision(0) << "opening on screen at " << centre.x + static_cast<float>(box_.x) << ", "
+      << static_cast<float>(box_.drawableHeight - box_.y) - centre.y << " radius " << std::fabs(edge.x - centre.x)
+      << " px; "
       << shot.crowdMembers << " crowd members drawn\n";
 }
 
@@ -223,7 +232,7 @@ int DesktopApp::Run(std::ostream& out) {
     if (!Step(run_.frames > 0 ? app::GameSession::kFrameSeconds : real)) break;
     if (framesDrawn_ == 1) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened_).count();
-      out << "desktop: " << width_ << " x " << height_ << " on " << window_->Renderer() << ", first frame after "
+      out << "desktop: " << box_.drawableWidth << " x " << box_.drawableHeight << " on " << window_->Renderer() << ", first frame after "
           << std::fixed << std::setprecision(0) << ms << " ms\n";
     }
   }

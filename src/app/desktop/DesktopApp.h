@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameSession.h"
+#include "app/desktop/Letterbox.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/Window.h"
 #include "platform/core/ObjectId.h"
@@ -85,7 +86,8 @@ class DesktopApp {
   bool pausedByFocus_ = false;
   bool quit_ = false;
   int framesDrawn_ = 0;
-  int width_ = 1;
+  Letterbox box_;    // where the game's portrait view lies in the drawable
+  int width_ = 1;    // the view's size: the game's screen
   int height_ = 1;
   std::unique_ptr<AdOverlay> ads_;  // the stand-in SDK's ads, drawn by the UI pass
   double lastReal_ = 0.0;

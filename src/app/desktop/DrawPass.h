@@ -9,10 +9,13 @@ class World;
 namespace sk::desktop {
 
 // What a pass sees each frame. The window's GL context is current and the viewport covers the
-// whole drawable; depth and blending are as the previous pass left them, so set what you need.
+// game's view (the letterbox's, bars left aside); depth and blending are as the previous pass
+// left them, so set what you need.
 struct DrawContext {
   const World& world;  // read only: drawing never changes game state
-  int width = 0;       // drawable pixels
+  int x = 0;           // the view's bottom-left corner in the drawable
+  int y = 0;
+  int width = 0;       // the view's pixels: the game's screen
   int height = 0;
   float pixelScale = 1.0f;  // drawable pixels per window unit (2 on a doubled high-DPI screen)
   double realSeconds = 0.0; // since the window opened, for looks that need a clock of their own

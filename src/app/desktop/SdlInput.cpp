@@ -12,14 +12,18 @@ SdlInput::~SdlInput() {
   if (controller_) SDL_GameControllerClose(controller_);
 }
 
-void SdlInput::SetSurface(Vector2 drawableSize, float pixelScale) {
-  size_ = drawableSize;
+void SdlInput::SetSurface(const Letterbox& box, float pixelScale) {
+  box_ = box;
   scale_ = pixelScale > 0.0f ? pixelScale : 1.0f;
 }
 
-Vector2 SdlInput::FromWindow(float x, float y) const { return {x * scale_, size_.y - y * scale_}; }
+Vector2 SdlInput::FromWindow(float x, float y) const {
+  return {x * scale_, static_cast<float>(box_.drawableHeight) - y * scale_};
+}
 
-Vector2 SdlInput::FromNormalised(float x, float y) const { return {x * size_.x, (1.0f - y) * size_.y}; }
+Vector2 SdlInput::FromNormalised(float x, float y) const {
+  return {x * static_cast<float>(box_.drawableWidth), (1.0f - y) * static_cast<float>(box_.drawableHeight)};
+}
 
 bool SdlInput::PassKey(std::int32_t keycode) const {
   if (keycode == SDLK_s || keycode == SDLK_m) return options_.debugKeys;
@@ -38,7 +42,7 @@ void SdlInput::PointerUp(Input& input, int source) {
   input.PointerUp();
 }
 
-std::optional<Vector2> SdlInput::PressPosition(const SDL_Event& event) const {
+std::optional<Vector2> SdlInput::DrawablePress(const SDL_Event& event) const {
   if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID &&
       event.button.button == SDL_BUTTON_LEFT)
     return FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
@@ -46,28 +50,39 @@ std::optional<Vector2> SdlInput::PressPosition(const SDL_Event& event) const {
   return std::nullopt;
 }
 
+std::optional<Vector2> SdlInput::PressPosition(const SDL_Event& event) const {
+  const std::optional<Vector2> press = DrawablePress(event);
+  if (!press) return std::nullopt;
+  return box_.ToView(*press);
+}
+
 bool SdlInput::Handle(const SDL_Event& event, Input& input) {
   switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-      PointerDown(input, FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)), kMouse);
+    case SDL_MOUSEBUTTONDOWN: {
+      const std::optional<Vector2> press = DrawablePress(event);
+      if (!press || !box_.Covers(*press)) return false;
+      PointerDown(input, box_.ToView(*press), kMouse);
       return true;
+    }
     case SDL_MOUSEMOTION:
+      // A drag begun on the view goes on over the bars: the joystick follows it there.
       if (event.motion.which == SDL_TOUCH_MOUSEID || holder_ != kMouse) return false;
-      input.PointerMove(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+      input.PointerMove(box_.ToView(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
       return true;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
       PointerUp(input, kMouse);
       return true;
-    case SDL_FINGERDOWN:
-      if (holder_ != kNone) return false;
+    case SDL_FINGERDOWN: {
+      const std::optional<Vector2> press = DrawablePress(event);
+      if (holder_ != kNone || !press || !box_.Covers(*press)) return false;
       finger_ = event.tfinger.fingerId;
-      PointerDown(input, FromNormalised(event.tfinger.x, event.tfinger.y), kTouch);
+      PointerDown(input, box_.ToView(*press), kTouch);
       return true;
+    }
     case SDL_FINGERMOTION:
       if (holder_ != kTouch || event.tfinger.fingerId != finger_) return false;
-      input.PointerMove(FromNormalised(event.tfinger.x, event.tfinger.y));
+      input.PointerMove(box_.ToView(FromNormalised(event.tfinger.x, event.tfinger.y)));
       return true;
     case SDL_FINGERUP:
       if (holder_ != kTouch || event.tfinger.fingerId != finger_) return false;
@@ -118,7 +133,7 @@ void SdlInput::ApplyStick(Input& input, float reach) {
   }
   if (holder_ != kNone && holder_ != kStick) return;
   // A thumb resting in the lower middle of the screen.
-  const Vector2 anchor{size_.x * 0.5f, size_.y * 0.3f};
+  const Vector2 anchor{static_cast<float>(box_.width) * 0.5f, static_cast<float>(box_.height) * 0.3f};
   const Vector2 deflection = length > 1.0f ? stick_ * (1.0f / length) : stick_;
   if (holder_ == kNone) PointerDown(input, anchor, kStick);
   input.PointerMove(anchor + deflection * reach);

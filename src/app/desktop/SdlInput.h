@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/desktop/Letterbox.h"
 #include "platform/core/math/Vector2.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ class Input;
 namespace sk::desktop {
 
 // Feeds SDL's mouse, touch, keyboard and game-controller events to the game's Input. Positions
-// become drawable pixels from the bottom-left (Input's frame); the first finger or the left mouse
+// become pixels of the letterbox's view from its bottom-left (Input's frame), and a press on a
+// bar beside the view is not the game's; the first finger or the left mouse
 // button is the pointer, and SDL's mouse events made up from touches are dropped so that a touch
 // does not count twice. A controller's left stick holds the pointer down at a fixed spot and
 // drags it like a thumb, so the on-screen joystick reads the stick. Main thread only.
@@ -29,11 +31,12 @@ class SdlInput {
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
-  // The window's size in drawable pixels and drawable pixels per window unit, for mapping.
-  void SetSurface(Vector2 drawableSize, float pixelScale);
+  // Where the game's view lies in the drawable, and drawable pixels per window unit, for mapping.
+  void SetSurface(const Letterbox& box, float pixelScale);
   // Input events are passed on; others are ignored. Returns true when the event was input.
   bool Handle(const SDL_Event& event, Input& input);
-  // Where a mouse press or a touch goes down, in Input's frame; nullopt for other events.
+  // Where a mouse press or a touch goes down, in Input's frame (on a bar, outside the view);
+  // nullopt for other events.
   std::optional<Vector2> PressPosition(const SDL_Event& event) const;
   // Once a frame, after the events: the stick's deflection as a drag of `reach` pixels.
   void ApplyStick(Input& input, float reach);
@@ -46,6 +49,8 @@ class SdlInput {
 
  private:
   bool PassKey(std::int32_t keycode) const;
+  // A press of the mouse's left button or a finger, in drawable pixels from the bottom-left.
+  std::optional<Vector2> DrawablePress(const SDL_Event& event) const;
   Vector2 FromWindow(float x, float y) const;
   Vector2 FromNormalised(float x, float y) const;
   void PointerDown(Input& input, Vector2 position, int source);
@@ -54,7 +59,7 @@ class SdlInput {
   enum Source { kNone = 0, kMouse = 1, kTouch = 2, kStick = 3 };
 
   Options options_;
-  Vector2 size_{540.0f, 960.0f};
+  Letterbox box_ = FitPortrait(540, 960);
   float scale_ = 1.0f;
   int holder_ = kNone;        // which source holds the pointer
   std::int64_t finger_ = -1;  // the tracked touch

@@ -33,6 +33,7 @@ class Window {
   // Drawable pixels per window unit, for mapping mouse positions.
   float PixelScale() const;
   bool Fullscreen() const { return fullscreen_; }
+  // Full screen: the window borderless over its whole display; off, back to where and how big it was.
   void SetFullscreen(bool on);
   void Swap();
   // The GL renderer's name, for the log.
@@ -44,6 +45,9 @@ class Window {
   void* context_ = nullptr;
   bool gles_ = false;
   bool fullscreen_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;  // the window before full screen
 };
 
 }  // namespace sk::desktop

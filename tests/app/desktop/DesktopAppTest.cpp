@@ -1,6 +1,7 @@
 // The shipped game in a real window of this process (an offscreen one when no display is set),
 // read back from the framebuffer the way the screenshot flag reads it.
 #include "app/desktop/DesktopApp.h"
+#include "app/desktop/Letterbox.h"
 
 #include "../../TempDir.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 class DesktopAppTest : public ::testing::Test {
  protected:
-  void Open(bool debugKeys = false) {
+  void Open(bool debugKeys = false, int windowWidth = 540, int windowHeight = 960) {
     app::GameSession::Config config;
     config.storePath = dir_ / "settings.db";
     config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
@@ -40,6 +41,8 @@ class DesktopAppTest : public ::testing::Test {
     run.frames = 1;  // a fixed-length run: no pause when the window has no focus
     run.debugKeys = debugKeys;
     run.window.vsync = false;
+    run.window.width = windowWidth;
+    run.window.height = windowHeight;
     // Set for this window only: child processes of later tests must see the machine as it is.
     const bool offscreen = (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) && !std::getenv("SDL_VIDEODRIVER");
     if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -241,6 +244,92 @@ TEST_F(DesktopAppTest, ThePausedPictureIsDimmedAndSaysSo) {
   const Picture resumed = Capture();
   EXPECT_FALSE(app_->Paused());
   EXPECT_GT(MeanLuminance(resumed), 0.9f * MeanLuminance(running));
+}
+
+void Tap(int windowX, int windowY) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = windowX;
+  down.button.y = windowY;
+  SDL_PushEvent(&down);
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&up);
+}
+
+// Lit pixels on the bars beside (or above and below) the view, and inside it, every fourth pixel.
+struct Lit {
+  int bars = 0;
+  int view = 0;
+};
+Lit LitPixels(const Picture& picture, const Letterbox& box) {
+  Lit lit;
+  for (int y = 0; y < picture.height; y += 4)
+    for (int x = 0; x < picture.width; x += 4) {
+      const std::uint8_t* p = picture.Pixel(x, y);
+      const int row = picture.height - 1 - y;  // the box counts from the bottom
+      const bool onView = x >= box.x && x < box.x + box.width && row >= box.y && row < box.y + box.height;
+      if (p[0] + p[1] + p[2] > 30) ++(onView ? lit.view : lit.bars);
+    }
+  return lit;
+}
+
+// A landscape window, and F11 on a landscape screen, show the portrait canvas whole between two
+// bars, and a tap on a button, mapped through the same fit, presses it.
+TEST_F(DesktopAppTest, ALandscapeSurfaceShowsTheWholePortraitCanvasBetweenBarsAndTapsStillHit) {
+  Log::SetInfoEnabled(false);
+  for (const bool f11 : {false, true}) {
+    SCOPED_TRACE(f11 ? "F11" : "a 1280 x 720 window");
+    app_.reset();
+    if (f11) {
+      Open();
+      if (!app_) return;
+      SDL_Rect display{};
+      SDL_GetDisplayBounds(0, &display);
+      if (display.w <= display.h) continue;  // a portrait screen has no bars to show
+      PressKey(SDLK_F11);
+    } else {
+      Open(false, 1280, 720);
+      if (!app_) return;
+    }
+    Frames(3);
+    const Picture picture = Capture();
+    ASSERT_GT(picture.width, picture.height) << "the surface is landscape";
+    UIManger* ui = UIManger::instance.Get();
+    ASSERT_TRUE(ui && ui->_RestartBtn);
+    const Canvas* canvas = ui->gameObject().GetComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const Rect whole = canvas->CanvasRect();
+    EXPECT_NEAR(whole.width, 1080.0f, 1.0f);
+    EXPECT_NEAR(whole.height, 1920.0f, 1.0f) << "the canvas keeps its portrait shape: nothing is cut off";
+
+    const Letterbox box = FitPortrait(picture.width, picture.height);
+    ASSERT_LT(box.width, picture.width);
+    const Lit lit = LitPixels(picture, box);
+    EXPECT_EQ(lit.bars, 0) << "the bars are empty";
+    EXPECT_GT(lit.view, box.width * box.height / 16 / 4) << "the game is drawn in its view (the pit is dark)";
+
+    // The restart button, pressed where it is drawn: its centre in view pixels, then in the window.
+    ui->_RestartBtn->SetActive(true);
+    Frames(1);
+    const RectTransform* button = ui->_RestartBtn->GetComponent<RectTransform>();
+    ASSERT_NE(button, nullptr);
+    const Vector2 centre = button->WorldRect().Center() * canvas->ScaleFactor();
+    const float toWindow = 1.0f / app_->window().PixelScale();
+    const ObjectId before = GameManager::instance->Id();
+    Tap(static_cast<int>((static_cast<float>(box.x) + centre.x) * toWindow),
+        static_cast<int>((static_cast<float>(box.drawableHeight - box.y) - centre.y) * toWindow));
+    const GameManager* game = nullptr;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < deadline;) {
+      Frames(1);
+      game = GameManager::instance.Get();
+      if (game && game->Id() != before) break;
+    }
+    ASSERT_TRUE(game);
+    EXPECT_NE(game->Id(), before) << "the tap restarted the match: the game scene loaded again";
+  }
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using sk::Vector2;
+using sk::desktop::FitPortrait;
 using sk::desktop::SdlInput;
 
 SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -48,27 +51,39 @@ class SdlInputTest : public ::testing::Test {
   sk::World world;
 };
 
-TEST_F(SdlInputTest, PointerPositionsAreDrawablePixelsFromTheBottomLeft) {
+// Positions are pixels of the game's view from its bottom-left: the whole drawable on a portrait
+// window, the part between the bars on any other shape, where a press on a bar is not the game's.
+TEST_F(SdlInputTest, PointerPositionsArePixelsOfTheViewFromItsBottomLeft) {
   struct Case {
     const char* what;
     Vector2 drawable;
     float scale;
     SDL_Event press;
-    Vector2 expected;
+    std::optional<Vector2> expected;  // nullopt: not taken
   };
   const Case cases[] = {
-      {"mouse", {540, 960}, 1.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), {100, 760}},
-      {"mouse on a doubled high-DPI screen", {1080, 1920}, 2.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), {200, 1520}},
-      {"finger, normalised to the window", {540, 960}, 1.0f, Finger(SDL_FINGERDOWN, 0.5f, 0.25f), {270, 720}},
+      {"mouse", {540, 960}, 1.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), Vector2{100, 760}},
+      {"mouse on a doubled high-DPI screen", {1080, 1920}, 2.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200),
+       Vector2{200, 1520}},
+      {"finger, normalised to the window", {540, 960}, 1.0f, Finger(SDL_FINGERDOWN, 0.5f, 0.25f), Vector2{270, 720}},
+      // 1280 x 720: a view of 405 x 720 from x 437.
+      {"mouse, landscape", {1280, 720}, 1.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 640, 120), Vector2{203, 600}},
+      {"finger, landscape", {1280, 720}, 1.0f, Finger(SDL_FINGERDOWN, 0.625f, 0.5f), Vector2{363, 360}},
+      {"mouse on the left bar", {1280, 720}, 1.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 360), std::nullopt},
+      {"finger on the right bar", {1280, 720}, 1.0f, Finger(SDL_FINGERDOWN, 0.9f, 0.5f), std::nullopt},
+      // 1080 x 2400: a view of 1080 x 1920 from y 240.
+      {"mouse, taller phone", {1080, 2400}, 1.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 540, 1200), Vector2{540, 960}},
+      {"finger above the view", {1080, 2400}, 1.0f, Finger(SDL_FINGERDOWN, 0.5f, 0.05f), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SdlInput sdl({});
-    sdl.SetSurface(c.drawable, c.scale);
+    sdl.SetSurface(FitPortrait(static_cast<int>(c.drawable.x), static_cast<int>(c.drawable.y)), c.scale);
     Feed(sdl, {c.press});
-    EXPECT_TRUE(input().GetMouseButton(0));
-    EXPECT_FLOAT_EQ(input().mousePosition().x, c.expected.x);
-    EXPECT_FLOAT_EQ(input().mousePosition().y, c.expected.y);
+    ASSERT_EQ(input().GetMouseButton(0), c.expected.has_value());
+    if (!c.expected) continue;
+    EXPECT_FLOAT_EQ(input().mousePosition().x, c.expected->x);
+    EXPECT_FLOAT_EQ(input().mousePosition().y, c.expected->y);
     sdl.Release(input());
     world.Frame(1.0f / 60.0f);
     EXPECT_FALSE(input().GetMouseButton(0));
@@ -77,7 +92,7 @@ TEST_F(SdlInputTest, PointerPositionsAreDrawablePixelsFromTheBottomLeft) {
 
 TEST_F(SdlInputTest, ATouchCountsOnceAndASecondFingerDoesNotTakeThePointer) {
   SdlInput sdl({});
-  sdl.SetSurface({540, 960}, 1.0f);
+  sdl.SetSurface(FitPortrait(540, 960), 1.0f);
   // SDL also reports the touch as a mouse press from the touch "mouse"; that one is dropped.
   Feed(sdl, {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480, SDL_TOUCH_MOUSEID),
              Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 8)});
