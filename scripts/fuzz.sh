@@ -58,7 +58,7 @@ export ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-16)"
 cd "$out"
 # -fork keeps going after a finding; each one still lands in findings/.
 ./fuzz_content -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=100000 \
   -dict="$dict" -artifact_prefix="$out/findings/" -print_final_stats=1 "$@" \
   "$out/corpus" "$seeds"
 echo "fuzz.sh: corpus $(find "$out/corpus" -type f | wc -l) inputs; findings:"
