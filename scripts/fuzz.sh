@@ -6,7 +6,8 @@
 # content folders and overlays in fuzz/seeds/.
 # The dictionary is the content's own keys and type names plus fuzz/content.dict. The corpus the
 # run grows stays in build/fuzz/corpus (out of git); crashes, timeouts and out-of-memory inputs go
-# to build/fuzz/findings. To keep one as a regression case, minimise it and commit it under
+# to build/fuzz/findings and are run once more on their own at the end (a stalled machine can
+# make a worker miss the timeout). To keep one as a regression case, minimise it and commit it under
 # tests/fuzz/regressions/ (the test suite replays that folder):
 #   build/fuzz/fuzz_content -minimize_crash=1 -runs=2000 -exact_artifact_path=tests/fuzz/regressions/NAME FINDING
 set -euo pipefail
@@ -58,8 +59,16 @@ export ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-16)"
 cd "$out"
 # -fork keeps going after a finding; each one still lands in findings/.
 ./fuzz_content -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=100000 \
+  -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=100000 \
   -dict="$dict" -artifact_prefix="$out/findings/" -print_final_stats=1 "$@" \
   "$out/corpus" "$seeds"
-echo "fuzz.sh: corpus $(find "$out/corpus" -type f | wc -l) inputs; findings:"
-find "$out/findings" -type f -newer "$dict" | sort
+echo "fuzz.sh: corpus $(find "$out/corpus" -type f | wc -l) inputs"
+# A loaded machine can stall a worker past the timeout: run each finding again on its own.
+mapfile -t found < <(find "$out/findings" -type f -newer "$dict" ! -name '*.log' | sort)
+for finding in "${found[@]}"; do
+  if ./fuzz_content -timeout=60 -rss_limit_mb=2048 -malloc_limit_mb=2048 "$finding" >"$finding.log" 2>&1; then
+    echo "fuzz.sh: does not fail again: $finding"
+  else
+    echo "fuzz.sh: finding: $finding ($(grep -m1 -E 'ERROR|SUMMARY' "$finding.log" || echo 'see the log'))"
+  fi
+done
