@@ -11,4 +11,4 @@ esac
 # Our own builds keep every warning an error (a plain cmake build does not).
 flags+=(-DSINKHOLE_WARNINGS_AS_ERRORS=ON)
 cmake -S "$here" -B "$here/build/$kind" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$here/build/$kind" --parallel "$(nproc)"
+cmake --build "$here/build/$kind" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
