@@ -36,4 +36,27 @@ TEST(Autopilot, PlaysTheCrowdPhaseAndTheSameSeedGivesTheSameRun) {
   EXPECT_EQ(first.substr(first.find("stage ")), second.substr(second.find("stage ")));
 }
 
+// The seeded runs' final hashes, pinned: a change that means to leave the game's behaviour alone
+// (a rename, a move, another compiler) must leave these as they are. A change that alters a
+// course on purpose updates the value here in the same commit and says why.
+TEST(Autopilot, SeededRunsEndInTheirPinnedHashes) {
+  struct Case {
+    const char* arguments;
+    const char* hash;
+  };
+  const Case cases[] = {
+      {"--seed 1", "2f7f8c6a5ebad51e"},
+      {"--seed 2", "fe19f57eedd41ce7"},
+      {"--matches 2", "84461fb3ad7ede1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const sk::test::TempDir dir{"pinned-hash"};
+    const sk::test::Outcome run = sk::test::RunSinkhole(std::string("--headless --autopilot ") + c.arguments +
+                                                        " --store " + (dir / "s.db").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Capture(run.output, R"(final state hash ([0-9a-f]{16})\s*$)"), c.hash) << run.output;
+  }
+}
+
 }  // namespace
