@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "stage/LevelManager.h"
@@ -27,7 +27,7 @@ inline bool SpawnBenchCrowd(sk::World& world, int members, std::initializer_list
         *crowd, {Random::Range(minX, minX + 5), 0.0f, Random::Range(minZ, minZ + 5)}, Quaternion::Identity(),
         &holder->transform());
     member.SetName(crowd->name());
-    if (auto* runner = member.GetComponent<RandomRunning>()) {
+    if (auto* runner = member.GetComponent<CrowdMember>()) {
       runner->MinX = minX;
       runner->MaxX = minX + 5;
       runner->MinZ = minZ;

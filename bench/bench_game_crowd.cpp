@@ -3,7 +3,7 @@
 // waits off the map: the crowd alone, without the pile of ragdolls that a level-one hole in the
 // middle of thousands of members gathers over its opening.
 #include "app/GameSession.h"
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -66,7 +66,7 @@ void BM_GameCrowdFrame(benchmark::State& state) {
   state.counters["awake"] = static_cast<double>(world.Service<PhysicsWorld>().AwakeBodyCount());
   int ragdolls = 0;  // members lying about at the end
   for (const auto& child : LevelManager::instance->Holder->transform().children())
-    if (const auto* runner = child->gameObject().GetComponent<RandomRunning>(); runner && runner->bIsRagdoll) ++ragdolls;
+    if (const auto* runner = child->gameObject().GetComponent<CrowdMember>(); runner && runner->bIsRagdoll) ++ragdolls;
   state.counters["ragdolls"] = ragdolls;
 }
 // Everyone walking.

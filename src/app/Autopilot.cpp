@@ -1,6 +1,6 @@
 #include "app/Autopilot.h"
 
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "hole/HoleStats.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -35,7 +35,7 @@ const Transform* NearestStanding(const Vector3& from, float openingRadius) {
   int bestRank = 4;
   for (const Transform* child : holder->transform().children()) {
     if (!child->gameObject().activeInHierarchy()) continue;
-    const RandomRunning* member = child->gameObject().GetComponent<RandomRunning>();
+    const CrowdMember* member = child->gameObject().GetComponent<CrowdMember>();
     const bool lying = member && member->bIsRagdoll;
     const bool fits = FootprintRadius(child->gameObject()) < openingRadius;
     const int rank = (lying ? 2 : 0) + (fits ? 0 : 1);

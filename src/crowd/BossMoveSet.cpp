@@ -1,6 +1,6 @@
 #include "crowd/BossMoveSet.h"
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
 #include "hole/CameraFollow.h"
 #include "platform/core/Log.h"
@@ -198,7 +198,7 @@ void BossMoveSet::CheckNPC(int checkanim) {
     for (const Ref<Collider>& ref : colliders) {
       Collider* c = ref.Get();
       if (!c || !c->CompareTag("Player")) continue;
-      Stats* member = c->gameObject().GetComponent<Stats>();
+      MemberStats* member = c->gameObject().GetComponent<MemberStats>();
       if (!member || member->dead) continue;
       if (i <= budget && checkHP < own->_currentHP) member->TakeDamage(own->atk);
       checkHP += static_cast<float>(member->dmg);

@@ -14,8 +14,8 @@
 #include "crowd/EnemyStats.h"
 #include "crowd/ReviveCD.h"
 #include "crowd/RevivePopUp.h"
-#include "crowd/RandomRunning.h"
-#include "crowd/Stats.h"
+#include "crowd/CrowdMember.h"
+#include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
 #include "effects/AnimBtn.h"
 #include "effects/OnEnableAnim.h"
@@ -41,8 +41,8 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::GameManager>("GameManager");
   registry.Register<sk::LevelManager>("LevelManager");
   registry.Register<sk::PrefabsCollector>("PrefabsCollector");
-  registry.Register<sk::RandomRunning>("RandomRunning");
-  registry.Register<sk::Stats>("Stats");
+  registry.Register<sk::CrowdMember>("RandomRunning");
+  registry.Register<sk::MemberStats>("Stats");
   registry.Register<sk::EnemyStats>("EnemyStats");
   registry.Register<sk::UIManger>("UIManger");
   registry.Register<sk::SoundManager>("SoundManager");

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "hole/KillCounter.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/Sequences.h"
@@ -138,14 +138,14 @@ void HoleModifier::OnTriggerEnter(Collider& other) {
 }
 
 void HoleModifier::KnockOver(Collider& root) {
-  Ref<RandomRunning> member = root.gameObject().GetComponent<RandomRunning>();
+  Ref<CrowdMember> member = root.gameObject().GetComponent<CrowdMember>();
   // One still in the air (the hop of getting up) would go limp there, where its ground check
   // never finds ground again: it is knocked over once it has landed.
   if (!member || member->bIsRagdoll || !member->IsGrounded()) return;
   if (Transform* fallMarker = member->transform().GetChild(1)) fallMarker->gameObject().SetActive(true);
   member->ToggleRagDoll(false);
   // Run by the hole, so that it outlives a member that is swallowed meanwhile.
-  StartSequence(*this, RandomRunning::GetBackUp(member));
+  StartSequence(*this, CrowdMember::GetBackUp(member));
   if (!member) return;
   Transform& t = member->transform();
   t.SetPosition(Vector3::MoveTowards(t.position(), transform().position(), worldTime().deltaTime * 0.5f));

@@ -1,6 +1,6 @@
 #include "hole/KillCounter.h"
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "platform/core/GameObject.h"
@@ -25,7 +25,7 @@ void KillCounter::Swallow(GameObject& member) {
   // Each of a member's bones can reach the trigger in the same step; the first one swallows
   // it and the rest find it already on its way out.
   if (member.IsDestroyPending()) return;
-  const Stats* stats = member.GetComponent<Stats>();
+  const MemberStats* stats = member.GetComponent<MemberStats>();
   eatenEXP = stats ? stats->exp : 0.0f;
   if (UIManger* ui = UIManger::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
   if (PrefabsCollector* registry = PrefabsCollector::instance.Get()) {

@@ -1,6 +1,6 @@
 #include "hole/YOUDEAD.h"
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
 #include "hole/PullDown.h"
@@ -42,7 +42,7 @@ void YOUDEAD::Update() {
 }
 
 void YOUDEAD::Count(GameObject& member) {
-  const Stats* stats = member.GetComponent<Stats>();
+  const MemberStats* stats = member.GetComponent<MemberStats>();
   eatenEXP = stats ? stats->exp : 0.0f;
   if (UIManger* ui = UIManger::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
   const PrefabsCollector* registry = PrefabsCollector::instance.Get();

@@ -1,6 +1,6 @@
 #include "hole/toiletDEAD.h"
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
 #include "hole/PullDown.h"
@@ -21,7 +21,7 @@ void toiletDEAD::FixedUpdate() {
 void toiletDEAD::Update() {
   if (transform().position().y > kSwallowDepth || gameObject().IsDestroyPending()) return;
   if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(4);
-  const Stats* stats = gameObject().GetComponent<Stats>();
+  const MemberStats* stats = gameObject().GetComponent<MemberStats>();
   eatenEXP = stats ? stats->exp : 0.0f;
   world().Destroy(gameObject());
   Caculating();

@@ -7,7 +7,7 @@
 
 namespace sk {
 
-// A bonus piece that only feeds the hole: once fallen below the ground it pays its Stats.exp as
+// A bonus piece that only feeds the hole: once fallen below the ground it pays its MemberStats.exp as
 // experience. On freeze stages it is pulled down hard.
 class toiletDEAD : public Behaviour {
  public:

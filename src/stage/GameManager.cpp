@@ -1,6 +1,6 @@
 #include "stage/GameManager.h"
 
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "hole/CameraFollow.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -191,7 +191,7 @@ void GameManager::Release(const Ref<GameObject>& prefab) {
     GameObject* landed = released.Get();
     if (!landed) return;
     if (GameObject* marker = ReleaseMarker(*landed)) marker->SetActive(false);
-    if (auto* runner = landed->GetComponent<RandomRunning>()) runner->Speed = 1.0f;
+    if (auto* runner = landed->GetComponent<CrowdMember>()) runner->Speed = 1.0f;
     SetReleasedPhysics(*landed, true);
   };
   DoJump(member.transform(), Vector3{a, 0.0f, b}, 1.0f, 1, 0.5f, std::move(jump));

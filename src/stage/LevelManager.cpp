@@ -114,8 +114,8 @@ void LevelManager::SpawnCrowd(Level& level, int idLevel) {
       const float x = Random::Range(group.MinX, group.MaxX);
       const float z = Random::Range(group.MinZ, group.MaxZ);
       GameObject& member = world().Instantiate(*prefab, Vector3{x, 0.0f, z}, Quaternion::Identity(), &holder->transform());
-      Zone = member.GetComponent<RandomRunning>();
-      if (RandomRunning* zone = Zone.Get()) {
+      Zone = member.GetComponent<CrowdMember>();
+      if (CrowdMember* zone = Zone.Get()) {
         zone->MinX = group.MinX;
         zone->MaxX = group.MaxX;
         zone->MinZ = group.MinZ;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "crowd/EnemyStats.h"
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -28,7 +28,7 @@ class LevelManager : public Behaviour {
   Ref<GameObject> NPC;
   std::int32_t num = 0;
   Ref<GameObject> Castle;
-  Ref<RandomRunning> Zone;  // the member spawned last
+  Ref<CrowdMember> Zone;  // the member spawned last
   Ref<GameObject> Boss;  // the current stage's boss template
   Ref<GameObject> newBoss;  // spawned inactive; none on money stages
   Ref<EnemyStats> bossStats;

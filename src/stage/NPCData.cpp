@@ -1,7 +1,7 @@
 #include "stage/NPCData.h"
 
-#include "crowd/RandomRunning.h"
-#include "crowd/Stats.h"
+#include "crowd/CrowdMember.h"
+#include "crowd/MemberStats.h"
 #include "stage/StageLimits.h"
 
 namespace sk {
@@ -20,8 +20,8 @@ bool NPCData::CheckContent(ContentCheck& check) const {
   if (number == 0) return true;
   const GameObject* prefab = PrefabNPC.Get();
   if (!check.Set(PrefabNPC, "PrefabNPC", "the crowd template to spawn")) return false;
-  // The swallow trigger and the boss know a member by its tag; swallowing pays from its Stats.
-  if (!check.Expect(prefab->GetComponent<RandomRunning>() && prefab->GetComponent<Stats>() && prefab->CompareTag("Player"),
+  // The swallow trigger and the boss know a member by its tag; swallowing pays from its MemberStats.
+  if (!check.Expect(prefab->GetComponent<CrowdMember>() && prefab->GetComponent<MemberStats>() && prefab->CompareTag("Player"),
                     "PrefabNPC",
                     "a crowd template tagged \"Player\" with a RandomRunning and a Stats; \"" + prefab->name() +
                         "\" is not one"))

@@ -10,7 +10,7 @@ namespace sk {
 
 // One crowd group of a stage: which member, how many, and the rectangle they run about in.
 struct NPCData {
-  Ref<GameObject> PrefabNPC;  // template carrying RandomRunning
+  Ref<GameObject> PrefabNPC;  // template carrying CrowdMember
   float MinX = 0.0f;
   float MaxX = 0.0f;
   float MinZ = 0.0f;

@@ -4,7 +4,7 @@
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
 #include "hole/CameraFollow.h"
 #include "platform/audio/Audio.h"
@@ -55,12 +55,12 @@ class BossFightTest : public CrowdMemberTest {
   }
 
   // A crowd member reduced to what the boss looks at: a "Player" root with a small collider.
-  Stats& Dummy(Vector3 at, int dmg = 10, int hp = 100) {
+  MemberStats& Dummy(Vector3 at, int dmg = 10, int hp = 100) {
     GameObject& member = world().CreateGameObject("Dummy");
     member.SetTag("Player");
     member.transform().SetPosition(at);
     member.AddComponent<SphereCollider>().radius = 0.05f;
-    Stats& stats = member.AddComponent<Stats>();
+    MemberStats& stats = member.AddComponent<MemberStats>();
     stats.dmg = dmg;
     stats.hp = hp;
     return stats;

@@ -57,14 +57,14 @@ class BossTargetTest : public BossFightTest {
 
 TEST_F(BossTargetTest, OfTwoMembersAtTheSameDistanceTheOneFoundLaterIsTargeted) {
   Dummy({3, 0.05f, 0});
-  Stats& later = Dummy({-3, 0.05f, 0});
+  MemberStats& later = Dummy({-3, 0.05f, 0});
   Run(kStep);
   EXPECT_EQ(boss->NPC.Get(), &later.gameObject());
   EXPECT_FLOAT_EQ(boss->maxDistance, 3.0f);
 }
 
 TEST_F(BossTargetTest, BeyondThirtyTheSearchWidensToFortyAndALostTargetWidensItAgain) {
-  Stats& far = Dummy({0, 0.05f, 35});
+  MemberStats& far = Dummy({0, 0.05f, 35});
   Run(kStep);
   EXPECT_FALSE(boss->NPC);
   EXPECT_FLOAT_EQ(boss->maxDistance, 40.0f);
@@ -72,7 +72,7 @@ TEST_F(BossTargetTest, BeyondThirtyTheSearchWidensToFortyAndALostTargetWidensItA
   EXPECT_EQ(boss->NPC.Get(), &far.gameObject());
   EXPECT_NEAR(boss->maxDistance, 35.0f, 1e-3f);
 
-  Stats& near = Dummy({0, 0.05f, 20});
+  MemberStats& near = Dummy({0, 0.05f, 20});
   Run(kStep);
   EXPECT_EQ(boss->NPC.Get(), &near.gameObject());
   world().Destroy(near.gameObject());
@@ -92,7 +92,7 @@ TEST_F(BossTargetTest, BeyondThirtyTheSearchWidensToFortyAndALostTargetWidensItA
 }
 
 TEST_F(BossTargetTest, ItRunsAtTheNearestMemberThenFacesItAndAttacks) {
-  Stats& member = Dummy({0, 0.05f, 3});
+  MemberStats& member = Dummy({0, 0.05f, 3});
   boss->gameObject().GetComponent<Rigidbody>()->SetIsKinematic(false);
   ASSERT_TRUE(RunUntil(4.0f, [&] { return boss->isAttacking; }));
   EXPECT_LE(boss->maxDistance, 1.0f);
@@ -129,10 +129,10 @@ class BossBlowTest : public BossTargetTest, public ::testing::WithParamInterface
     Run(kStep);
   }
   // Members in a cluster 5 m in front of the boss, out of its own reach.
-  std::vector<Stats*> Cluster(const std::vector<Member>& members) {
-    std::vector<Stats*> out;
+  std::vector<MemberStats*> Cluster(const std::vector<Member>& members) {
+    std::vector<MemberStats*> out;
     for (std::size_t i = 0; i < members.size(); ++i) {
-      Stats& s = Dummy({0.1f * static_cast<float>(i % 5), 0.05f, -5.0f + 0.1f * static_cast<float>(i / 5)},
+      MemberStats& s = Dummy({0.1f * static_cast<float>(i % 5), 0.05f, -5.0f + 0.1f * static_cast<float>(i / 5)},
                        members[i].dmg);
       s.dead = members[i].dead;
       out.push_back(&s);
@@ -150,7 +150,7 @@ class BossBlowTest : public BossTargetTest, public ::testing::WithParamInterface
 
 TEST_P(BossBlowTest, BudgetThreeHitsTheFirstMembersUntilTheirSumReachesTheBossesHitPoints) {
   const BlowCase& c = GetParam();
-  std::vector<Stats*> members = Cluster(c.members);
+  std::vector<MemberStats*> members = Cluster(c.members);
   boss->stats->_currentHP = c.bossHP;
   boss->NPC = members.front()->gameObject();
   SeedForBudget(3);
@@ -186,15 +186,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BossBlowTest, OnAFreezeStageABlowHitsElevenToTwentyMembers) {
   PlayStageOfKind(Level::LevelType::freeze);
-  std::vector<Stats*> members = Cluster(std::vector<Member>(25, Member{0, false}));
+  std::vector<MemberStats*> members = Cluster(std::vector<Member>(25, Member{0, false}));
   boss->stats->_currentHP = 1000.0f;
   boss->NPC = members.front()->gameObject();
   std::set<int> seen;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-    for (Stats* m : members) m->hp = 100;
+    for (MemberStats* m : members) m->hp = 100;
     Random::Seed(seed);
     boss->CheckNPC(3);
-    const int hits = static_cast<int>(std::count_if(members.begin(), members.end(), [](Stats* m) { return m->hp < 100; }));
+    const int hits = static_cast<int>(std::count_if(members.begin(), members.end(), [](MemberStats* m) { return m->hp < 100; }));
     EXPECT_GE(hits, 11);
     EXPECT_LE(hits, 20);
     seen.insert(hits);
@@ -203,7 +203,7 @@ TEST_F(BossBlowTest, OnAFreezeStageABlowHitsElevenToTwentyMembers) {
 }
 
 TEST_F(BossBlowTest, ATargetDestroyedBeforeTheBlowLeavesEveryoneUnhurt) {
-  std::vector<Stats*> members = Cluster({{10, false}, {10, false}});
+  std::vector<MemberStats*> members = Cluster({{10, false}, {10, false}});
   boss->stats->_currentHP = 100.0f;
   boss->NPC = members.front()->gameObject();
   world().Destroy(members.front()->gameObject());
@@ -222,7 +222,7 @@ TEST_F(BossBlowTest, ATargetDestroyedBeforeTheBlowLeavesEveryoneUnhurt) {
 // ---- members against the body ----------------------------------------------------------------
 
 TEST_F(BossTargetTest, AMemberPressingAgainstTheBodyPassesIntoItFromThenOn) {
-  RandomRunning& member = Spawn("Runner", {0, 0, 1.5f});
+  CrowdMember& member = Spawn("Runner", {0, 0, 1.5f});
   Run(kStep);
   Collider& own = *member.npcCollider;
   ASSERT_FALSE(physics().IsIgnoring(own, *boss->BossCollider));

@@ -22,9 +22,9 @@ class MemberDeathTest : public BossFightTest, public ::testing::WithParamInterfa
 
 TEST_P(MemberDeathTest, AtZeroHitPointsItPlaysDeadOneAndIsRemovedWithThePuff) {
   const DeathCase& c = GetParam();
-  RandomRunning& member = Spawn("Runner", {1, 0, 1});
+  CrowdMember& member = Spawn("Runner", {1, 0, 1});
   Run(0.5f);
-  Stats& stats = *member.npcStats;
+  MemberStats& stats = *member.npcStats;
   stats.hp = c.hp;
   if (c.offScreen) member.Anim->SetEnabled(false);
   Ref<GameObject> object = member.gameObject();
@@ -63,7 +63,7 @@ class MemberBlowTest : public BossFightTest, public ::testing::WithParamInterfac
 
 TEST_P(MemberBlowTest, EveryBossColliderWithinTwoTakesTheBlow) {
   const BlowCase& c = GetParam();
-  Stats& member = Dummy({0, 0.1f, 0}, 7);
+  MemberStats& member = Dummy({0, 0.1f, 0}, 7);
   GameObject& boss = world().CreateGameObject("Boss");
   if (c.tagged) boss.SetTag("BOSS");
   boss.transform().SetPosition({0, 0.1f, c.distance});

@@ -2,7 +2,7 @@
 
 #include "../stage/GameTestWorld.h"
 
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "hole/HoleModifier.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Random.h"
@@ -45,12 +45,12 @@ class CrowdMemberTest : public ::testing::Test {
   }
 
   // A member as the spawner makes it: the template's copy at `at`, then the group's rectangle.
-  RandomRunning& Spawn(const std::string& templateName, Vector3 at, float minX = -5, float maxX = 5, float minZ = -5,
+  CrowdMember& Spawn(const std::string& templateName, Vector3 at, float minX = -5, float maxX = 5, float minZ = -5,
                        float maxZ = 5) {
     GameObject* original = world().FindTemplate(templateName);
     EXPECT_NE(original, nullptr) << templateName;
     GameObject& member = world().Instantiate(*original, at, Quaternion::Identity());
-    auto& running = *member.GetComponent<RandomRunning>();
+    auto& running = *member.GetComponent<CrowdMember>();
     running.MinX = minX;
     running.MaxX = maxX;
     running.MinZ = minZ;
@@ -73,12 +73,12 @@ class CrowdMemberTest : public ::testing::Test {
   }
 
   // What the hole does to a member that steps into its catchment.
-  void KnockOver(RandomRunning& member) {
+  void KnockOver(CrowdMember& member) {
     physics().IgnoreCollision(*member.npcCollider, *solid, true);
     physics().IgnoreCollision(*member.npcCollider, *cut, false);
     member.transform().GetChild(1)->gameObject().SetActive(true);
     member.ToggleRagDoll(false);
-    StartSequence(*holeModifier, RandomRunning::GetBackUp(member));
+    StartSequence(*holeModifier, CrowdMember::GetBackUp(member));
   }
 
   // The current stage's kind as LevelManager publishes it (stage 1 of two), without its spawning.

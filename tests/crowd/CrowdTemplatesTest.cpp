@@ -1,8 +1,8 @@
 #include "../stage/GameTestWorld.h"
 
 #include "crowd/EnemyStats.h"
-#include "crowd/RandomRunning.h"
-#include "crowd/Stats.h"
+#include "crowd/CrowdMember.h"
+#include "crowd/MemberStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Joint.h"
@@ -36,10 +36,10 @@ TEST_F(CrowdTemplates, CrowdMembersCarryTheirBehaviourAndFourMarkersInOrder) {
     SCOPED_TRACE(member.name());
     EXPECT_TRUE(names.insert(member.name()).second) << "names identify swallowed members";
     EXPECT_EQ(member.tag(), "Player");
-    const RandomRunning* running = member.GetComponent<RandomRunning>();
+    const CrowdMember* running = member.GetComponent<CrowdMember>();
     ASSERT_NE(running, nullptr);
     EXPECT_GT(running->Speed, 0.0f);
-    const Stats* stats = member.GetComponent<Stats>();
+    const MemberStats* stats = member.GetComponent<MemberStats>();
     ASSERT_NE(stats, nullptr);
     EXPECT_GT(stats->dmg, 0);
     EXPECT_GT(stats->hp, 0);
@@ -66,7 +66,7 @@ TEST_F(CrowdTemplates, CrowdMembersAreStandingBodiesOverLimpBones) {
     EXPECT_FALSE(body->isKinematic());
     const Rigidbody& spawned = *game.world().Instantiate(member).GetComponent<Rigidbody>();
     EXPECT_EQ(spawned.constraints & FreezeRotation, static_cast<std::uint32_t>(FreezeRotation));
-    const RandomRunning& running = *member.GetComponent<RandomRunning>();
+    const CrowdMember& running = *member.GetComponent<CrowdMember>();
     ASSERT_TRUE(running.npcCollider);
     EXPECT_EQ(&running.npcCollider->gameObject(), &member);
     EXPECT_FALSE(running.npcCollider->isTrigger);
@@ -121,7 +121,7 @@ TEST_F(CrowdTemplates, CrowdAnimatorsKnowEveryStateTheGameAsksFor) {
       animator.Play(state);
       EXPECT_TRUE(animator.IsCurrentState(state)) << state;
     }
-    animator.SetFloat(RandomRunning::MovementID, 1.0f);
+    animator.SetFloat(CrowdMember::MovementID, 1.0f);
     EXPECT_TRUE(log.Errors().empty());
   }
 }

@@ -2,7 +2,7 @@
 // the opening pays once, by its kind.
 #include "../stage/GameTestWorld.h"
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "hole/GoldData.h"
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
@@ -106,7 +106,7 @@ TEST_F(BonusTallyTest, AFrozenMemberCountsAsASwallowAndAnIceBlockOnlyFeedsTheHol
   ui->skinBuffPower = 0.5f;
   GameObject* member = DropOverHole("Stroller");
   ASSERT_NE(member, nullptr);
-  const Stats* stats = member->GetComponent<Stats>();
+  const MemberStats* stats = member->GetComponent<MemberStats>();
   ASSERT_NE(stats, nullptr);
   const float progress = static_cast<float>(stats->dmg);
   const std::size_t pieces = holder->transform().childCount();
@@ -118,7 +118,7 @@ TEST_F(BonusTallyTest, AFrozenMemberCountsAsASwallowAndAnIceBlockOnlyFeedsTheHol
 
   GameObject* cube = DropOverHole("IceCube");
   ASSERT_NE(cube, nullptr);
-  const float exp = cube->GetComponent<Stats>()->exp;
+  const float exp = cube->GetComponent<MemberStats>()->exp;
   HoleStats::instance->maxExp = 1000.0f;  // no level-up to reset the experience meanwhile
   const float expBefore = HoleStats::instance->currentExp;
   const int levelBefore = HoleStats::instance->_level;

@@ -3,7 +3,7 @@
 // A small hole scene built in code: the solid and the generated ground, their outlines, the hole
 // with its catchment and swallow trigger, and the managers the swallow reads. Real physics.
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "hole/KillCounter.h"
@@ -83,13 +83,13 @@ class HoleFixture {
     counter = &swallow.AddComponent<KillCounter>();
   }
 
-  // A crowd member stand-in: a Player-tagged dynamic capsule with Stats, from a template that the
+  // A crowd member stand-in: a Player-tagged dynamic capsule with MemberStats, from a template that the
   // registry knows by name.
   GameObject& MemberTemplate(const std::string& name, float exp, int dmg) {
     GameObject& t = world.CreateTemplate(name);
     t.SetTag("Player");
     t.SetLayer(10);
-    auto& s = t.AddComponent<Stats>();
+    auto& s = t.AddComponent<MemberStats>();
     s.exp = exp;
     s.dmg = dmg;
     t.AddComponent<Rigidbody>().constraints = FreezeRotation;

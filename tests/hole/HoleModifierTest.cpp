@@ -161,7 +161,7 @@ TEST(KillCounter, EveryBoneOfAMemberInOneStepCountsItOnce) {
   HoleFixture f;
   GameObject& runner = f.world.CreateTemplate("Runner");
   runner.SetTag("Player");
-  runner.AddComponent<Stats>().exp = 2.0f;
+  runner.AddComponent<MemberStats>().exp = 2.0f;
   f.registry->NPC.emplace_back(runner);
   for (float x : {-0.2f, 0.2f}) {
     GameObject& bone = f.world.CreateGameObject("Bone", &runner.transform());
@@ -184,8 +184,8 @@ TEST(KillCounter, UnknownNamesPayButStay) {
   HoleFixture f;
   GameObject& stranger = f.world.CreateGameObject("Stranger");
   stranger.SetTag("Player");
-  stranger.AddComponent<Stats>().exp = 1.0f;
-  stranger.GetComponent<Stats>()->dmg = 4;
+  stranger.AddComponent<MemberStats>().exp = 1.0f;
+  stranger.GetComponent<MemberStats>()->dmg = 4;
   auto& box = stranger.AddComponent<BoxCollider>();
   box.size = {0.1f, 0.1f, 0.1f};
   stranger.transform().SetPosition(f.hole->transform().position() + Vector3{0, -1.2f, 0});

@@ -47,7 +47,7 @@ TEST_F(KnockOverTest, OnlyAMemberOnTheGroundIsKnockedOverOnEntryAndWhileInside) 
   float x = -8.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Ref<RandomRunning> member = Spawn("Stroller", {x, 0.0f, 6.0f});
+    Ref<CrowdMember> member = Spawn("Stroller", {x, 0.0f, 6.0f});
     x += 2.0f;
     member->Speed = 0.0f;
     Run(0.5f);
@@ -75,7 +75,7 @@ TEST_F(KnockOverTest, OnlyAMemberOnTheGroundIsKnockedOverOnEntryAndWhileInside) 
 
 // The airborne member of the table, once it has landed inside the catchment.
 TEST_F(KnockOverTest, AMemberThatLandsInsideIsKnockedOverByTheStay) {
-  Ref<RandomRunning> member = Spawn("Stroller", {0.0f, 1.5f, 6.0f});
+  Ref<CrowdMember> member = Spawn("Stroller", {0.0f, 1.5f, 6.0f});
   member->Speed = 0.0f;
   Run(kStep);
   Collider& root = *member->npcCollider;

@@ -1,6 +1,6 @@
 #include "../stage/GameTestWorld.h"
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "hole/CameraFollow.h"
 #include "hole/HoleControls.h"
 #include "hole/HoleModifier.h"
@@ -86,7 +86,7 @@ TEST_F(ShippedHoleTest, FirstLevelUpComesAfterThreeOrFourSwallowsOfTheFirstStage
   world().Frame(0.02f);
   const Level& stage = LevelManager::instance->dataLevel[0];
   ASSERT_FALSE(stage.npc.empty());
-  const Stats* member = stage.npc[0].PrefabNPC->GetComponent<Stats>();
+  const MemberStats* member = stage.npc[0].PrefabNPC->GetComponent<MemberStats>();
   ASSERT_NE(member, nullptr);
   int swallows = 0;
   for (float exp = 0.0f; exp < stats->maxExp; exp += member->exp) ++swallows;

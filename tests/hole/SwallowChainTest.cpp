@@ -1,8 +1,8 @@
 // The whole chain in the shipped game scene, with real physics: a standing crowd member meets
 // the hole, goes limp, tumbles through the opening and is swallowed exactly once.
 #include "../stage/GameTestWorld.h"
-#include "crowd/RandomRunning.h"
-#include "crowd/Stats.h"
+#include "crowd/CrowdMember.h"
+#include "crowd/MemberStats.h"
 #include "hole/HoleStats.h"
 #include "progression/UIManger.h"
 #include "stage/GameManager.h"
@@ -26,7 +26,7 @@ TEST(SwallowChain, AMemberMetByTheHoleFallsInAndIsCountedOnce) {
   Ref<GameObject> member = &holder->transform().GetChild(0)->gameObject();
   for (int i = 1; i < holder->transform().childCount(); ++i)
     holder->transform().GetChild(i)->SetPosition({8.0f, 0.0f, 17.0f});
-  const Stats& stats = *member->GetComponent<Stats>();
+  const MemberStats& stats = *member->GetComponent<MemberStats>();
   const float exp = stats.exp;
   const int dmg = stats.dmg;
   const std::string name = member->name();
@@ -36,7 +36,7 @@ TEST(SwallowChain, AMemberMetByTheHoleFallsInAndIsCountedOnce) {
   Transform& hole = HoleStats::instance->transform();
   const Vector3 target = member->transform().position();
   hole.SetPosition({target.x, 0.0f, target.z - 0.8f});
-  Ref<RandomRunning> runner = member->GetComponent<RandomRunning>();
+  Ref<CrowdMember> runner = member->GetComponent<CrowdMember>();
   bool knockedOver = false;
   for (int i = 0; i < 300 && member; ++i) {
     hole.SetPosition(Vector3::MoveTowards(hole.position(), {target.x, 0.0f, target.z}, 0.02f));

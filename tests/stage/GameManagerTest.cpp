@@ -122,7 +122,7 @@ TEST_F(MatchFixture, SwallowedMembersComeBackOneEveryTenthOfASecondAndJoinTheFig
     EXPECT_TRUE(member.GetComponent<CapsuleCollider>()->enabled());
     EXPECT_TRUE(member.GetComponent<BoxCollider>()->enabled());
     EXPECT_FALSE(member.GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_FLOAT_EQ(member.GetComponent<RandomRunning>()->Speed, 1.0f);
+    EXPECT_FLOAT_EQ(member.GetComponent<CrowdMember>()->Speed, 1.0f);
     EXPECT_FLOAT_EQ(member.transform().localScale().x, scales[static_cast<std::size_t>(k)]);
   }
 }

@@ -1,7 +1,7 @@
 #include "GameTestWorld.h"
 
 #include "crowd/EnemyStats.h"
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "platform/core/Random.h"
 #include "progression/StoredKeys.h"
 #include "stage/GameManager.h"
@@ -48,7 +48,7 @@ class LevelManagerTest : public ::testing::Test {
   Ref<GameObject> MakeCrowdTemplate(std::string name) {
     GameObject& t = world().CreateTemplate(std::move(name));
     t.SetTag("Player");
-    t.AddComponent<RandomRunning>().Speed = 1.5f;
+    t.AddComponent<CrowdMember>().Speed = 1.5f;
     return t;
   }
 
@@ -142,14 +142,14 @@ TEST_F(LevelManagerTest, CrowdSpawnsGroupByGroupOnTheGroundWithTheTemplateNameAn
     EXPECT_LE(p.x, a.maxX);
     EXPECT_GE(p.z, a.minZ);
     EXPECT_LE(p.z, a.maxZ);
-    auto* zone = member.GetComponent<RandomRunning>();
+    auto* zone = member.GetComponent<CrowdMember>();
     ASSERT_NE(zone, nullptr);
     EXPECT_EQ(zone->MinX, a.minX);
     EXPECT_EQ(zone->MaxX, a.maxX);
     EXPECT_EQ(zone->MinZ, a.minZ);
     EXPECT_EQ(zone->MaxZ, a.maxZ);
   }
-  EXPECT_EQ(manager.Zone.Get(), holder->transform().GetChild(4)->gameObject().GetComponent<RandomRunning>());
+  EXPECT_EQ(manager.Zone.Get(), holder->transform().GetChild(4)->gameObject().GetComponent<CrowdMember>());
   for (const NPCData& group : manager.dataLevel[0].npc) EXPECT_EQ(group.number, 0);
 }
 

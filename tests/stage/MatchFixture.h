@@ -7,8 +7,8 @@
 #include "GameTestWorld.h"
 
 #include "crowd/EnemyStats.h"
-#include "crowd/RandomRunning.h"
-#include "crowd/Stats.h"
+#include "crowd/CrowdMember.h"
+#include "crowd/MemberStats.h"
 #include "hole/CameraFollow.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -78,11 +78,11 @@ class MatchFixture : public ::testing::Test {
     auto& range = t.AddComponent<BoxCollider>();
     range.isTrigger = true;
     range.SetEnabled(false);
-    auto& runner = t.AddComponent<RandomRunning>();
+    auto& runner = t.AddComponent<CrowdMember>();
     runner.Speed = 1.5f;
     runner.npcCollider = capsule;
     runner.GroundLayers = 1 << 9;
-    t.AddComponent<Stats>();
+    t.AddComponent<MemberStats>();
     world().CreateGameObject("Body", &t.transform());
     world().CreateGameObject("FallMarker", &t.transform()).SetActive(false);
     world().CreateGameObject("ReleaseMarker", &t.transform()).SetActive(false);

@@ -1,7 +1,7 @@
 #include "GameTestWorld.h"
 
 #include "crowd/EnemyStats.h"
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "progression/StoredKeys.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -116,7 +116,7 @@ TEST(ShippedStages, CatalogueMeetsWhatTheGameExpects) {
         EXPECT_GT(AuthoredMembers(authored[i]), 0);
         for (const NPCData& group : level.npc) {
           ASSERT_TRUE(group.PrefabNPC);
-          EXPECT_NE(group.PrefabNPC->GetComponent<RandomRunning>(), nullptr) << group.PrefabNPC->name();
+          EXPECT_NE(group.PrefabNPC->GetComponent<CrowdMember>(), nullptr) << group.PrefabNPC->name();
           EXPECT_TRUE(RegistryHas(group.PrefabNPC->name())) << group.PrefabNPC->name() << " would never count as swallowed";
           EXPECT_LE(group.MinX, group.MaxX);
           EXPECT_LE(group.MinZ, group.MaxZ);

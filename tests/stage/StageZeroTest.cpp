@@ -3,7 +3,7 @@
 // whose body missed the swallow trigger and one that left the map must not hold the match up.
 #include "GameTestWorld.h"
 
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "hole/HoleStats.h"
 #include "platform/core/Log.h"
 #include "progression/StoredKeys.h"
@@ -35,7 +35,7 @@ class StageZeroTest : public ::testing::Test {
     ASSERT_GE(holder.childCount(), 2);
     member = &holder.GetChild(0)->gameObject();
     for (int i = 1; i < holder.childCount(); ++i) world().Destroy(holder.GetChild(i)->gameObject());
-    runner = member->GetComponent<RandomRunning>();
+    runner = member->GetComponent<CrowdMember>();
     runner->Speed = 0.0f;  // it stays where it is put
     member->transform().SetPosition(at);
     hole().SetPosition(holeAt);
@@ -46,7 +46,7 @@ class StageZeroTest : public ::testing::Test {
 
   test::GameTestWorld game;
   Ref<GameObject> member;
-  Ref<RandomRunning> runner;
+  Ref<CrowdMember> runner;
 };
 
 class StageZeroKnockOver : public StageZeroTest, public ::testing::WithParamInterface<float> {};

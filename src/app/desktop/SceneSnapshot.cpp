@@ -1,7 +1,7 @@
 #include "app/desktop/SceneSnapshot.h"
 
 #include "app/desktop/CrowdPose.h"
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "platform/animation/Animator.h"
@@ -164,8 +164,8 @@ class Collector {
     if (!object.activeInHierarchy()) return;
     const int layer = object.layer();
     if (layer == kGroundLayer || layer == kHoleLayer) return;
-    if (const RandomRunning* member = object.GetComponent<RandomRunning>()) {
-      CrowdMember(object, *member);
+    if (const CrowdMember* member = object.GetComponent<CrowdMember>()) {
+      Member(object, *member);
       return;
     }
     if (object.CompareTag("BOSS")) {
@@ -201,7 +201,7 @@ class Collector {
 
   // Animated: the pose of the state it plays, over the bones' rest places under the root.
   // Ragdolled: every bone where its body is.
-  void CrowdMember(const GameObject& object, const RandomRunning& member) {
+  void Member(const GameObject& object, const CrowdMember& member) {
     const Transform& root = object.transform();
     const Color shirt = ShirtOf(TemplateName(object.name()));
     const Animator* animator = member.Anim.Get();

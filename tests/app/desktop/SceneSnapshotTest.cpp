@@ -1,7 +1,7 @@
 #include "app/desktop/SceneSnapshot.h"
 
 #include "app/desktop/CrowdPose.h"
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "platform/physics/Colliders.h"
@@ -47,9 +47,9 @@ TEST_F(SceneSnapshotTest, GroundIsTheCutMeshAndThePitMatchesItsOpening) {
 }
 
 TEST_F(SceneSnapshotTest, RagdolledMembersAreDrawnWhereTheirBonesFell) {
-  std::vector<RandomRunning*> members = game.world().FindObjectsOfType<RandomRunning>();
+  std::vector<CrowdMember*> members = game.world().FindObjectsOfType<CrowdMember>();
   ASSERT_FALSE(members.empty());
-  RandomRunning& member = *members.front();
+  CrowdMember& member = *members.front();
   member.ToggleRagDoll(false);
   for (int i = 0; i < 60; ++i) game.world().Frame(1.0f / 60.0f);
 

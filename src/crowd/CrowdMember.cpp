@@ -1,4 +1,4 @@
-#include "crowd/RandomRunning.h"
+#include "crowd/CrowdMember.h"
 
 #include "crowd/EnemyStats.h"
 #include "hole/HoleModifier.h"
@@ -42,18 +42,18 @@ Quaternion FacingTowards(const Vector3& from, const Vector3& to, const Quaternio
 
 }  // namespace
 
-void RandomRunning::Awake() { instance = this; }
+void CrowdMember::Awake() { instance = this; }
 
-void RandomRunning::OnEnable() { FaceRandomPoint(); }
+void CrowdMember::OnEnable() { FaceRandomPoint(); }
 
-void RandomRunning::FaceRandomPoint() {
+void CrowdMember::FaceRandomPoint() {
   const float rx = Random::Range(MinX, MaxX);
   const float rz = Random::Range(MinZ, MaxZ);
   Transform& t = transform();
   t.SetRotation(FacingTowards(t.position(), {rx, 0.0f, rz}, t.rotation()));
 }
 
-void RandomRunning::Start() {
+void CrowdMember::Start() {
   GameObject& self = gameObject();
   if (Camera* main = Camera::main(world())) {
     cam = main;
@@ -83,7 +83,7 @@ void RandomRunning::Start() {
     _groundColli = found->GetComponent<MeshCollider>();
   }
   if (!_groundColli) Log::Error("RandomRunning on '" + name() + "': no \"Ground\" with a mesh collider in the scene");
-  npcStats = self.GetComponent<Stats>();
+  npcStats = self.GetComponent<MemberStats>();
 
   randomRun = Random::Range(-0.5f, 0.5f);
 
@@ -99,14 +99,14 @@ void RandomRunning::Start() {
   time = static_cast<float>(Random::Range(5, 10));
 }
 
-bool RandomRunning::IsGrounded() {
+bool CrowdMember::IsGrounded() {
   const Vector3 p = transform().position();
   Grounded = world().Service<PhysicsWorld>().CheckSphere({p.x, p.y - GroundedOffset, p.z}, GroundedRadius,
                                                           static_cast<std::uint32_t>(GroundLayers), false);
   return Grounded;
 }
 
-void RandomRunning::FixedUpdate() {
+void CrowdMember::FixedUpdate() {
   CatchBelowTheMap();
   if (isDestroyed || gameObject().IsDestroyPending()) return;
   if (!npcStats || !npcStats->dead) {
@@ -130,7 +130,7 @@ void RandomRunning::FixedUpdate() {
   if (std::abs(Quaternion::Dot(upright, t.rotation())) < 1.0f - 1e-6f) t.SetRotation(upright);
 }
 
-void RandomRunning::Update() {
+void CrowdMember::Update() {
   if (npcStats && npcStats->dead) return;
   if (bIsRagdoll || !IsGrounded()) return;
   if (const Animator* a = Anim.Get(); a && a->IsCurrentState("FaceDown")) return;
@@ -143,7 +143,7 @@ void RandomRunning::Update() {
     Wander();
 }
 
-void RandomRunning::UpdateVisibility() {
+void CrowdMember::UpdateVisibility() {
   const Camera* view = cam.Get();
   const Collider* box = colli.Get();
   if (!view || !box) return;
@@ -154,7 +154,7 @@ void RandomRunning::UpdateVisibility() {
   if (Animator* a = Anim.Get()) a->SetEnabled(visible);
 }
 
-void RandomRunning::ChaseBoss() {
+void CrowdMember::ChaseBoss() {
   GameManager& game = *GameManager::instance;
   GameObject* boss = game._boss.Get();
   Transform& t = transform();
@@ -181,7 +181,7 @@ void RandomRunning::ChaseBoss() {
   }
 }
 
-void RandomRunning::Wander() {
+void CrowdMember::Wander() {
   if (IsFreezeStage()) return;
   const float dt = worldTime().deltaTime;
   if (!Moveable) {
@@ -205,11 +205,11 @@ void RandomRunning::Wander() {
   }
 }
 
-void RandomRunning::SetMovement(float value) {
+void CrowdMember::SetMovement(float value) {
   if (Animator* a = Anim.Get()) a->SetFloat(MovementID, value);
 }
 
-void RandomRunning::ToggleRagDoll(bool bisAnimating) {
+void CrowdMember::ToggleRagDoll(bool bisAnimating) {
   if (isDestroyed) return;
   bIsRagdoll = !bisAnimating;
   for (const Ref<Collider>& c : _colRagdoll)
@@ -223,7 +223,7 @@ void RandomRunning::ToggleRagDoll(bool bisAnimating) {
 }
 
 // The bones are left where they fell; a member that got up would walk with them lying about.
-void RandomRunning::RestoreRestPose() {
+void CrowdMember::RestoreRestPose() {
   const Transform& root = transform();
   for (const BonePose& pose : restPose_) {
     Transform* bone = pose.bone.Get();
@@ -236,8 +236,8 @@ void RandomRunning::RestoreRestPose() {
   }
 }
 
-Sequence RandomRunning::GetBackUp(Ref<RandomRunning> member) {
-  RandomRunning* m = member.Get();
+Sequence CrowdMember::GetBackUp(Ref<CrowdMember> member) {
+  CrowdMember* m = member.Get();
   if (!m || m->isDestroyed) co_return;
   const float wait = m->respawn;
   co_await WaitSeconds(wait);
@@ -261,7 +261,7 @@ Sequence RandomRunning::GetBackUp(Ref<RandomRunning> member) {
   StartSequence(*m, GetBackUp(member));
 }
 
-void RandomRunning::CatchBelowTheMap() {
+void CrowdMember::CatchBelowTheMap() {
   // Only a limp body drops without its root, and the root's own depth check never sees it.
   if (isDestroyed || !bIsRagdoll || restPose_.empty()) return;
   Transform* bone = restPose_.front().bone.Get();
@@ -290,14 +290,14 @@ void RandomRunning::CatchBelowTheMap() {
   viaOpening_ = false;  // counted once, even if no template matches its name
 }
 
-void RandomRunning::OnTriggerStay(Collider& other) {
+void CrowdMember::OnTriggerStay(Collider& other) {
   if (!other.CompareTag("BOSS") || isAttacking || !npcStats || npcStats->dead) return;
   StartSequence(*this, Attacking(this));
   Boss = other.gameObject();
 }
 
-Sequence RandomRunning::Attacking(Ref<RandomRunning> member) {
-  RandomRunning* m = member.Get();
+Sequence CrowdMember::Attacking(Ref<CrowdMember> member) {
+  CrowdMember* m = member.Get();
   if (!m) co_return;
   if (const GameManager* game = GameManager::instance.Get(); game && game->_boss) {
     Transform& t = m->transform();
@@ -311,7 +311,7 @@ Sequence RandomRunning::Attacking(Ref<RandomRunning> member) {
   if ((m = member.Get())) m->isAttacking = false;
 }
 
-void RandomRunning::Attack() {
+void CrowdMember::Attack() {
   const int sound = Random::Range(7, 9);
   if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(sound);
   if (transform().childCount() > 3) {
@@ -321,22 +321,22 @@ void RandomRunning::Attack() {
   }
 }
 
-void RandomRunning::OnDestroy() { isDestroyed = true; }
+void CrowdMember::OnDestroy() { isDestroyed = true; }
 
-void RandomRunning::Reflect(Reflector<RandomRunning>& r) {
-  r.Field("Speed", &RandomRunning::Speed)
-      .Field("translationSpeed", &RandomRunning::translationSpeed)
-      .Field("MaxX", &RandomRunning::MaxX)
-      .Field("MinX", &RandomRunning::MinX)
-      .Field("MaxZ", &RandomRunning::MaxZ)
-      .Field("MinZ", &RandomRunning::MinZ)
-      .Field("npcCollider", &RandomRunning::npcCollider)
-      .Field("respawn", &RandomRunning::respawn)
-      .Field("AtkRange", &RandomRunning::AtkRange)
-      .Field("GroundedOffset", &RandomRunning::GroundedOffset)
-      .Field("GroundedRadius", &RandomRunning::GroundedRadius)
-      .Field("GroundLayers", &RandomRunning::GroundLayers)
-      .Method("Attack", &RandomRunning::Attack);
+void CrowdMember::Reflect(Reflector<CrowdMember>& r) {
+  r.Field("Speed", &CrowdMember::Speed)
+      .Field("translationSpeed", &CrowdMember::translationSpeed)
+      .Field("MaxX", &CrowdMember::MaxX)
+      .Field("MinX", &CrowdMember::MinX)
+      .Field("MaxZ", &CrowdMember::MaxZ)
+      .Field("MinZ", &CrowdMember::MinZ)
+      .Field("npcCollider", &CrowdMember::npcCollider)
+      .Field("respawn", &CrowdMember::respawn)
+      .Field("AtkRange", &CrowdMember::AtkRange)
+      .Field("GroundedOffset", &CrowdMember::GroundedOffset)
+      .Field("GroundedRadius", &CrowdMember::GroundedRadius)
+      .Field("GroundLayers", &CrowdMember::GroundLayers)
+      .Method("Attack", &CrowdMember::Attack);
 }
 
 }  // namespace sk

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Reflector.h"
@@ -26,9 +26,9 @@ namespace sk {
 // goes limp as a ragdoll when the hole reaches it and gets up again if it did not fall, and in
 // the boss stage runs at the boss and attacks it. Shows its body and animates only while the
 // main camera sees it.
-class RandomRunning : public Behaviour {
+class CrowdMember : public Behaviour {
  public:
-  static inline Ref<RandomRunning> instance;  // the member created last
+  static inline Ref<CrowdMember> instance;  // the member created last
 
   float Speed = 0.0f;  // world units per second
   float translationSpeed = 0.0f;
@@ -56,7 +56,7 @@ class RandomRunning : public Behaviour {
   Ref<Camera> cam;
   std::array<Plane, 6> cameraFrustue{};
   Ref<Collider> colli;  // the root's first collider, for the view test
-  Ref<Stats> npcStats;
+  Ref<MemberStats> npcStats;
   bool isDestroyed = false;
   float randomRun = 0.0f;  // sideways offset of this member's spot at the boss
   static constexpr std::int32_t MovementID = Animator::StringToHash("Speed");
@@ -85,13 +85,13 @@ class RandomRunning : public Behaviour {
   // Waits `respawn` seconds, then stands the member up if it is on the ground, else tries again
   // on the member's own component. May run on another component (the hole's) and outlive the
   // member: it checks the reference before every access.
-  static Sequence GetBackUp(Ref<RandomRunning> member);
+  static Sequence GetBackUp(Ref<CrowdMember> member);
   bool IsGrounded();
   bool IsDestroyed() const { return isDestroyed; }
   // The hit of the attack clips: a hit sound and the hit effect restarted.
   void Attack();
 
-  static void Reflect(Reflector<RandomRunning>& r);
+  static void Reflect(Reflector<CrowdMember>& r);
 
  private:
   struct BonePose {
@@ -100,7 +100,7 @@ class RandomRunning : public Behaviour {
     Quaternion localRotation;
   };
 
-  static Sequence Attacking(Ref<RandomRunning> member);
+  static Sequence Attacking(Ref<CrowdMember> member);
   void FaceRandomPoint();
   void UpdateVisibility();
   void ChaseBoss();

@@ -1,7 +1,7 @@
 #include "CrowdMemberTestScene.h"
 
 #include "crowd/EnemyStats.h"
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 #include "platform/audio/Audio.h"
 #include "platform/sequence/Sequences.h"
 #include "progression/SoundManager.h"
@@ -19,9 +19,9 @@ namespace {
 
 using test::CrowdMemberTest;
 
-float Movement(const RandomRunning& member) { return member.Anim->GetFloat(RandomRunning::MovementID); }
+float Movement(const CrowdMember& member) { return member.Anim->GetFloat(CrowdMember::MovementID); }
 
-float DistanceOutside(Vector3 p, const RandomRunning& m) {
+float DistanceOutside(Vector3 p, const CrowdMember& m) {
   const float dx = std::max({m.MinX - p.x, 0.0f, p.x - m.MaxX});
   const float dz = std::max({m.MinZ - p.z, 0.0f, p.z - m.MaxZ});
   return std::sqrt(dx * dx + dz * dz);
@@ -31,7 +31,7 @@ float DistanceOutside(Vector3 p, const RandomRunning& m) {
 
 TEST_F(CrowdMemberTest, FirstWalkLastsWholeSecondsThenPausesAndWalksForRealValuedTimes) {
   std::set<float> firstWalks;
-  std::vector<Ref<RandomRunning>> crowd;
+  std::vector<Ref<CrowdMember>> crowd;
   // Each in a rectangle of its own, so that nobody bumps a pausing member.
   for (int i = 0; i < 12; ++i) {
     const float x = -8.8f + 1.6f * static_cast<float>(i);
@@ -46,7 +46,7 @@ TEST_F(CrowdMemberTest, FirstWalkLastsWholeSecondsThenPausesAndWalksForRealValue
   }
   EXPECT_GE(firstWalks.size(), 3u) << "drawn per member";
 
-  RandomRunning& m = *crowd.front();
+  CrowdMember& m = *crowd.front();
   const float firstWalk = m.time;
   const float walked = RunUntil(10.0f, [&] { return !m.Moveable; }) ? static_cast<float>(world().time().time) : -1.0f;
   EXPECT_NEAR(walked, firstWalk, 2 * kStep);
@@ -68,7 +68,7 @@ TEST_F(CrowdMemberTest, FirstWalkLastsWholeSecondsThenPausesAndWalksForRealValue
 }
 
 TEST_F(CrowdMemberTest, OutsideTheRectangleItTurnsBackInEveryFrameUntilInside) {
-  RandomRunning& m = Spawn("Runner", {4.0f, 0, 4.0f}, -1, 1, -1, 1);
+  CrowdMember& m = Spawn("Runner", {4.0f, 0, 4.0f}, -1, 1, -1, 1);
   m.transform().SetRotation(Quaternion::LookRotation(Vector3::Right()));  // facing away
   world().RunPendingStarts();
   m.time = 100.0f;
@@ -86,7 +86,7 @@ TEST_F(CrowdMemberTest, OutsideTheRectangleItTurnsBackInEveryFrameUntilInside) {
 }
 
 TEST_F(CrowdMemberTest, SinglePointRectangleWalksBackAndForthAcrossThePoint) {
-  RandomRunning& m = Spawn("Runner", {0, 0, 0}, 1, 1, 2, 2);
+  CrowdMember& m = Spawn("Runner", {0, 0, 0}, 1, 1, 2, 2);
   world().RunPendingStarts();
   m.time = 100.0f;
   const Vector3 point{1, 0, 2};
@@ -107,9 +107,9 @@ TEST_F(CrowdMemberTest, SinglePointRectangleWalksBackAndForthAcrossThePoint) {
 
 TEST_F(CrowdMemberTest, FreezeStageStandsStillKeepsSpeedAndStillHidesOutsideTheView) {
   PlayStageOfKind(Level::LevelType::freeze);
-  RandomRunning& m = Spawn("Sprinter", {0, 0, 0});
+  CrowdMember& m = Spawn("Sprinter", {0, 0, 0});
   world().RunPendingStarts();
-  m.Anim->SetFloat(RandomRunning::MovementID, 0.7f);
+  m.Anim->SetFloat(CrowdMember::MovementID, 0.7f);
   const Vector3 start = m.transform().position();
   Run(12.0f);
   EXPECT_NEAR(m.transform().position().x, start.x, 1e-4f);
@@ -125,7 +125,7 @@ TEST_F(CrowdMemberTest, FreezeStageStandsStillKeepsSpeedAndStillHidesOutsideTheV
 // ---- view test -------------------------------------------------------------------------------
 
 TEST_F(CrowdMemberTest, ViewTestSwitchesTheBodyAndTheAnimator) {
-  RandomRunning& m = Spawn("Jogger", {0, 0, 0});
+  CrowdMember& m = Spawn("Jogger", {0, 0, 0});
   const GameObject& body = m.transform().GetChild(0)->gameObject();
   struct Case {
     Vector3 lookAt;
@@ -142,7 +142,7 @@ TEST_F(CrowdMemberTest, ViewTestSwitchesTheBodyAndTheAnimator) {
 // ---- ragdoll ---------------------------------------------------------------------------------
 
 TEST_F(CrowdMemberTest, RagdollSwitchFlipsBodiesCollidersAndTheAnimator) {
-  RandomRunning& m = Spawn("Brute", {1, 0, 1});
+  CrowdMember& m = Spawn("Brute", {1, 0, 1});
   Run(0.1f);
   ASSERT_EQ(m._rbRagdoll.size(), 6u);   // the root and five bones
   ASSERT_EQ(m._colRagdoll.size(), 7u);  // the main collider, the attack range, five bones
@@ -171,7 +171,7 @@ TEST_F(CrowdMemberTest, RagdollSwitchFlipsBodiesCollidersAndTheAnimator) {
 }
 
 TEST_F(CrowdMemberTest, RagdollSwitchOnADestroyedMemberChangesNothing) {
-  RandomRunning& m = Spawn("Runner", {0, 0, 0});
+  CrowdMember& m = Spawn("Runner", {0, 0, 0});
   Run(0.1f);
   m.isDestroyed = true;  // as its OnDestroy leaves it
   m.ToggleRagDoll(false);
@@ -192,7 +192,7 @@ struct RestPose {
   std::vector<Quaternion> rotations;
 };
 
-RestPose BonesOf(const RandomRunning& m) {
+RestPose BonesOf(const CrowdMember& m) {
   RestPose pose;
   for (const auto& b : m._rbRagdoll) {
     if (b == m.rb) continue;
@@ -203,7 +203,7 @@ RestPose BonesOf(const RandomRunning& m) {
 }
 
 TEST_F(CrowdMemberTest, KnockedOverOnSolidGroundItGetsUpWithItsBonesInPlace) {
-  RandomRunning& m = Spawn("Runner", {2, 0, 2});
+  CrowdMember& m = Spawn("Runner", {2, 0, 2});
   Run(0.5f);
   const RestPose rest = BonesOf(m);
   KnockOver(m);
@@ -238,7 +238,7 @@ TEST_F(CrowdMemberTest, KnockedOverOnSolidGroundItGetsUpWithItsBonesInPlace) {
 }
 
 TEST_F(CrowdMemberTest, InTheAirItTriesAgainOnItsOwnComponent) {
-  RandomRunning& m = Spawn("Stroller", {-2, 0, 1});
+  CrowdMember& m = Spawn("Stroller", {-2, 0, 1});
   Run(0.2f);
   KnockOver(m);
   m.transform().SetPosition({-2, 3, 1});  // the limp root stays where it is put
@@ -252,7 +252,7 @@ TEST_F(CrowdMemberTest, InTheAirItTriesAgainOnItsOwnComponent) {
 }
 
 TEST_F(CrowdMemberTest, SwallowedWhileDownItIsLeftAlone) {
-  Ref<RandomRunning> m = Spawn("Runner", {0, 0, 3});
+  Ref<CrowdMember> m = Spawn("Runner", {0, 0, 3});
   Run(0.2f);
   KnockOver(*m);
   Run(1.0f);
@@ -283,7 +283,7 @@ MeshPtr GroundWithOpening(float half) {
 // through it, while the limp root stays where it was.
 TEST_F(CrowdMemberTest, OverTheOpeningTheBonesDropThroughTheCutGround) {
   cut->SetSharedMesh(GroundWithOpening(0.5f));
-  RandomRunning& m = Spawn("Brute", {0, 0, 0});
+  CrowdMember& m = Spawn("Brute", {0, 0, 0});
   Run(0.2f);
   KnockOver(m);
   for (const auto& c : m._colRagdoll) {
@@ -309,7 +309,7 @@ class CrowdGroundTest : public CrowdMemberTest, public ::testing::WithParamInter
 
 // Far from the hole a member keeps to the solid ground, whatever its size and speed.
 TEST_P(CrowdGroundTest, NeverFallsThroughTheGround) {
-  RandomRunning& m = Spawn(GetParam().member, GetParam().at, -8, 8, -8, 8);
+  CrowdMember& m = Spawn(GetParam().member, GetParam().at, -8, 8, -8, 8);
   float lowest = 1.0f;
   int airborne = 0;
   for (int i = 0; i < 5000; ++i) {
@@ -350,9 +350,9 @@ class CrowdBossStageTest : public CrowdMemberTest {
 };
 
 TEST_F(CrowdBossStageTest, EachMemberRunsToItsOwnSpotBeforeTheBossAndStands) {
-  std::vector<Ref<RandomRunning>> allies;
+  std::vector<Ref<CrowdMember>> allies;
   for (float x : {-1.0f, 0.0f, 1.0f}) {
-    RandomRunning& ally = Spawn("Runner", {x, 0, -3});
+    CrowdMember& ally = Spawn("Runner", {x, 0, -3});
     ally.Speed = 1.0f;
     allies.emplace_back(ally);
   }
@@ -371,7 +371,7 @@ TEST_F(CrowdBossStageTest, EachMemberRunsToItsOwnSpotBeforeTheBossAndStands) {
 }
 
 TEST_F(CrowdBossStageTest, AMissingOrInactiveBossLeavesTheMemberStanding) {
-  RandomRunning& ally = Spawn("Runner", {0, 0, -3});
+  CrowdMember& ally = Spawn("Runner", {0, 0, -3});
   ally.Speed = 1.0f;
   boss().SetActive(false);
   Run(1.0f);
@@ -382,7 +382,7 @@ TEST_F(CrowdBossStageTest, AMissingOrInactiveBossLeavesTheMemberStanding) {
 }
 
 TEST_F(CrowdBossStageTest, TheBossesDeathIsReportedOncePerMember) {
-  RandomRunning& ally = Spawn("Runner", {0, 0, -3});
+  CrowdMember& ally = Spawn("Runner", {0, 0, -3});
   Run(0.1f);
   EXPECT_FALSE(gameManager->BossSceneClear);
   bossStats->isDead = true;
@@ -410,7 +410,7 @@ class CrowdAttackTest : public CrowdBossStageTest {
 };
 
 TEST_F(CrowdAttackTest, AttacksOnePaceAtATimeAndNeverWhenDead) {
-  RandomRunning& ally = Spawn("Runner", {0, 0, 0});
+  CrowdMember& ally = Spawn("Runner", {0, 0, 0});
   const Sequences& sequences = world().Service<Sequences>();
   std::size_t most = 0;
   int starts = 0;
@@ -439,7 +439,7 @@ TEST_F(CrowdAttackTest, TheAttackClipsHitWithSoundSevenOrEightAndRestartTheEffec
   sounds._effectSound = player;
   RecordingAudioBackend& played = *world().Service<Audio>().recording();
 
-  RandomRunning& ally = Spawn("Runner", {0, 0, 0});
+  CrowdMember& ally = Spawn("Runner", {0, 0, 0});
   Run(5.0f);
   std::set<std::string> clips;
   for (const auto& p : played.played()) clips.insert(p.clip);

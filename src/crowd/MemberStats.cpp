@@ -1,4 +1,4 @@
-#include "crowd/Stats.h"
+#include "crowd/MemberStats.h"
 
 #include "crowd/EnemyStats.h"
 #include "effects/ParticleManager.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kRemovalPuff = 7;
 }
 
-void Stats::Update() {
+void MemberStats::Update() {
   if (hp > 0) return;
   dead = true;
   Animator* a = gameObject().GetComponent<Animator>();
@@ -31,9 +31,9 @@ void Stats::Update() {
   a->Play("Dead" + std::to_string(Random::Range(1, 2)));
 }
 
-void Stats::TakeDamage(int damage) { hp -= damage; }
+void MemberStats::TakeDamage(int damage) { hp -= damage; }
 
-void Stats::DealDmg() {
+void MemberStats::DealDmg() {
   colliders.clear();
   for (Collider* c : world().Service<PhysicsWorld>().OverlapSphere(transform().position(), kBlowRadius, ~0u, true))
     colliders.emplace_back(c);
@@ -47,7 +47,7 @@ void Stats::DealDmg() {
   }
 }
 
-void Stats::DestroyOnDead() {
+void MemberStats::DestroyOnDead() {
   const ParticleManager* effects = ParticleManager::instance.Get();
   if (effects && effects->particles.size() > kRemovalPuff && effects->particles[kRemovalPuff])
     world().Instantiate(*effects->particles[kRemovalPuff], transform().position(), Quaternion::Identity());
@@ -56,14 +56,14 @@ void Stats::DestroyOnDead() {
   world().Destroy(gameObject());
 }
 
-void Stats::Reflect(Reflector<Stats>& r) {
-  r.Field("dmg", &Stats::dmg)
-      .Field("atkSpeed", &Stats::atkSpeed)
-      .Field("atkRange", &Stats::atkRange)
-      .Field("hp", &Stats::hp)
-      .Field("exp", &Stats::exp)
-      .Method("DealDmg", &Stats::DealDmg)
-      .Method("DestroyOnDead", &Stats::DestroyOnDead);
+void MemberStats::Reflect(Reflector<MemberStats>& r) {
+  r.Field("dmg", &MemberStats::dmg)
+      .Field("atkSpeed", &MemberStats::atkSpeed)
+      .Field("atkRange", &MemberStats::atkRange)
+      .Field("hp", &MemberStats::hp)
+      .Field("exp", &MemberStats::exp)
+      .Method("DealDmg", &MemberStats::DealDmg)
+      .Method("DestroyOnDead", &MemberStats::DestroyOnDead);
 }
 
 }  // namespace sk

@@ -12,7 +12,7 @@ namespace sk {
 
 // A crowd member's combat values, authored per template. Swallowing reads `exp` and `dmg`; in
 // the boss fight the member deals blows on the boss and dies once its hit points are used up.
-class Stats : public Behaviour {
+class MemberStats : public Behaviour {
  public:
   std::int32_t dmg = 0;  // per blow on the boss; also its weight in the swallow progress
   std::int32_t atkSpeed = 0;  // seconds one attack sequence lasts
@@ -34,7 +34,7 @@ class Stats : public Behaviour {
   // The end of the death clip: the removal puff, then the member is destroyed.
   void DestroyOnDead();
 
-  static void Reflect(Reflector<Stats>& r);
+  static void Reflect(Reflector<MemberStats>& r);
 };
 
 }  // namespace sk
