@@ -2,7 +2,7 @@
 
 #include "crowd/EnemyStats.h"
 #include "hole/HoleModifier.h"
-#include "hole/KillCounter.h"
+#include "hole/SwallowTrigger.h"
 #include "hole/SwallowDepth.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -285,7 +285,7 @@ void CrowdMember::CatchBelowTheMap() {
   // Through the ground elsewhere (a fast bone can pass a thin mesh): it gets up with its root.
   if (!viaOpening_ || p.y > kSwallowDepth) return;
   const HoleModifier* hole = HoleModifier::instance.Get();
-  if (KillCounter* counter = hole ? hole->gameObject().GetComponentInChildren<KillCounter>() : nullptr)
+  if (SwallowTrigger* counter = hole ? hole->gameObject().GetComponentInChildren<SwallowTrigger>() : nullptr)
     counter->Swallow(gameObject());
   viaOpening_ = false;  // counted once, even if no template matches its name
 }

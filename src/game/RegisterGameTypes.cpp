@@ -4,7 +4,7 @@
 #include "hole/HoleControls.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
-#include "hole/KillCounter.h"
+#include "hole/SwallowTrigger.h"
 #include "hole/eatenCD.h"
 #include "progression/BGMUSIC.h"
 #include "progression/SoundManager.h"
@@ -49,7 +49,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::BGMUSIC>("BGMUSIC");
   registry.Register<sk::HoleModifier>("HoleModifier");
   registry.Register<sk::HoleStats>("HoleStats");
-  registry.Register<sk::KillCounter>("KillCounter");
+  registry.Register<sk::SwallowTrigger>("KillCounter");
   registry.Register<sk::eatenCD>("eatenCD");
   registry.Register<sk::HoleControls>("HoleControls");
   registry.Register<sk::CameraFollow>("CameraFollow");

@@ -4,7 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "crowd/CrowdMember.h"
-#include "hole/KillCounter.h"
+#include "hole/SwallowTrigger.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
@@ -211,7 +211,7 @@ bool HoleModifier::CheckContent(ContentCheck& check) const {
   if (!check.Expect(std::abs(height) <= 0.05f, "",
                     "the hole on the solid ground's plane, got " + ContentNumber(height) + " above it"))
     return false;
-  const KillCounter* swallow = gameObject().GetComponentInChildren<KillCounter>(true);
+  const SwallowTrigger* swallow = gameObject().GetComponentInChildren<SwallowTrigger>(true);
   const Collider* trigger = swallow ? swallow->gameObject().GetComponent<Collider>() : nullptr;
   // Nothing else swallows: without it the crowd falls through the opening and the match waits.
   return check.Expect(trigger && trigger->isTrigger, "",

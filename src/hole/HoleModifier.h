@@ -48,7 +48,7 @@ class HoleModifier : public Behaviour {
 
   static void Reflect(Reflector<HoleModifier>& r);
   // The outlines and grounds it cuts, a hole outline of a size the map can hold, and the
-  // swallow trigger (a KillCounter on a trigger collider) among the hole's children.
+  // swallow trigger (a SwallowTrigger on a trigger collider) among the hole's children.
   bool CheckContent(ContentCheck& check) const;
 
  private:

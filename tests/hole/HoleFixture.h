@@ -6,7 +6,7 @@
 #include "crowd/MemberStats.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
-#include "hole/KillCounter.h"
+#include "hole/SwallowTrigger.h"
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -80,7 +80,7 @@ class HoleFixture {
     auto& box = swallow.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {1.2f, 0.6f, 1.2f};
-    counter = &swallow.AddComponent<KillCounter>();
+    counter = &swallow.AddComponent<SwallowTrigger>();
   }
 
   // A crowd member stand-in: a Player-tagged dynamic capsule with MemberStats, from a template that the
@@ -123,7 +123,7 @@ class HoleFixture {
   SphereCollider* catchment = nullptr;
   HoleStats* stats = nullptr;
   HoleModifier* modifier = nullptr;
-  KillCounter* counter = nullptr;
+  SwallowTrigger* counter = nullptr;
 };
 
 }  // namespace sk::testing

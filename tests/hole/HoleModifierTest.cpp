@@ -157,7 +157,7 @@ TEST(HoleModifier, GoldSwitchesGroundsAndFallsButIsNotCounted) {
   EXPECT_FLOAT_EQ(f.stats->currentExp, 0.0f);
 }
 
-TEST(KillCounter, EveryBoneOfAMemberInOneStepCountsItOnce) {
+TEST(SwallowTrigger, EveryBoneOfAMemberInOneStepCountsItOnce) {
   HoleFixture f;
   GameObject& runner = f.world.CreateTemplate("Runner");
   runner.SetTag("Player");
@@ -180,7 +180,7 @@ TEST(KillCounter, EveryBoneOfAMemberInOneStepCountsItOnce) {
   EXPECT_FLOAT_EQ(f.stats->currentExp, 2.0f);
 }
 
-TEST(KillCounter, UnknownNamesPayButStay) {
+TEST(SwallowTrigger, UnknownNamesPayButStay) {
   HoleFixture f;
   GameObject& stranger = f.world.CreateGameObject("Stranger");
   stranger.SetTag("Player");

@@ -1,4 +1,4 @@
-#include "hole/KillCounter.h"
+#include "hole/SwallowTrigger.h"
 
 #include "crowd/MemberStats.h"
 #include "hole/HoleModifier.h"
@@ -13,7 +13,7 @@
 
 namespace sk {
 
-void KillCounter::OnTriggerEnter(Collider& other) {
+void SwallowTrigger::OnTriggerEnter(Collider& other) {
   if (other.CompareTag("NPC")) {
     if (Transform* parent = other.transform().parent()) Swallow(parent->gameObject());
   } else if (other.CompareTag("Player")) {
@@ -21,7 +21,7 @@ void KillCounter::OnTriggerEnter(Collider& other) {
   }
 }
 
-void KillCounter::Swallow(GameObject& member) {
+void SwallowTrigger::Swallow(GameObject& member) {
   // Each of a member's bones can reach the trigger in the same step; the first one swallows
   // it and the rest find it already on its way out.
   if (member.IsDestroyPending()) return;
@@ -38,16 +38,16 @@ void KillCounter::Swallow(GameObject& member) {
       ++swallowed_;
     }
   }
-  Caculating();
+  PayExperience();
 }
 
-void KillCounter::Caculating() {
+void SwallowTrigger::PayExperience() {
   HoleStats* hole = HoleStats::instance.Get();
   if (!hole) return;
   const UIManger* ui = UIManger::instance.Get();
   hole->currentExp += eatenEXP * (ui ? ui->_upgradePower : 1.0f);
 }
 
-void KillCounter::Reflect(Reflector<KillCounter>& r) { r.Field("holeScripts", &KillCounter::holeScripts); }
+void SwallowTrigger::Reflect(Reflector<SwallowTrigger>& r) { r.Field("holeScripts", &SwallowTrigger::holeScripts); }
 
 }  // namespace sk

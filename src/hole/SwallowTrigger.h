@@ -12,20 +12,20 @@ class HoleModifier;
 
 // The swallow trigger under the opening: whatever falls through pays experience and progress,
 // is remembered for the boss stage and is destroyed.
-class KillCounter : public Behaviour {
+class SwallowTrigger : public Behaviour {
  public:
   std::int32_t _killed = 0;
   Ref<HoleModifier> holeScripts;
   float eatenEXP = 0.0f;
 
   void OnTriggerEnter(Collider& other) override;
-  void Caculating();
+  void PayExperience();
   int SwallowCount() const { return swallowed_; }
   // Pays for and removes a crowd member (matched by name against the registry); also for one
   // that fell through the opening past this trigger.
   void Swallow(GameObject& member);
 
-  static void Reflect(Reflector<KillCounter>& r);
+  static void Reflect(Reflector<SwallowTrigger>& r);
 
  private:
   int swallowed_ = 0;
