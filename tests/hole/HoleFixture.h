@@ -1,7 +1,9 @@
 #pragma once
 
 // A small hole scene built in code: the solid and the generated ground, their outlines, the hole
-// with its catchment and swallow trigger, and the managers the swallow reads. Real physics.
+// with its catchment and swallow trigger, on the match's managers. Real physics.
+
+#include "../stage/MatchManagers.h"
 
 #include "crowd/MemberStats.h"
 #include "hole/HoleModifier.h"
@@ -11,9 +13,6 @@
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "progression/UIManger.h"
-#include "stage/GameManager.h"
-#include "stage/PrefabsCollector.h"
 
 #include <cmath>
 #include <string>
@@ -35,11 +34,6 @@ class HoleFixture {
 
   HoleFixture() {
     World::ActivationBatch batch(world);
-    GameObject& managers = world.CreateGameObject("Managers");
-    game = &managers.AddComponent<GameManager>();
-    registry = &managers.AddComponent<PrefabsCollector>();
-    ui = &managers.AddComponent<UIManger>();
-
     GameObject& ground = world.CreateGameObject("Ground");
     ground.SetLayer(kGroundLayer);
     solid = &ground.AddComponent<MeshCollider>();
@@ -113,9 +107,10 @@ class HoleFixture {
 
   World world;
   PhysicsWorld& physics = world.Service<PhysicsWorld>();
-  GameManager* game = nullptr;
-  PrefabsCollector* registry = nullptr;
-  UIManger* ui = nullptr;
+  test::MatchManagers match{world};
+  GameManager* game = match.game;
+  PrefabsCollector* registry = match.registry;
+  UIManger* ui = match.ui;
   MeshCollider* solid = nullptr;
   MeshCollider* cut = nullptr;
   GameObject* hole = nullptr;

@@ -1,16 +1,17 @@
 #pragma once
 
 // The hole with the managers and views its levels, steering and camera talk to, built in code
-// on the game test world: a three-stage catalogue (normal, freeze, money), a level table whose
-// columns differ, an experience bar, a grow notice, numbered sounds, and the near, far and high views.
+// on the game test world and the match's managers (a three-stage catalogue: normal, freeze,
+// money): a level table whose columns differ, an experience bar, a grow notice, and the near, far
+// and high views.
 
 #include "../stage/GameTestWorld.h"
+#include "../stage/MatchManagers.h"
 
 #include "hole/CameraFollow.h"
 #include "hole/HoleControls.h"
 #include "hole/HoleStats.h"
 #include "platform/audio/Audio.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace sk::test {
@@ -57,22 +59,12 @@ class HoleStageFixture : public ::testing::Test {
     Log::SetInfoEnabled(false);
     World::ActivationBatch batch(world());
 
-    GameObject& managers = world().CreateGameObject("Managers");
-    game = &managers.AddComponent<GameManager>();
-    ui = &managers.AddComponent<UIManger>();
-    registry = &managers.AddComponent<PrefabsCollector>();
-    auto& speaker = managers.AddComponent<AudioSource>();
-    sound = &managers.AddComponent<SoundManager>();
-    sound->_effectSound = speaker;
-    sound->_clipArr = {"sfx/0", "sfx/1", "sfx/2"};
-
-    GameObject& catalogue = world().CreateGameObject("Catalogue");
-    catalogue.SetActive(false);  // its spawning is not under test; the stage kind is
-    stages = &catalogue.AddComponent<LevelManager>();
-    stages->dataLevel = {Level{Level::LevelType::normal, {}, {}, {}, {}},
-                         Level{Level::LevelType::freeze, {}, {}, {}, {}},
-                         Level{Level::LevelType::money, {}, {}, {}, {}}};
-    LevelManager::instance = stages;
+    match.emplace(world());
+    game = match->game;
+    ui = match->ui;
+    registry = match->registry;
+    sound = match->sounds;
+    stages = match->stages;
 
     bar = &world().CreateGameObject("ExpBar").AddComponent<Image>();
     bar->fillAmount = 0.0f;
@@ -127,11 +119,7 @@ class HoleStageFixture : public ::testing::Test {
     return view;
   }
 
-  // Stage kind of the match: the stored "Level" indexes the catalogue above.
-  void PlayStage(Level::LevelType kind) {
-    StoredKeys::Level.Set(store(), static_cast<int>(kind));
-    stages->LevelCount = static_cast<int>(kind);
-  }
+  void PlayStage(Level::LevelType kind) { match->PlayStage(kind); }
 
   void Frames(int count, float dt = kFrame) {
     for (int i = 0; i < count; ++i) world().Frame(dt);
@@ -148,6 +136,7 @@ class HoleStageFixture : public ::testing::Test {
   SettingsStore& store() { return game_.store(); }
 
   GameTestWorld game_;
+  std::optional<MatchManagers> match;
   GameManager* game = nullptr;
   UIManger* ui = nullptr;
   PrefabsCollector* registry = nullptr;

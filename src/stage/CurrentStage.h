@@ -1,0 +1,30 @@
+#pragma once
+
+#include "stage/Level.h"
+
+#include <string_view>
+
+namespace sk {
+
+class Component;
+
+// The stage being played, for every component that switches on it. One rule: the catalogue
+// entry of LevelManager.dataLevel at LevelManager.LevelCount.
+
+// Null without a LevelManager or while LevelCount lies outside the catalogue.
+const Level* CurrentStage();
+// The current stage's kind; normal when there is no current stage (scenes without a catalogue).
+Level::LevelType CurrentStageKind();
+bool IsFreezeStage();
+// A freeze or money stage: a bonus map instead of the crowd, and no boss stage after it.
+bool IsBonusStage();
+
+// The hole's level table picks its column by the stored "Level" rather than by LevelCount: the
+// entry at the stored index, or the current stage while the stored value lies outside the
+// catalogue. The two agree once LevelManager has picked the stage.
+Level::LevelType StoredStageKind(const Component& reader);
+
+// The kind's name as content writes it ("normal", "freeze", "money").
+std::string_view StageKindName(Level::LevelType kind);
+
+}  // namespace sk

@@ -1,0 +1,85 @@
+#pragma once
+
+// The managers a match's components talk to through their instances, built in code so that a
+// test of one component sets up a match in a line: GameManager, the HUD (UIManger), the template
+// registry, SoundManager with numbered clips ("sfx/<n>") on a recording speaker, and a stage
+// catalogue whose own spawning stays off.
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "platform/storage/Settings.h"
+#include "progression/SoundManager.h"
+#include "progression/StoredKeys.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+#include "stage/LevelManager.h"
+#include "stage/PrefabsCollector.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace sk::test {
+
+class MatchManagers {
+ public:
+  static constexpr int kClips = 14;
+
+  // Call inside the world's activation batch of the scene, or alone.
+  explicit MatchManagers(World& world,
+                         std::vector<Level::LevelType> kinds = {Level::LevelType::normal, Level::LevelType::freeze,
+                                                                Level::LevelType::money})
+      : world_(world) {
+    World::ActivationBatch batch(world);
+    GameObject& managers = world.CreateGameObject("Managers");
+    game = &managers.AddComponent<GameManager>();
+    ui = &managers.AddComponent<UIManger>();
+    registry = &managers.AddComponent<PrefabsCollector>();
+    auto& speaker = managers.AddComponent<AudioSource>();
+    sounds = &managers.AddComponent<SoundManager>();
+    sounds->_effectSound = speaker;
+    for (int i = 0; i < kClips; ++i) sounds->_clipArr.push_back(Clip(i));
+
+    GameObject& catalogue = world.CreateGameObject("Catalogue");
+    catalogue.SetActive(false);  // the stage is what is read; its spawning is not wanted
+    stages = &catalogue.AddComponent<LevelManager>();
+    for (Level::LevelType kind : kinds) stages->dataLevel.push_back(Level{kind, {}, {}, {}, {}});
+    LevelManager::instance = stages;
+  }
+
+  // Plays catalogue entry `index`, as LevelManager picks it: LevelCount and the stored "Level".
+  void PlayStage(int index) {
+    StoredKeys::Level.Set(world_.Service<Settings>().store(), index);
+    stages->LevelCount = index;
+  }
+  void PlayStage(Level::LevelType kind) {
+    const auto at = std::find_if(stages->dataLevel.begin(), stages->dataLevel.end(),
+                                 [kind](const Level& stage) { return stage.type == kind; });
+    PlayStage(static_cast<int>(at - stages->dataLevel.begin()));
+  }
+
+  // The boss stage: begun, and with `arenaReady` the arena built and the release started.
+  void EnterBossStage(bool arenaReady = true) {
+    game->BOSS = true;
+    game->changedScene = arenaReady;
+  }
+
+  static std::string Clip(int number) { return "sfx/" + std::to_string(number); }
+  int Plays(int number) {
+    const auto& played = world_.Service<Audio>().recording()->played();
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == Clip(number); }));
+  }
+
+  GameManager* game = nullptr;
+  UIManger* ui = nullptr;
+  PrefabsCollector* registry = nullptr;
+  SoundManager* sounds = nullptr;
+  LevelManager* stages = nullptr;
+
+ private:
+  World& world_;
+};
+
+}  // namespace sk::test
