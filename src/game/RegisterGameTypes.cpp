@@ -1,6 +1,7 @@
 #include "game/RegisterGameTypes.h"
 
 #include "hole/CameraFollow.h"
+#include "hole/FallCatcher.h"
 #include "hole/HoleControls.h"
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
@@ -29,8 +30,6 @@
 #include "effects/PropertyHolder.h"
 #include "hole/GoldData.h"
 #include "stage/GameSceneRoles.h"
-#include "hole/YOUDEAD.h"
-#include "hole/toiletDEAD.h"
 #include "platform/content/TypeRegistry.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -55,8 +54,8 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::CameraFollow>("CameraFollow");
   registry.Register<sk::ParticleManager>("ParticleManager");
   registry.Register<sk::GoldData>("GoldData");
-  registry.Register<sk::YOUDEAD>("YOUDEAD");
-  registry.Register<sk::toiletDEAD>("toiletDEAD");
+  registry.Register<sk::MemberFallCatcher>("YOUDEAD");
+  registry.Register<sk::PieceFallCatcher>("toiletDEAD");
   registry.Register<sk::AnimBtn>("AnimBtn");
   registry.Register<sk::OnEnableAnim>("OnEnableAnim");
   registry.Register<sk::PointerOnEnable>("PointerOnEnable");

@@ -3,11 +3,10 @@
 #include "../stage/GameTestWorld.h"
 
 #include "crowd/MemberStats.h"
+#include "hole/FallCatcher.h"
 #include "hole/GoldData.h"
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
-#include "hole/YOUDEAD.h"
-#include "hole/toiletDEAD.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
@@ -150,7 +149,7 @@ TEST_F(BonusTallyTest, ExtraDownForceByStageKind) {
   piece.SetTag("Player");
   piece.transform().SetPosition({5.0f, 20.0f, 5.0f});
   piece.AddComponent<Rigidbody>();
-  piece.AddComponent<YOUDEAD>();
+  piece.AddComponent<MemberFallCatcher>();
   GameObject& coin = world().CreateGameObject("Coin");
   coin.transform().SetPosition({-5.0f, 20.0f, 5.0f});
   coin.AddComponent<Rigidbody>();

@@ -5,8 +5,8 @@
 #include "effects/AnimNotiBoss.h"
 #include "effects/PointerOnEnable.h"
 #include "effects/ScaleOnEnable.h"
+#include "hole/FallCatcher.h"
 #include "hole/GoldData.h"
-#include "hole/toiletDEAD.h"
 #include "hole/eatenCD.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Button.h"
@@ -469,9 +469,9 @@ TEST_F(ShippedHudTest, EveryTextWithMarkupIsRichAndDrawsItsSprites) {
   auto& gold = piece.AddComponent<GoldData>();
   gold.price = 5;
   gold.Caculating();
-  auto& bonus = piece.AddComponent<toiletDEAD>();
+  auto& bonus = piece.AddComponent<PieceFallCatcher>();
   bonus.eatenEXP = 2.0f;
-  bonus.Caculating();
+  bonus.PayExperience();
   ASSERT_TRUE(ui->_holeNoti);
   const std::vector<Text*> notices = ui->_holeNoti->GetComponentsInChildren<Text>(true);
   ASSERT_EQ(notices.size(), 2u) << "a gold and an experience notice";

@@ -1,0 +1,43 @@
+#include "hole/Swallow.h"
+
+#include "crowd/MemberStats.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "progression/SoundManager.h"
+#include "progression/UIManger.h"
+#include "stage/GameManager.h"
+#include "stage/PrefabsCollector.h"
+
+namespace sk {
+namespace {
+
+constexpr int kSwallowSound = 4;
+
+}  // namespace
+
+Swallowed SwallowMember(GameObject& member) {
+  Swallowed swallowed;
+  const MemberStats* stats = member.GetComponent<MemberStats>();
+  swallowed.exp = stats ? stats->exp : 0.0f;
+  if (UIManger* ui = UIManger::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
+  const PrefabsCollector* registry = PrefabsCollector::instance.Get();
+  if (!registry) return swallowed;
+  for (const Ref<GameObject>& prefab : registry->NPC) {
+    const GameObject* templateObject = prefab.Get();
+    if (!templateObject || templateObject->name() != member.name()) continue;
+    if (GameManager* game = GameManager::instance.Get()) game->_eatenNPC.push_back(prefab);
+    if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kSwallowSound);
+    member.world().Destroy(member);
+    ++swallowed.remembered;
+  }
+  return swallowed;
+}
+
+float SwallowPiece(GameObject& piece) {
+  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kSwallowSound);
+  const MemberStats* stats = piece.GetComponent<MemberStats>();
+  piece.world().Destroy(piece);
+  return stats ? stats->exp : 0.0f;
+}
+
+}  // namespace sk
