@@ -6,7 +6,7 @@
 #include "app/desktop/SceneSnapshot.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 #include "../tests/TempDir.h"
 #include "BenchCrowd.h"
@@ -56,7 +56,7 @@ std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, cons
   app->Step(app::GameSession::kFrameSeconds);
   input.PointerUp();
   for (int i = 0; i < 60; ++i) app->Step(app::GameSession::kFrameSeconds);
-  const UIManger* ui = UIManger::instance.Get();
+  const UiManager* ui = UiManager::instance.Get();
   if (!ui || !ui->timeOn) {
     state.SkipWithError("the tap did not begin the match");
     return nullptr;

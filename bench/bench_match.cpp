@@ -8,7 +8,7 @@
 #include "platform/storage/Settings.h"
 #include "progression/StoredKeys.h"
 #include "platform/tween/Tweens.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 #include "../tests/TempDir.h"
 
@@ -91,7 +91,7 @@ void BM_HudStep(benchmark::State& state) {
   auto session = StartAt(1, dir, state);
   if (!session) return;
   session->Frame(app::GameSession::kFrameSeconds);
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   if (!ui) {
     state.SkipWithError("the game scene has no UIManger");
     return;

@@ -4,7 +4,7 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Settings.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
@@ -54,7 +54,7 @@ void MatchLog::AfterFrame(World& world) {
     StartMatch(world);
   }
   const GameManager* game = GameManager::instance.Get();
-  const UIManger* ui = UIManger::instance.Get();
+  const UiManager* ui = UiManager::instance.Get();
   const LevelManager* levels = LevelManager::instance.Get();
   if (!game || !ui || !levels) return;
   // The release empties the list again, so count what it grew by.

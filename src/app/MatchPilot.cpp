@@ -6,7 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
@@ -117,7 +117,7 @@ void MatchPilot::Act() {
     releasePending_ = false;
     return;
   }
-  const UIManger* ui = UIManger::instance.Get();
+  const UiManager* ui = UiManager::instance.Get();
   const GameManager* game = GameManager::instance.Get();
   if (!ui) return;
 

@@ -6,7 +6,7 @@
 #include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
 #include <charconv>
@@ -57,7 +57,7 @@ Sequence ReviveCD::CountDown(Ref<ReviveCD> countdown) {
   }
   MuteTickLoop(true);
   // The offer closes with its "时间到!!!" notice, as when it is declined.
-  if (const UIManger* ui = UIManger::instance.Get()) {
+  if (const UiManager* ui = UiManager::instance.Get()) {
     if (GameObject* offer = ui->BuyMoreTimeNoti.Get()) offer->SetActive(false);
     if (GameObject* notice = ui->NotiPopUp.Get()) notice->SetActive(false);
   }

@@ -6,7 +6,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 namespace sk {
 
@@ -22,7 +22,7 @@ void OnEnableAnim::Reflect(Reflector<OnEnableAnim>& r) {
 
 void OnEnableAnim::OnEnable() {
   target = nullptr;
-  if (const UIManger* ui = UIManger::instance.Get()) target = isGold ? ui->ic_golds : ui->ic_gems;
+  if (const UiManager* ui = UiManager::instance.Get()) target = isGold ? ui->ic_golds : ui->ic_gems;
   const Transform* to = target.Get();
   if (!to && transform().childCount() > 0)
     Log::Error(std::string("OnEnableAnim '") + name() + "': no " + (isGold ? "ic_golds" : "ic_gems") +

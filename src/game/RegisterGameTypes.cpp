@@ -9,7 +9,7 @@
 #include "hole/eatenCD.h"
 #include "progression/BGMUSIC.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
@@ -43,7 +43,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::CrowdMember>("RandomRunning");
   registry.Register<sk::MemberStats>("Stats");
   registry.Register<sk::EnemyStats>("EnemyStats");
-  registry.Register<sk::UIManger>("UIManger");
+  registry.Register<sk::UiManager>("UIManger");
   registry.Register<sk::SoundManager>("SoundManager");
   registry.Register<sk::BGMUSIC>("BGMUSIC");
   registry.Register<sk::HoleModifier>("HoleModifier");

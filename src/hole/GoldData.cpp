@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "progression/Saturating.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 #include <string>
 
@@ -27,7 +27,7 @@ void GoldData::Update() {
 }
 
 void GoldData::Caculating() {
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   if (HoleStats* hole = HoleStats::instance.Get()) hole->currentExp += eatenEXP * (ui ? ui->_upgradePower : 1.0f);
   SpawnHoleNotice(*this, kGoldNotice, "+" + std::to_string(price) + "<sprite=\"ic_gold\" index=0>");
   if (ui) ui->trueMoney = SaturatingAdd(ui->trueMoney, price);

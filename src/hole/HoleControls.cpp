@@ -9,7 +9,7 @@
 #include "platform/core/math/Mathf.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
 namespace sk {
@@ -47,7 +47,7 @@ void HoleControls::FixedUpdate() {
     isUsing = true;
     if (body && !boss) {
       const HoleStats* stats = HoleStats::instance.Get();
-      const UIManger* ui = UIManger::instance.Get();
+      const UiManager* ui = UiManager::instance.Get();
       const float pace = (stats ? stats->speed : 0.0f) * (ui ? ui->adsSpeed : 1.0f);
       body->SetVelocity({h * pace, body->velocity().y, v * pace});
     } else if (body && releasing) {
@@ -100,7 +100,7 @@ void HoleControls::KeepOnGround(Rigidbody* body) {
 
 void HoleControls::OnJoystickDown() {
   GameManager* game = GameManager::instance.Get();
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   if (!game || !ui) {
     Log::Error("HoleControls: joystick press without GameManager or UIManger; ignored");
     return;

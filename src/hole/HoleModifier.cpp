@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +153,7 @@ void HoleModifier::KnockOver(Collider& root) {
 
 void HoleModifier::OnTriggerStay(Collider& other) {
   if (other.CompareTag("Player")) KnockOver(other);
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   if (!ui || !ui->isMagnet) return;
   const Vector3 hole = transform().position();
   if (other.CompareTag("NPC")) {

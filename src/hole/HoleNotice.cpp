@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/PrefabsCollector.h"
 
 #include <charconv>
@@ -15,7 +15,7 @@ namespace sk {
 GameObject* SpawnHoleNotice(Component& from, std::size_t index, const std::string& text) {
   const PrefabsCollector* registry = PrefabsCollector::instance.Get();
   const GameObject* notice = registry && registry->UiNoti.size() > index ? registry->UiNoti[index].Get() : nullptr;
-  const UIManger* ui = UIManger::instance.Get();
+  const UiManager* ui = UiManager::instance.Get();
   GameObject* anchor = ui ? ui->_holeNoti.Get() : nullptr;
   if (!notice || !anchor) {
     Log::Error("no notice shown over the hole: " + std::string(!notice ? "PrefabsCollector.UiNoti has no entry "
@@ -35,7 +35,7 @@ std::string PlainDecimal(float value) {
 }
 
 void PayBonusExperience(Component& from, float eatenEXP) {
-  const UIManger* ui = UIManger::instance.Get();
+  const UiManager* ui = UiManager::instance.Get();
   const float power = ui ? ui->_upgradePower : 1.0f;
   const float skinPower = ui ? ui->skinBuffPower : 0.0f;
   SpawnHoleNotice(from, kExperienceNotice, "+" + PlainDecimal(eatenEXP * power) + "<sprite=\"ic_power\" index=0>");

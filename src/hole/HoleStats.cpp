@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
@@ -78,7 +78,7 @@ void HoleStats::Start() {
 }
 
 void HoleStats::Update() {
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   Image* bar = ui ? ui->filledEXP.Get() : nullptr;
   if (bar) {
     // A zero threshold (an unfinished table) must not turn the bar into NaN.
@@ -129,7 +129,7 @@ void HoleStats::UpSizeFromLevelUp() {
 
 void HoleStats::UpSizeFromUpgrade() {
   SpawnGrowNotice();
-  if (const UIManger* ui = UIManger::instance.Get()) sizeUp = ui->_upgradeSize;
+  if (const UiManager* ui = UiManager::instance.Get()) sizeUp = ui->_upgradeSize;
   currentSize = sizeUp * sizeLvl * trueSize;
   GrowToCurrentSize();
   if (CameraFollow* camera = CameraFollow::instance.Get())
@@ -140,7 +140,7 @@ void HoleStats::SpawnGrowNotice() {
   const PrefabsCollector* registry = PrefabsCollector::instance.Get();
   const GameObject* notice =
       registry && registry->UiNoti.size() > kGrowNotice ? registry->UiNoti[kGrowNotice].Get() : nullptr;
-  const UIManger* ui = UIManger::instance.Get();
+  const UiManager* ui = UiManager::instance.Get();
   GameObject* anchor = ui ? ui->_holeNoti.Get() : nullptr;
   if (!notice || !anchor) {
     Log::Error(std::string("HoleStats: no grow notice shown: ") +

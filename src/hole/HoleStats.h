@@ -60,7 +60,7 @@ class HoleStats : public Behaviour {
   // row only the effect and the sound remain. Grows the hole unless the boss stage has begun.
   void LevelUp();
   void UpSizeFromLevelUp();
-  // After a bought size upgrade: takes UIManger's `_upgradeSize`, grows, and stores the camera
+  // After a bought size upgrade: takes UiManager's `_upgradeSize`, grows, and stores the camera
   // lift (all of it, level-ups of this match included) under "offsetY".
   void UpSizeFromUpgrade();
 

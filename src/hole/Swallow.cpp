@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/PrefabsCollector.h"
 
@@ -19,7 +19,7 @@ Swallowed SwallowMember(GameObject& member) {
   Swallowed swallowed;
   const MemberStats* stats = member.GetComponent<MemberStats>();
   swallowed.exp = stats ? stats->exp : 0.0f;
-  if (UIManger* ui = UIManger::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
+  if (UiManager* ui = UiManager::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
   const PrefabsCollector* registry = PrefabsCollector::instance.Get();
   if (!registry) return swallowed;
   for (const Ref<GameObject>& prefab : registry->NPC) {

@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/PrefabsCollector.h"
 
@@ -27,7 +27,7 @@ void SwallowTrigger::Swallow(GameObject& member) {
   if (member.IsDestroyPending()) return;
   const MemberStats* stats = member.GetComponent<MemberStats>();
   eatenEXP = stats ? stats->exp : 0.0f;
-  if (UIManger* ui = UIManger::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
+  if (UiManager* ui = UiManager::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
   if (PrefabsCollector* registry = PrefabsCollector::instance.Get()) {
     for (const Ref<GameObject>& prefab : registry->NPC) {
       const GameObject* templateObject = prefab.Get();
@@ -44,7 +44,7 @@ void SwallowTrigger::Swallow(GameObject& member) {
 void SwallowTrigger::PayExperience() {
   HoleStats* hole = HoleStats::instance.Get();
   if (!hole) return;
-  const UIManger* ui = UIManger::instance.Get();
+  const UiManager* ui = UiManager::instance.Get();
   hole->currentExp += eatenEXP * (ui ? ui->_upgradePower : 1.0f);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/math/Mathf.h"
 #include "platform/tween/Tweens.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
 #include <string>
@@ -16,7 +16,7 @@ float SwallowedLeft() {
   return game ? static_cast<float>(game->_eatenNPC.size()) : 0.0f;
 }
 
-void ShowCount(UIManger& ui, float n) {
+void ShowCount(UiManager& ui, float n) {
   if (Text* count = ui._countNPC.Get()) count->text = std::to_string(static_cast<int>(n));
 }
 
@@ -25,11 +25,11 @@ void ShowCount(UIManger& ui, float n) {
 void eatenCD::OnEnable() {
   countTemp = SwallowedLeft();
   // Shown in a frame whose Update has run: the first picture would read the authored text.
-  if (UIManger* ui = UIManger::instance.Get()) ShowCount(*ui, countTemp);
+  if (UiManager* ui = UiManager::instance.Get()) ShowCount(*ui, countTemp);
 }
 
 void eatenCD::Update() {
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   if (!ui) return;
   const float n = SwallowedLeft();
   // Nothing was swallowed: the display reads empty rather than dividing by zero.

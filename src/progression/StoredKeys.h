@@ -72,7 +72,7 @@ inline constexpr float kTopCameraLift = 4.0f;
 inline constexpr StoredKey<int> Level{"Level", 0};
 inline constexpr StoredKey<int> Money{"money", 0, 0, kCounterMax};
 inline constexpr StoredKey<int> Gems{"Gems", 0, 0, kCounterMax};
-inline constexpr StoredKey<int> VoulumeOn{"VoulumeOn", 0};  // 1 = sound effects muted
+inline constexpr StoredKey<int> EffectsMuted{"VoulumeOn", 0};  // 1 = sound effects muted
 inline constexpr StoredKey<int> VolumeOffIsActive{"volumeoffisactive", 0};
 inline constexpr StoredKey<int> MusicOff{"musicoff", 0};
 inline constexpr StoredKey<int> MusicOffIsActive{"musicoffisactive", 0};

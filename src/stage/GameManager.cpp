@@ -14,7 +14,7 @@
 #include "platform/storage/Settings.h"
 #include "platform/tween/Tweens.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/LevelManager.h"
 
 #include <algorithm>
@@ -82,7 +82,7 @@ void GameManager::BossScene() {
     Log::Info("GameManager.BossScene: the boss stage has already begun");
     return;
   }
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   if (ui) ui->timeOn = false;
   BOSS = true;
   SetShown(_bossSceneOnly, false);
@@ -113,7 +113,7 @@ Sequence GameManager::waiting(Ref<GameManager> manager) {
 
 void GameManager::ShowArena() {
   // The notice that ended the crowd phase ("干的漂亮", "时间到!!!") has had its moment.
-  if (const UIManger* ui = UIManger::instance.Get()) SetShown(ui->NotiPopUp, false);
+  if (const UiManager* ui = UiManager::instance.Get()) SetShown(ui->NotiPopUp, false);
   SetShown(TurnOffWhenKillBoss, false);
   EnableView(&CameraFollow::BossSceneCam);
   SetShown(_castle, true);
@@ -136,7 +136,7 @@ void GameManager::StartRelease() {
   // Shown before the first release, so that it counts down from the whole list.
   if (!_eatenNPC.empty()) SetShown(swallowCounter, true);
   changedScene = true;
-  if (UIManger* ui = UIManger::instance.Get()) ui->LockControl(false);
+  if (UiManager* ui = UiManager::instance.Get()) ui->LockControl(false);
   StartSequence(*this, SpawnWithDelay(this));
 }
 
@@ -180,7 +180,7 @@ void GameManager::Release(const Ref<GameObject>& prefab) {
   member.transform().SetLocalScale(Vector3::Zero());
   DoScale(member.transform(), source->transform().localScale(), 0.5f);
 
-  if (UIManger* ui = UIManger::instance.Get()) ui->isMagnet = false;
+  if (UiManager* ui = UiManager::instance.Get()) ui->isMagnet = false;
   if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kReleaseSound);
 
   const float a = Random::Range(-1.5f, 1.5f);

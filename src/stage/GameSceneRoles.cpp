@@ -4,7 +4,7 @@
 #include "hole/HoleModifier.h"
 #include "hole/HoleStats.h"
 #include "platform/core/GameObject.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
@@ -29,7 +29,7 @@ struct Role {
 
 const Role kMatchRoles[] = {
     {"GameManager", &CountIn<GameManager>},   {"LevelManager", &CountIn<LevelManager>},
-    {"UIManger", &CountIn<UIManger>},         {"PrefabsCollector", &CountIn<PrefabsCollector>},
+    {"UIManger", &CountIn<UiManager>},         {"PrefabsCollector", &CountIn<PrefabsCollector>},
     {"HoleStats", &CountIn<HoleStats>},       {"HoleControls", &CountIn<HoleControls>},
     {"HoleModifier", &CountIn<HoleModifier>},
 };

@@ -7,7 +7,7 @@
 #include "progression/Saturating.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
 #include <algorithm>
@@ -169,7 +169,7 @@ Ref<GameObject> LevelManager::SpawnCopy(const Ref<GameObject>& original, int idL
 }
 
 void LevelManager::Update() {
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   GameManager* game = GameManager::instance.Get();
   if (!ui || !game || resultsGiven_ || Shown(ui->Reward)) return;
   if (LevelCount < 0 || LevelCount >= static_cast<int>(dataLevel.size())) return;
@@ -188,7 +188,7 @@ void LevelManager::Update() {
   BossFightResults(*ui, *game);
 }
 
-void LevelManager::MapSwallowed(UIManger& ui, Level::LevelType kind) {
+void LevelManager::MapSwallowed(UiManager& ui, Level::LevelType kind) {
   const float fill = ui.ProgressBar ? ui.ProgressBar->fillAmount : 0.0f;
   percent = Percent(fill);
   ui.CheckLevel();
@@ -203,7 +203,7 @@ void LevelManager::MapSwallowed(UIManger& ui, Level::LevelType kind) {
   ShowResults(ui);
 }
 
-void LevelManager::BossFightResults(UIManger& ui, const GameManager& game) {
+void LevelManager::BossFightResults(UiManager& ui, const GameManager& game) {
   EnemyStats* boss = bossStats.Get();
   if (!boss) {
     if (game.BOSS && !reportedNoBoss_) Log::Error("LevelManager: the boss stage has no boss stats; no results");
@@ -230,7 +230,7 @@ void LevelManager::BossFightResults(UIManger& ui, const GameManager& game) {
   ui.BossDead(percent, RewardMoney(*boss, percent), boss->_rewardGem);
 }
 
-void LevelManager::ShowResults(UIManger& ui) {
+void LevelManager::ShowResults(UiManager& ui) {
   resultsGiven_ = true;
   if (GameObject* reward = ui.Reward.Get())
     reward->SetActive(true);

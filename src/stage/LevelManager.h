@@ -14,7 +14,7 @@
 namespace sk {
 
 class GameManager;
-class UIManger;
+class UiManager;
 
 // The stage catalogue, and the spawner of the current stage's crowd, bonus map and boss.
 // Other components read the current stage as dataLevel[LevelCount]. Every frame it watches for
@@ -53,9 +53,9 @@ class LevelManager : public Behaviour {
   void SpawnCrowd(Level& level, int idLevel);
   void SpawnBoss(const Level& level, int idLevel, bool copyGems);
   Ref<GameObject> SpawnCopy(const Ref<GameObject>& original, int idLevel, const char* what);
-  void MapSwallowed(UIManger& ui, Level::LevelType kind);
-  void BossFightResults(UIManger& ui, const GameManager& game);
-  void ShowResults(UIManger& ui);
+  void MapSwallowed(UiManager& ui, Level::LevelType kind);
+  void BossFightResults(UiManager& ui, const GameManager& game);
+  void ShowResults(UiManager& ui);
 
   bool resultsGiven_ = false;  // the results are handed out once, even with no results screen
   bool reportedNoBoss_ = false;

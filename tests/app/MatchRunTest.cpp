@@ -9,7 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/LevelManager.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ PlayedMatch PlayOne(app::GameSession& session, app::MatchPilot::Choices choices)
   for (int frame = 0; frame < 60 * 60 * 5 && log.matchesDone() == 0; ++frame) {
     session.ads().WaitIdle();
     pilot.Act();
-    if (const UIManger* ui = UIManger::instance.Get(); ui && ui->Reward.Get() && ui->Reward->activeInHierarchy())
+    if (const UiManager* ui = UiManager::instance.Get(); ui && ui->Reward.Get() && ui->Reward->activeInHierarchy())
       played.cleared = ui->_percent.Get() && ui->_percent->text == "100 %";
     if (!session.Frame(app::GameSession::kFrameSeconds)) break;
     log.AfterFrame(world);
@@ -165,7 +165,7 @@ TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
   ASSERT_NE(levels.dataLevel[static_cast<std::size_t>(levels.LevelCount)].type, Level::LevelType::normal);
   const int pieces = levels.Holder->transform().childCount();
   app::MatchPilot pilot(world, {});
-  const UIManger& ui = *UIManger::instance;
+  const UiManager& ui = *UiManager::instance;
   for (int frame = 0; frame < 60 * 90 && !ui.Reward->activeInHierarchy(); ++frame) {
     session.ads().WaitIdle();
     pilot.Act();

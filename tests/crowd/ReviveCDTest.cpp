@@ -5,7 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ class ReviveCDTest : public ::testing::Test {
     // The HUD itself stays asleep: only its reference to the notice is needed.
     GameObject& ui = world().CreateGameObject("UI");
     ui.SetActive(false);
-    UIManger& hud = ui.AddComponent<UIManger>();
-    UIManger::instance = hud;
+    UiManager& hud = ui.AddComponent<UiManager>();
+    UiManager::instance = hud;
     GameObject& notice = world().CreateGameObject("BuyMoreTimeNoti");
     notice.SetActive(false);
     hud.BuyMoreTimeNoti = notice;

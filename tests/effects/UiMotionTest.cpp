@@ -17,7 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ class UiMotionTest : public ::testing::Test {
   void TearDown() override { ResetSingletons(); }
   static void ResetSingletons() {
     SoundManager::instance = nullptr;
-    UIManger::instance = nullptr;
+    UiManager::instance = nullptr;
     PointerOnEnable::instance = nullptr;
   }
 
@@ -172,10 +172,10 @@ TEST_F(UiMotionTest, CoinsPopFlyToTheirCounterAndShrink) {
   RectTransform& gem = Element("Gem", nullptr, {-300, 800});
   GameObject& hud = world.CreateGameObject("Hud");
   hud.SetActive(false);  // a stand-in: only its icon fields are read
-  UIManger& ui = hud.AddComponent<UIManger>();
+  UiManager& ui = hud.AddComponent<UiManager>();
   ui.ic_golds = gold.transform();
   ui.ic_gems = gem.transform();
-  UIManger::instance = ui;
+  UiManager::instance = ui;
 
   for (bool isGold : {true, false}) {
     SCOPED_TRACE(isGold ? "gold" : "gems");

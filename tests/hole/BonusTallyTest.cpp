@@ -11,7 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
@@ -31,7 +31,7 @@ class BonusTallyTest : public ::testing::Test {
     world().Frame(0.02f);
     hole = world().Find("Hole");
     ASSERT_NE(hole, nullptr);
-    ui = UIManger::instance.Get();
+    ui = UiManager::instance.Get();
     ASSERT_NE(ui, nullptr);
     holder = LevelManager::instance->Holder.Get();
     ASSERT_NE(holder, nullptr);
@@ -65,7 +65,7 @@ class BonusTallyTest : public ::testing::Test {
 
   test::GameTestWorld game;
   GameObject* hole = nullptr;
-  UIManger* ui = nullptr;
+  UiManager* ui = nullptr;
   GameObject* holder = nullptr;
 };
 

@@ -110,7 +110,7 @@ class HoleFixture {
   test::MatchManagers match{world};
   GameManager* game = match.game;
   PrefabsCollector* registry = match.registry;
-  UIManger* ui = match.ui;
+  UiManager* ui = match.ui;
   MeshCollider* solid = nullptr;
   MeshCollider* cut = nullptr;
   GameObject* hole = nullptr;

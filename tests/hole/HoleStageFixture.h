@@ -20,7 +20,7 @@
 #include "platform/ui/Image.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
@@ -138,7 +138,7 @@ class HoleStageFixture : public ::testing::Test {
   GameTestWorld game_;
   std::optional<MatchManagers> match;
   GameManager* game = nullptr;
-  UIManger* ui = nullptr;
+  UiManager* ui = nullptr;
   PrefabsCollector* registry = nullptr;
   SoundManager* sound = nullptr;
   LevelManager* stages = nullptr;

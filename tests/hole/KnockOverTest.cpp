@@ -5,7 +5,7 @@
 // handler once it has landed, with or without the magnet, so the knock-over is late, not lost.
 #include "../crowd/CrowdMemberTestScene.h"
 
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ class KnockOverTest : public CrowdMemberTest {
     CrowdMemberTest::SetUp();
     GameObject& holder = world().CreateGameObject("UI");
     holder.SetActive(false);  // only its magnet flag is read
-    ui = &holder.AddComponent<UIManger>();
-    UIManger::instance = *ui;
+    ui = &holder.AddComponent<UiManager>();
+    UiManager::instance = *ui;
   }
 
-  UIManger* ui = nullptr;
+  UiManager* ui = nullptr;
 };
 
 TEST_F(KnockOverTest, OnlyAMemberOnTheGroundIsKnockedOverOnEntryAndWhileInside) {

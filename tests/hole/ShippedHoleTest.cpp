@@ -12,7 +12,7 @@
 #include "platform/physics/Polygon2D.h"
 #include "platform/physics/Rigidbody.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
@@ -101,7 +101,7 @@ TEST_F(ShippedHoleTest, ControlsUIAndNoticeAreWired) {
   ASSERT_TRUE(controls->_joystick);
   EXPECT_EQ(controls->_joystick->touchArea.width, 0.0f) << "the whole screen";
 
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   ASSERT_NE(ui, nullptr);
   EXPECT_TRUE(ui->filledEXP);
   EXPECT_TRUE(ui->_holeNoti);
@@ -119,10 +119,10 @@ TEST_F(ShippedHoleTest, ALevelUpInTheShippedSceneShowsTheNoticeAndLiftsTheCamera
   stats->currentExp = stats->maxExp;
   world().Frame(0.02f);
   EXPECT_EQ(stats->_level, 2);
-  EXPECT_EQ(UIManger::instance->_holeNoti->transform().childCount(), 1);
+  EXPECT_EQ(UiManager::instance->_holeNoti->transform().childCount(), 1);
   EXPECT_FLOAT_EQ(CameraFollow::instance->offsetY, 0.7f);
   for (int i = 0; i < 50; ++i) world().Frame(0.02f);
-  EXPECT_EQ(UIManger::instance->_holeNoti->transform().childCount(), 0) << "a notice floats up and goes";
+  EXPECT_EQ(UiManager::instance->_holeNoti->transform().childCount(), 0) << "a notice floats up and goes";
 }
 
 TEST_F(ShippedHoleTest, EnablingAViewMakesItTheShownOne) {

@@ -4,7 +4,7 @@
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
 #include "hole/HoleStats.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
@@ -30,7 +30,7 @@ TEST(SwallowChain, AMemberMetByTheHoleFallsInAndIsCountedOnce) {
   const float exp = stats.exp;
   const int dmg = stats.dmg;
   const std::string name = member->name();
-  UIManger::instance->_upgradePower = 1.5f;
+  UiManager::instance->_upgradePower = 1.5f;
 
   // The hole slides up to the member as if steered there.
   Transform& hole = HoleStats::instance->transform();
@@ -48,7 +48,7 @@ TEST(SwallowChain, AMemberMetByTheHoleFallsInAndIsCountedOnce) {
   ASSERT_EQ(GameManager::instance->_eatenNPC.size(), 1u) << "once, for all its bones";
   EXPECT_EQ(GameManager::instance->_eatenNPC[0]->name(), name) << "its template is remembered";
   EXPECT_FLOAT_EQ(HoleStats::instance->currentExp, exp * 1.5f);
-  EXPECT_FLOAT_EQ(UIManger::instance->eatenProcessBar, static_cast<float>(dmg));
+  EXPECT_FLOAT_EQ(UiManager::instance->eatenProcessBar, static_cast<float>(dmg));
 }
 
 }  // namespace

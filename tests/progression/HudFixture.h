@@ -16,7 +16,7 @@
 #include "platform/ui/Button.h"
 #include "progression/BGMUSIC.h"
 #include "progression/SoundManager.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "services/Sdk.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -106,7 +106,7 @@ class HudFixture : public ::testing::Test {
     world().CreateGameObject("UpgradeEffect", &hole->transform()).SetActive(false);
 
     GameObject& canvas = world().CreateGameObject("UI");
-    ui = &canvas.AddComponent<UIManger>();
+    ui = &canvas.AddComponent<UiManager>();
     ui->originTime = 60.0f;
     ui->originScale = 2.0f;
     ui->_holeToMagnet = hole;
@@ -206,7 +206,7 @@ class HudFixture : public ::testing::Test {
   GameObject* hole = nullptr;
   HoleStats* stats = nullptr;
   GameObject* magnetArea = nullptr;
-  UIManger* ui = nullptr;
+  UiManager* ui = nullptr;
   GameObject* notiParent = nullptr;
   Button* plainButton = nullptr;
   AnimBtn* multiplyButton = nullptr;

@@ -16,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/BalanceFormat.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
 
@@ -34,13 +34,13 @@
 namespace sk {
 namespace {
 
-// The shipped game scene as it stands before the first frame, read through UIManger's fields.
+// The shipped game scene as it stands before the first frame, read through UiManager's fields.
 class ShippedHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetInfoEnabled(false);
     ASSERT_TRUE(game.LoadShippedGame());
-    ui = UIManger::instance.Get();
+    ui = UiManager::instance.Get();
     ASSERT_NE(ui, nullptr);
     canvas = ui->gameObject().GetComponent<Canvas>();
     ASSERT_NE(canvas, nullptr) << "UI carries the canvas";
@@ -64,7 +64,7 @@ class ShippedHudTest : public ::testing::Test {
   }
 
   test::GameTestWorld game;
-  UIManger* ui = nullptr;
+  UiManager* ui = nullptr;
   Canvas* canvas = nullptr;
 };
 
@@ -125,14 +125,14 @@ TEST_F(ShippedHudTest, EveryUnlockStageExistsAndHasACharacterToShow) {
 TEST_F(ShippedHudTest, EveryTextTheMatchWritesIsWiredInsideTheCanvas) {
   const struct {
     const char* field;
-    Ref<Text> UIManger::*member;
+    Ref<Text> UiManager::*member;
   } texts[] = {
-      {"_currentMoney", &UIManger::_currentMoney}, {"_currentGems", &UIManger::_currentGems},
-      {"_cdtext", &UIManger::_cdtext},             {"_attempts", &UIManger::_attempts},
-      {"lvlcount", &UIManger::lvlcount},           {"notiTxt", &UIManger::notiTxt},
-      {"timeTxt", &UIManger::timeTxt},             {"_countNPC", &UIManger::_countNPC},
-      {"_percent", &UIManger::_percent},           {"_totalGems", &UIManger::_totalGems},
-      {"_totalMoney", &UIManger::_totalMoney},     {"_multipleMoney", &UIManger::_multipleMoney},
+      {"_currentMoney", &UiManager::_currentMoney}, {"_currentGems", &UiManager::_currentGems},
+      {"_cdtext", &UiManager::_cdtext},             {"_attempts", &UiManager::_attempts},
+      {"lvlcount", &UiManager::lvlcount},           {"notiTxt", &UiManager::notiTxt},
+      {"timeTxt", &UiManager::timeTxt},             {"_countNPC", &UiManager::_countNPC},
+      {"_percent", &UiManager::_percent},           {"_totalGems", &UiManager::_totalGems},
+      {"_totalMoney", &UiManager::_totalMoney},     {"_multipleMoney", &UiManager::_multipleMoney},
   };
   for (const auto& entry : texts) {
     SCOPED_TRACE(entry.field);
@@ -149,14 +149,14 @@ TEST_F(ShippedHudTest, EveryTextTheMatchWritesIsWiredInsideTheCanvas) {
 TEST_F(ShippedHudTest, BarsFillTheWayTheirNumbersMove) {
   const struct {
     const char* field;
-    Ref<Image> UIManger::*member;
+    Ref<Image> UiManager::*member;
     FillMethod method;
   } bars[] = {
-      {"fillAmount", &UIManger::fillAmount, FillMethod::Radial360},
-      {"ProgressBar", &UIManger::ProgressBar, FillMethod::Horizontal},
-      {"fullfiled", &UIManger::fullfiled, FillMethod::Horizontal},
-      {"filledEXP", &UIManger::filledEXP, FillMethod::Horizontal},
-      {"FilledNPC", &UIManger::FilledNPC, FillMethod::Vertical},
+      {"fillAmount", &UiManager::fillAmount, FillMethod::Radial360},
+      {"ProgressBar", &UiManager::ProgressBar, FillMethod::Horizontal},
+      {"fullfiled", &UiManager::fullfiled, FillMethod::Horizontal},
+      {"filledEXP", &UiManager::filledEXP, FillMethod::Horizontal},
+      {"FilledNPC", &UiManager::FilledNPC, FillMethod::Vertical},
   };
   for (const auto& entry : bars) {
     SCOPED_TRACE(entry.field);
@@ -186,11 +186,11 @@ TEST_F(ShippedHudTest, ClockPlaysEveryStateTheCountdownAsksFor) {
 TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
   const struct {
     const char* field;
-    Ref<GameObject> UIManger::*member;
+    Ref<GameObject> UiManager::*member;
   } hidden[] = {
-      {"NotiPopUp", &UIManger::NotiPopUp}, {"BuyMoreTimeNoti", &UIManger::BuyMoreTimeNoti},
-      {"Reward", &UIManger::Reward},       {"NewCharPopUP", &UIManger::NewCharPopUP},
-      {"noTks", &UIManger::noTks},         {"_RestartBtn", &UIManger::_RestartBtn},
+      {"NotiPopUp", &UiManager::NotiPopUp}, {"BuyMoreTimeNoti", &UiManager::BuyMoreTimeNoti},
+      {"Reward", &UiManager::Reward},       {"NewCharPopUP", &UiManager::NewCharPopUP},
+      {"noTks", &UiManager::noTks},         {"_RestartBtn", &UiManager::_RestartBtn},
   };
   for (const auto& entry : hidden) {
     SCOPED_TRACE(entry.field);
@@ -389,16 +389,16 @@ TEST_F(ShippedHudTest, LongestValuesTheMatchWritesFitTheirBoxes) {
   const std::string bigBalance = FormatBalance(std::numeric_limits<std::int32_t>::max());
   const std::string justBelowMillion = FormatBalance(999'999);
   const struct {
-    Ref<Text> UIManger::*member;
+    Ref<Text> UiManager::*member;
     std::string value;
   } samples[] = {
-      {&UIManger::_currentMoney, bigBalance},   {&UIManger::_currentMoney, justBelowMillion},
-      {&UIManger::_currentGems, bigBalance},    {&UIManger::_multipleMoney, bigBalance},
-      {&UIManger::_cdtext, "00 : 00"},          {&UIManger::_attempts, "挑战 : 999"},
-      {&UIManger::lvlcount, "99"},              {&UIManger::notiTxt, "时间到!!!"},
-      {&UIManger::notiTxt, "干的漂亮"},         {&UIManger::timeTxt, "+20s"},
-      {&UIManger::_countNPC, "999"},            {&UIManger::_percent, "100 %"},
-      {&UIManger::_totalMoney, "+99999"},       {&UIManger::_totalGems, "+99"},
+      {&UiManager::_currentMoney, bigBalance},   {&UiManager::_currentMoney, justBelowMillion},
+      {&UiManager::_currentGems, bigBalance},    {&UiManager::_multipleMoney, bigBalance},
+      {&UiManager::_cdtext, "00 : 00"},          {&UiManager::_attempts, "挑战 : 999"},
+      {&UiManager::lvlcount, "99"},              {&UiManager::notiTxt, "时间到!!!"},
+      {&UiManager::notiTxt, "干的漂亮"},         {&UiManager::timeTxt, "+20s"},
+      {&UiManager::_countNPC, "999"},            {&UiManager::_percent, "100 %"},
+      {&UiManager::_totalMoney, "+99999"},       {&UiManager::_totalGems, "+99"},
   };
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.value);

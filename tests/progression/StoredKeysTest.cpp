@@ -49,7 +49,7 @@ TEST(StoredKeys, KeepTheirSavedNamesTypesAndDefaults) {
       {StoredKeys::PriceSize, "priceSize", 50},
       {StoredKeys::LvlPower, "lvlPower", 1},
       {StoredKeys::PricePower, "pricePower", 50},
-      {StoredKeys::VoulumeOn, "VoulumeOn", 0},
+      {StoredKeys::EffectsMuted, "VoulumeOn", 0},
       {StoredKeys::VolumeOffIsActive, "volumeoffisactive", 0},
       {StoredKeys::MusicOff, "musicoff", 0},
       {StoredKeys::MusicOffIsActive, "musicoffisactive", 0},
@@ -179,7 +179,7 @@ TEST(StoredKeys, ClearingAStageResetsItsUpgradesAndKeepsTheRest) {
   StoredKeys::UpgradePower.Set(store, 1.6f);
   StoredKeys::OffsetY.Set(store, 0.75f);
   const StoredKey<int> kept[] = {StoredKeys::Level,     StoredKeys::Money,   StoredKeys::Gems,
-                                 StoredKeys::VoulumeOn, StoredKeys::MusicOff, StoredKeys::SkinType,
+                                 StoredKeys::EffectsMuted, StoredKeys::MusicOff, StoredKeys::SkinType,
                                  StoredKeys::SkinID,    StoredKeys::FreeSpin, StoredKeys::JoinGame};
   for (const StoredKey<int>& key : kept) key.Set(store, 2);  // a value every one of them can hold
   StoredKeys::SkinOwned(3, 1).Set(store, 1);

@@ -239,15 +239,15 @@ struct Seen {
 
 struct Route {
   const char* name;
-  void (*enter)(World&, UIManger&);
+  void (*enter)(World&, UiManager&);
   const char* noticeText;  // what the notice says as the boss stage begins; null: already down
 };
 
-void SwallowTheCrowd(World& world, UIManger&) {
+void SwallowTheCrowd(World& world, UiManager&) {
   for (Transform* member : LevelManager::instance->Holder->transform().children()) world.Destroy(member->gameObject());
 }
 
-void LetTheClockRunOut(World&, UIManger& ui) {
+void LetTheClockRunOut(World&, UiManager& ui) {
   ui.timeOn = true;
   ui.TimeLeft = 0.01f;
 }
@@ -266,7 +266,7 @@ TEST(ShippedBossStage, BannersGoAfterTheirMomentAndTheSwallowCounterShowsTheRele
     World& world = game.world();
     world.Frame(kShippedFrame);
     GameManager* manager = GameManager::instance.Get();
-    UIManger* ui = UIManger::instance.Get();
+    UiManager* ui = UiManager::instance.Get();
     ASSERT_TRUE(manager && ui && ui->NotiPopUp && manager->BossUINoti);
     const std::vector<eatenCD*> displays = ui->gameObject().GetComponentsInChildren<eatenCD>(true);
     ASSERT_EQ(displays.size(), 1u);

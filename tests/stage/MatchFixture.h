@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
@@ -106,7 +106,7 @@ class MatchFixture : public ::testing::Test {
     floor.center = {0.0f, -0.5f, 0.0f};
 
     GameObject& ui = world().CreateGameObject("UI");
-    hud = &ui.AddComponent<UIManger>();
+    hud = &ui.AddComponent<UiManager>();
     reward = &world().CreateGameObject("Reward", &ui.transform());
     reward->SetActive(false);
     hud->Reward = reward;
@@ -212,7 +212,7 @@ class MatchFixture : public ::testing::Test {
   GameTestWorld game_;
   Ref<GameObject> walker, sprinter, bossTemplate, freezeMap, moneyMap;
   GameObject* spawnManager = nullptr;
-  UIManger* hud = nullptr;
+  UiManager* hud = nullptr;
   GameObject* reward = nullptr;
   GameObject* notice = nullptr;
   Text* noticeText = nullptr;

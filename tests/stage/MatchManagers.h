@@ -1,7 +1,7 @@
 #pragma once
 
 // The managers a match's components talk to through their instances, built in code so that a
-// test of one component sets up a match in a line: GameManager, the HUD (UIManger), the template
+// test of one component sets up a match in a line: GameManager, the HUD (UiManager), the template
 // registry, SoundManager with numbered clips ("sfx/<n>") on a recording speaker, and a stage
 // catalogue whose own spawning stays off.
 
@@ -11,7 +11,7 @@
 #include "platform/storage/Settings.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
@@ -34,7 +34,7 @@ class MatchManagers {
     World::ActivationBatch batch(world);
     GameObject& managers = world.CreateGameObject("Managers");
     game = &managers.AddComponent<GameManager>();
-    ui = &managers.AddComponent<UIManger>();
+    ui = &managers.AddComponent<UiManager>();
     registry = &managers.AddComponent<PrefabsCollector>();
     auto& speaker = managers.AddComponent<AudioSource>();
     sounds = &managers.AddComponent<SoundManager>();
@@ -73,7 +73,7 @@ class MatchManagers {
   }
 
   GameManager* game = nullptr;
-  UIManger* ui = nullptr;
+  UiManager* ui = nullptr;
   PrefabsCollector* registry = nullptr;
   SoundManager* sounds = nullptr;
   LevelManager* stages = nullptr;

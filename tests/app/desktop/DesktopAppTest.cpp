@@ -10,7 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
 #include <SDL.h>
@@ -108,7 +108,7 @@ TEST_F(DesktopAppTest, ResultsScreenshotShowsTheResultsTexts) {
   Open();
   if (!app_) return;
   Frames(30);
-  UIManger* ui = UIManger::instance.Get();
+  UiManager* ui = UiManager::instance.Get();
   ASSERT_TRUE(ui && ui->Reward && ui->_percent && ui->_totalMoney);
   const Picture crowdPhase = Capture();
   ASSERT_EQ(crowdPhase.width, 540);
@@ -296,7 +296,7 @@ TEST_F(DesktopAppTest, ALandscapeSurfaceShowsTheWholePortraitCanvasBetweenBarsAn
     Frames(3);
     const Picture picture = Capture();
     ASSERT_GT(picture.width, picture.height) << "the surface is landscape";
-    UIManger* ui = UIManger::instance.Get();
+    UiManager* ui = UiManager::instance.Get();
     ASSERT_TRUE(ui && ui->_RestartBtn);
     const Canvas* canvas = ui->gameObject().GetComponent<Canvas>();
     ASSERT_NE(canvas, nullptr);

@@ -9,7 +9,7 @@
 #include "progression/Saturating.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "stage/LevelManager.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ bool BonusStage(const Level* stage) { return stage && stage->type != Level::Leve
 
 }  // namespace
 
-UIManger::MultipliedShare UIManger::ShareOfTheResult() const {
+UiManager::MultipliedShare UiManager::ShareOfTheResult() const {
   // A bonus stage multiplies its whole money; a normal stage only the share per percent, so the
   // flat reward for the kill is what the plain button pays beyond that share.
   if (BonusStage(CurrentStage())) return {trueMoney, 1, 0};
@@ -50,7 +50,7 @@ UIManger::MultipliedShare UIManger::ShareOfTheResult() const {
   return {perPercent, percent, std::max(0, Saturated(static_cast<std::int64_t>(trueMoney) - share))};
 }
 
-void UIManger::BossDead(int percent, int totalMoney, int gem) {
+void UiManager::BossDead(int percent, int totalMoney, int gem) {
   if (Text* label = _percent.Get()) label->text = std::to_string(percent) + " %";
   if (Text* label = _totalGems.Get()) label->text = "+" + std::to_string(gem);
   gems = gem;
@@ -64,7 +64,7 @@ void UIManger::BossDead(int percent, int totalMoney, int gem) {
     offer->SetActive(static_cast<std::int64_t>(share.base) * share.factor > 0);
 }
 
-void UIManger::CheckLevel() {
+void UiManager::CheckLevel() {
   LevelManager* levels = LevelManager::instance.Get();
   if (!levels) return;
   for (std::int32_t stage : LevelToUnlock) {
@@ -74,12 +74,12 @@ void UIManger::CheckLevel() {
   }
 }
 
-void UIManger::CloseNewPopup() {
+void UiManager::CloseNewPopup() {
   PlaySound(kCloseSound);
   if (GameObject* notice = NewCharPopUP.Get()) notice->SetActive(false);
 }
 
-void UIManger::pointerMultipleMoney() {
+void UiManager::pointerMultipleMoney() {
   if (!LevelManager::instance) return;
   const MultipliedShare share = ShareOfTheResult();
   // Without the pointer, or past its far end, the last value stands.
@@ -95,17 +95,17 @@ void UIManger::pointerMultipleMoney() {
   if (Text* label = _multipleMoney.Get()) label->text = FormatBalance(multipledMoney);
 }
 
-void UIManger::stopPointing(bool clicked) {
+void UiManager::stopPointing(bool clicked) {
   if (paying_) return;
   PlaySound(kButtonSound);
   if (clicked) {
-    RequestVideoReward([](UIManger& ui) { ui.Payout(ui.multipledMoney); });
+    RequestVideoReward([](UiManager& ui) { ui.Payout(ui.multipledMoney); });
     return;
   }
   Payout(trueMoney);
 }
 
-void UIManger::Payout(int amount) {
+void UiManager::Payout(int amount) {
   // Two videos asked for before the first answer would otherwise pay twice.
   if (paying_) return;
   paying_ = true;
@@ -114,8 +114,8 @@ void UIManger::Payout(int amount) {
   StartSequence(*this, startFlying(this));
 }
 
-Sequence UIManger::startFlying(Ref<UIManger> self) {
-  UIManger* ui = self.Get();
+Sequence UiManager::startFlying(Ref<UiManager> self) {
+  UiManager* ui = self.Get();
   if (!ui) co_return;
   SettingsStore& store = SettingsOf(*ui);
   // One change: a stop half-way would pay the match again on the replay, or keep the upgrades of
@@ -141,10 +141,10 @@ Sequence UIManger::startFlying(Ref<UIManger> self) {
   DisableOn<AnimBtn>(ui->btnMulti);
 
   co_await WaitSeconds(kSecondsBeforeNextMatch);
-  if (UIManger* still = self.Get()) still->world().Service<SceneManager>().LoadScene(kGameScene);
+  if (UiManager* still = self.Get()) still->world().Service<SceneManager>().LoadScene(kGameScene);
 }
 
-void UIManger::RestartBtn() {
+void UiManager::RestartBtn() {
   PlaySound(kButtonSound);
   world().Service<SceneManager>().LoadSceneAsync(kGameScene);
 }

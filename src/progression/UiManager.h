@@ -20,11 +20,11 @@ namespace sk {
 struct Level;
 
 // The HUD and progression controller of the game scene: one per match, reached through
-// `instance`. Its steps are split over files by concern: loading (UIManger.cpp), countdown
-// and HUD counters (UIMangerHud.cpp), results and the next match (UIMangerResults.cpp).
-class UIManger : public Behaviour {
+// `instance`. Its steps are split over files by concern: loading (UiManager.cpp), countdown
+// and HUD counters (UiManagerHud.cpp), results and the next match (UiManagerResults.cpp).
+class UiManager : public Behaviour {
  public:
-  static inline Ref<UIManger> instance;
+  static inline Ref<UiManager> instance;
 
   bool changedScene = false;  // the countdown's end has been handled
   Ref<GameObject> NotiParent;  // parent of short notices (flying coins, messages)
@@ -53,10 +53,10 @@ class UIManger : public Behaviour {
   bool Setting = false;  // settings panel unfolded
   Ref<GameObject> _volume;  // sound button
   Ref<GameObject> _volumeoff;  // the sound button's off marker
-  bool VoulumeOn = false;  // true = sound effects muted
+  bool effectsMuted = false;  // content key "VoulumeOn"
   Ref<GameObject> _music;  // music button
   Ref<GameObject> _musicoff;  // the music button's off marker
-  bool MusicOn = false;  // true = music muted
+  bool musicMuted = false;  // content key "MusicOn"
   Ref<GameObject> _adsTimer;  // the 10-seconds video button
   Ref<GameObject> _adsManet;  // the magnet video button
   Ref<GameObject> _adsSpeed;  // the speed video button
@@ -162,16 +162,16 @@ class UIManger : public Behaviour {
   void RestartBtn();  // abandons the match and loads the game scene again in the background
 
   // Asks for a rewarded video; on SUCC, after ShowVideoCbk's wait, runs `reward` on this
-  // UIManger if it still exists. Every other answer grants nothing.
-  void RequestVideoReward(std::function<void(UIManger&)> reward);
+  // UiManager if it still exists. Every other answer grants nothing.
+  void RequestVideoReward(std::function<void(UiManager&)> reward);
   // Waits 0.1 s, then runs `action` on `self` if both are still there.
-  static Sequence ShowVideoCbk(Ref<UIManger> self, std::function<void(UIManger&)> action);
+  static Sequence ShowVideoCbk(Ref<UiManager> self, std::function<void(UiManager&)> action);
 
-  static void Reflect(Reflector<UIManger>& r);
+  static void Reflect(Reflector<UiManager>& r);
 
  private:
-  static Sequence DelayTut(Ref<UIManger> self);
-  static Sequence startFlying(Ref<UIManger> self);
+  static Sequence DelayTut(Ref<UiManager> self);
+  static Sequence startFlying(Ref<UiManager> self);
   // The catalogue entry being played, or null without a catalogue or with LevelCount outside it.
   static const Level* CurrentStage();
   void Payout(int amount);

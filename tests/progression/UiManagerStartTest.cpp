@@ -5,11 +5,11 @@
 namespace sk::test {
 namespace {
 
-using UIMangerStartTest = HudFixture;
+using UiManagerStartTest = HudFixture;
 
-TEST_F(UIMangerStartTest, FirstLaunchStartsFromTheDefaults) {
+TEST_F(UiManagerStartTest, FirstLaunchStartsFromTheDefaults) {
   Load();
-  EXPECT_EQ(UIManger::instance.Get(), ui);
+  EXPECT_EQ(UiManager::instance.Get(), ui);
   EXPECT_EQ(ui->TimeLeft, 60.0f) << "originTime + adsTimer, nothing bought";
   EXPECT_EQ(hole->transform().localScale(), Vector3(2.0f, 2.0f, 2.0f));
   EXPECT_EQ(stats->sizeUp, 1.0f);
@@ -22,7 +22,7 @@ TEST_F(UIMangerStartTest, FirstLaunchStartsFromTheDefaults) {
   EXPECT_EQ(ui->_upgradePower, 1.0f);
 }
 
-TEST_F(UIMangerStartTest, StoredProgressIsMirroredAndSizesTheHole) {
+TEST_F(UiManagerStartTest, StoredProgressIsMirroredAndSizesTheHole) {
   StoredKeys::Money.Set(store(), 420);
   StoredKeys::Gems.Set(store(), 7);
   StoredKeys::Attempt.Set(store(), 3);
@@ -42,7 +42,7 @@ TEST_F(UIMangerStartTest, StoredProgressIsMirroredAndSizesTheHole) {
   EXPECT_EQ(ui->pricePower, 300);
 }
 
-TEST_F(UIMangerStartTest, StartTakesTheClockAndFillsTheExperienceBar) {
+TEST_F(UiManagerStartTest, StartTakesTheClockAndFillsTheExperienceBar) {
   Load();
   Frames(1);
   EXPECT_EQ(ui->AnimClock.Get(), ui->clock->GetComponent<Animator>());
@@ -50,30 +50,30 @@ TEST_F(UIMangerStartTest, StartTakesTheClockAndFillsTheExperienceBar) {
 }
 
 struct SoundCase {
-  int voulumeOn, volumeMarker, musicOff, musicMarker;
+  int effectsMuted, volumeMarker, musicOff, musicMarker;
 };
 
-class UIMangerSoundTest : public HudFixture, public ::testing::WithParamInterface<SoundCase> {};
+class UiManagerSoundTest : public HudFixture, public ::testing::WithParamInterface<SoundCase> {};
 
 // The music holder takes its player only in its own start, after the UI's: the stored mute
 // must still reach the music from the first frame.
-TEST_P(UIMangerSoundTest, StoredSoundSettingsAreRestoredAtStart) {
+TEST_P(UiManagerSoundTest, StoredSoundSettingsAreRestoredAtStart) {
   const SoundCase& c = GetParam();
-  StoredKeys::VoulumeOn.Set(store(), c.voulumeOn);
+  StoredKeys::EffectsMuted.Set(store(), c.effectsMuted);
   StoredKeys::VolumeOffIsActive.Set(store(), c.volumeMarker);
   StoredKeys::MusicOff.Set(store(), c.musicOff);
   StoredKeys::MusicOffIsActive.Set(store(), c.musicMarker);
   Load();
   Frames(1);
-  EXPECT_EQ(ui->VoulumeOn, c.voulumeOn == 1);
-  EXPECT_EQ(sounds->Sound, c.voulumeOn == 1);
+  EXPECT_EQ(ui->effectsMuted, c.effectsMuted == 1);
+  EXPECT_EQ(sounds->Sound, c.effectsMuted == 1);
   EXPECT_EQ(ui->_volumeoff->activeSelf(), c.volumeMarker == 1);
-  EXPECT_EQ(ui->MusicOn, c.musicOff == 1);
+  EXPECT_EQ(ui->musicMuted, c.musicOff == 1);
   EXPECT_EQ(music->mute, c.musicOff == 1);
   EXPECT_EQ(ui->_musicoff->activeSelf(), c.musicMarker == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, UIMangerSoundTest,
+INSTANTIATE_TEST_SUITE_P(Keys, UiManagerSoundTest,
                          ::testing::Values(SoundCase{1, 1, 1, 1}, SoundCase{0, 0, 1, 0}, SoundCase{1, 0, 0, 1},
                                            SoundCase{0, 0, 0, 0}));
 
@@ -84,9 +84,9 @@ struct TutorialCase {
   bool upgradeTutorial, magnetTutorial;
 };
 
-class UIMangerTutorialTest : public HudFixture, public ::testing::WithParamInterface<TutorialCase> {};
+class UiManagerTutorialTest : public HudFixture, public ::testing::WithParamInterface<TutorialCase> {};
 
-TEST_P(UIMangerTutorialTest, OpensOneSecondAfterStartUnlessTheJoystickWasTouched) {
+TEST_P(UiManagerTutorialTest, OpensOneSecondAfterStartUnlessTheJoystickWasTouched) {
   const TutorialCase& c = GetParam();
   StoredKeys::Level.Set(store(), c.stage);
   Load();
@@ -103,7 +103,7 @@ TEST_P(UIMangerTutorialTest, OpensOneSecondAfterStartUnlessTheJoystickWasTouched
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Stages, UIMangerTutorialTest,
+    Stages, UiManagerTutorialTest,
     ::testing::Values(TutorialCase{"Stage1", 1, -1.0f, true, false},
                       TutorialCase{"Stage1TouchedEarly", 1, 0.5f, false, false},
                       TutorialCase{"Stage2", 2, -1.0f, false, true},

@@ -6,7 +6,7 @@
 namespace sk::test {
 namespace {
 
-class UIMangerHudTest : public HudFixture {
+class UiManagerHudTest : public HudFixture {
  protected:
   void SetUp() override {
     HudFixture::SetUp();
@@ -16,7 +16,7 @@ class UIMangerHudTest : public HudFixture {
   const std::string& Clock() const { return ui->_cdtext->text; }
 };
 
-TEST_F(UIMangerHudTest, CountersShowTheBalancesStageAndAttempts) {
+TEST_F(UiManagerHudTest, CountersShowTheBalancesStageAndAttempts) {
   ui->_money = 1500;
   ui->_gems = 999;
   ui->attempt = 4;
@@ -27,7 +27,7 @@ TEST_F(UIMangerHudTest, CountersShowTheBalancesStageAndAttempts) {
   EXPECT_EQ(ui->_attempts->text, "挑战 : 4");
 }
 
-TEST_F(UIMangerHudTest, BeforeTheFirstTouchTheClockShowsTheWholeTimeAndStands) {
+TEST_F(UiManagerHudTest, BeforeTheFirstTouchTheClockShowsTheWholeTimeAndStands) {
   Frames(30);
   EXPECT_EQ(ui->TimeLeft, 60.0f);
   EXPECT_EQ(Clock(), "01 : 00") << "no second added before the countdown runs";
@@ -36,7 +36,7 @@ TEST_F(UIMangerHudTest, BeforeTheFirstTouchTheClockShowsTheWholeTimeAndStands) {
   EXPECT_EQ(Clock(), "01 : 05");
 }
 
-TEST_F(UIMangerHudTest, ARunningClockIsOneSecondAheadOfTheTimeLeft) {
+TEST_F(UiManagerHudTest, ARunningClockIsOneSecondAheadOfTheTimeLeft) {
   struct Case {
     float timeLeft;
     const char* shown;
@@ -49,7 +49,7 @@ TEST_F(UIMangerHudTest, ARunningClockIsOneSecondAheadOfTheTimeLeft) {
   }
 }
 
-TEST_F(UIMangerHudTest, TheFrameCountsDownAndDrainsTheRing) {
+TEST_F(UiManagerHudTest, TheFrameCountsDownAndDrainsTheRing) {
   ui->originTime = 60.0f;
   ui->TimeLeft = 59.25f;
   ui->timeOn = true;
@@ -61,13 +61,13 @@ TEST_F(UIMangerHudTest, TheFrameCountsDownAndDrainsTheRing) {
 
 // The last frame can take the clock below zero; when the boss stage then stops the countdown
 // the clock must not read "-01 : -01".
-TEST_F(UIMangerHudTest, AClockThatRanBelowZeroReadsZero) {
+TEST_F(UiManagerHudTest, AClockThatRanBelowZeroReadsZero) {
   ui->TimeLeft = -0.01f;
   Frames(1);
   EXPECT_EQ(Clock(), "00 : 00");
 }
 
-TEST_F(UIMangerHudTest, RingColourAndClockStateFollowTheTimeLeftNotTheShownValue) {
+TEST_F(UiManagerHudTest, RingColourAndClockStateFollowTheTimeLeftNotTheShownValue) {
   struct Case {
     float timeLeft;
     Color colour;
@@ -89,7 +89,7 @@ TEST_F(UIMangerHudTest, RingColourAndClockStateFollowTheTimeLeftNotTheShownValue
   }
 }
 
-TEST_F(UIMangerHudTest, ProgressEasesTowardsTheSwallowedShareAndTheBossBarFollowsItsHitPoints) {
+TEST_F(UiManagerHudTest, ProgressEasesTowardsTheSwallowedShareAndTheBossBarFollowsItsHitPoints) {
   ui->eatenProcessBar = 50.0f;
   Frames(1);
   EXPECT_FLOAT_EQ(ui->progressAmount, 0.5f);
@@ -109,7 +109,7 @@ TEST_F(UIMangerHudTest, ProgressEasesTowardsTheSwallowedShareAndTheBossBarFollow
 
 // A fresh boss-bar tween every frame, with the older ones ended early: the bar must take exactly
 // the path it takes with every one of them left running.
-TEST_F(UIMangerHudTest, BossBarMovesAsWithEveryFramesTweenLeftRunning) {
+TEST_F(UiManagerHudTest, BossBarMovesAsWithEveryFramesTweenLeftRunning) {
   Image& reference = world().CreateGameObject("Reference").AddComponent<Image>();
   reference.fillAmount = 1.0f;
   const float hitPoints[] = {100.0f, 60.0f, 60.0f, 20.0f, 90.0f};
@@ -128,7 +128,7 @@ TEST_F(UIMangerHudTest, BossBarMovesAsWithEveryFramesTweenLeftRunning) {
   EXPECT_LE(KillTweens(*ui->fullfiled), 2) << "the bar keeps only the newest";
 }
 
-TEST_F(UIMangerHudTest, MagnetAreaIsShownWhileTheMagnetIsOn) {
+TEST_F(UiManagerHudTest, MagnetAreaIsShownWhileTheMagnetIsOn) {
   ui->isMagnet = true;
   Frames(1);
   EXPECT_TRUE(magnetArea->activeSelf());
@@ -141,7 +141,7 @@ TEST_F(UIMangerHudTest, MagnetAreaIsShownWhileTheMagnetIsOn) {
   EXPECT_FALSE(magnetArea->activeSelf());
 }
 
-TEST_F(UIMangerHudTest, LockingAndUnlockingGivesTheHoleItsSpeedBack) {
+TEST_F(UiManagerHudTest, LockingAndUnlockingGivesTheHoleItsSpeedBack) {
   const float speed = stats->speed;
   ASSERT_GT(speed, 0.0f);
   ui->LockControl(false);
@@ -152,7 +152,7 @@ TEST_F(UIMangerHudTest, LockingAndUnlockingGivesTheHoleItsSpeedBack) {
   EXPECT_TRUE(joystick->activeSelf());
 }
 
-TEST_F(UIMangerHudTest, StageZeroHasNoCountdown) {
+TEST_F(UiManagerHudTest, StageZeroHasNoCountdown) {
   stages->LevelCount = 0;
   ui->TimeLeft = 1.0f;
   ui->timeOn = true;
@@ -170,9 +170,9 @@ struct ReviveCase {
   const char* text;
 };
 
-class UIMangerReviveTest : public UIMangerHudTest, public ::testing::WithParamInterface<ReviveCase> {};
+class UiManagerReviveTest : public UiManagerHudTest, public ::testing::WithParamInterface<ReviveCase> {};
 
-TEST_P(UIMangerReviveTest, TimeOutOffersExtraTimeByProgress) {
+TEST_P(UiManagerReviveTest, TimeOutOffersExtraTimeByProgress) {
   const ReviveCase& c = GetParam();
   RunOut(kNormal, c.eaten);
   EXPECT_EQ(Clock(), "00 : 00");
@@ -196,7 +196,7 @@ TEST_P(UIMangerReviveTest, TimeOutOffersExtraTimeByProgress) {
 }
 
 // 80 / 100 in floats is the float nearest 0.8, which lies above 0.8 in double precision.
-INSTANTIATE_TEST_SUITE_P(Progress, UIMangerReviveTest,
+INSTANTIATE_TEST_SUITE_P(Progress, UiManagerReviveTest,
                          ::testing::Values(ReviveCase{"Below half", 49.0f, 20.0f, "+20s"},
                                            ReviveCase{"Half", 50.0f, 15.0f, "+15s"},
                                            ReviveCase{"Short of 0_8", 79.0f, 15.0f, "+15s"},
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Progress, UIMangerReviveTest,
                            return name;
                          });
 
-TEST_F(UIMangerHudTest, AcceptingTheOfferResumesAndTheSecondTimeOutGoesToTheBoss) {
+TEST_F(UiManagerHudTest, AcceptingTheOfferResumesAndTheSecondTimeOutGoesToTheBoss) {
   const float speed = stats->speed;
   RunOut(kNormal, 10.0f);
   tick->SetMute(false);  // the revive countdown's tick
@@ -234,7 +234,7 @@ TEST_F(UIMangerHudTest, AcceptingTheOfferResumesAndTheSecondTimeOutGoesToTheBoss
   EXPECT_FALSE(ui->Reward->activeSelf());
 }
 
-TEST_F(UIMangerHudTest, DecliningTheOfferClosesItAndStopsTheTick) {
+TEST_F(UiManagerHudTest, DecliningTheOfferClosesItAndStopsTheTick) {
   RunOut(kNormal, 10.0f);
   tick->SetMute(false);
   ui->NoBuyMoreTime();
@@ -246,7 +246,7 @@ TEST_F(UIMangerHudTest, DecliningTheOfferClosesItAndStopsTheTick) {
 }
 
 // The accept button asks for a video and grants the time 0.1 s after it was watched.
-TEST_F(UIMangerHudTest, TheVideoAcceptGrantsOnceAndOnlyWhileTheOfferIsOpen) {
+TEST_F(UiManagerHudTest, TheVideoAcceptGrantsOnceAndOnlyWhileTheOfferIsOpen) {
   RunOut(kNormal, 10.0f);
   ui->AdsBuyMoreTime();
   ui->AdsBuyMoreTime();
@@ -269,7 +269,7 @@ TEST_F(UIMangerHudTest, TheVideoAcceptGrantsOnceAndOnlyWhileTheOfferIsOpen) {
   EXPECT_LT(ui->TimeLeft, 20.0f) << "the offer was taken; a later video adds nothing";
 }
 
-TEST_F(UIMangerHudTest, AVideoWatchedAfterTheOfferExpiredGrantsNothing) {
+TEST_F(UiManagerHudTest, AVideoWatchedAfterTheOfferExpiredGrantsNothing) {
   RunOut(kNormal, 10.0f);
   ui->AdsBuyMoreTime();
   ui->BuyMoreTimeNoti->SetActive(false);  // what the revive countdown does when it runs out
@@ -279,7 +279,7 @@ TEST_F(UIMangerHudTest, AVideoWatchedAfterTheOfferExpiredGrantsNothing) {
   EXPECT_FALSE(ui->timeOn);
 }
 
-TEST_F(UIMangerHudTest, FreezeStageTimeOutShowsTheResults) {
+TEST_F(UiManagerHudTest, FreezeStageTimeOutShowsTheResults) {
   ui->ProgressBar->fillAmount = 0.379f;
   Log::SetInfoEnabled(true);
   LogCapture log;
@@ -300,7 +300,7 @@ TEST_F(UIMangerHudTest, FreezeStageTimeOutShowsTheResults) {
   EXPECT_EQ(sdk->Count("showInter"), 1) << "handled once";
 }
 
-TEST_F(UIMangerHudTest, MoneyStageTimeOutPaysWhatWasCollected) {
+TEST_F(UiManagerHudTest, MoneyStageTimeOutPaysWhatWasCollected) {
   ui->trueMoney = 123;
   Log::SetInfoEnabled(true);
   LogCapture log;
@@ -317,7 +317,7 @@ TEST_F(UIMangerHudTest, MoneyStageTimeOutPaysWhatWasCollected) {
 // Each stage kind shows the bars it fills: a boss bar only where there is a boss fight, the
 // progress bar where swallowing fills it. After a payout the next stage's kind (and its
 // missing boss) is no business of this match's HUD.
-TEST_F(UIMangerHudTest, EachStageKindShowsItsOwnBarsAndThePayoutChangesNone) {
+TEST_F(UiManagerHudTest, EachStageKindShowsItsOwnBarsAndThePayoutChangesNone) {
   struct Case {
     const char* name;
     int stage;

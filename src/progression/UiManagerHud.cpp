@@ -10,7 +10,7 @@
 #include "progression/Saturating.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
-#include "progression/UIManger.h"
+#include "progression/UiManager.h"
 #include "services/Sdk.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -54,14 +54,14 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }
 
 // A boss to beat only on a normal stage; a money stage pays by the coin and fills no bar.
-void ShowStageBars(const UIManger& ui, Level::LevelType kind) {
+void ShowStageBars(const UiManager& ui, Level::LevelType kind) {
   SetShown(ui.bossBar, kind == Level::LevelType::normal);
   SetShown(ui.crowdBar, kind != Level::LevelType::money);
 }
 
 }  // namespace
 
-void UIManger::Update() {
+void UiManager::Update() {
   if (GameObject* hole = _holeToMagnet.Get(); hole && hole->transform().childCount() > 0) {
     GameObject& area = hole->transform().GetChild(0)->gameObject();
     area.SetActive(isMagnet);
@@ -162,14 +162,14 @@ void UIManger::Update() {
   LockControl(false);
 }
 
-const Level* UIManger::CurrentStage() {
+const Level* UiManager::CurrentStage() {
   const LevelManager* stages = LevelManager::instance.Get();
   if (!stages || stages->LevelCount < 0 || static_cast<std::size_t>(stages->LevelCount) >= stages->dataLevel.size())
     return nullptr;
   return &stages->dataLevel[static_cast<std::size_t>(stages->LevelCount)];
 }
 
-void UIManger::ShowCountdown(float time) {
+void UiManager::ShowCountdown(float time) {
   // A last frame can take the clock just below zero; it reads 00 : 00, not -01 : -01.
   const float shown = time > 0.0f ? time : 0.0f;
   minutes = std::floor(shown / 60.0f);
@@ -177,7 +177,7 @@ void UIManger::ShowCountdown(float time) {
   if (Text* label = _cdtext.Get()) label->text = ClockText(minutes, seconds);
 }
 
-void UIManger::updateTime(float currentTime) {
+void UiManager::updateTime(float currentTime) {
   Image* ring = fillAmount.Get();
   if (ring) ring->SetFillAmount(TimeLeft / originTime);
   // One second ahead: the last second reads 00 : 01, and 00 : 00 only once the time is out.
@@ -195,20 +195,20 @@ void UIManger::updateTime(float currentTime) {
     look(kRingCalm, "nothing");
 }
 
-void UIManger::UpdateMoneyInGame() {
+void UiManager::UpdateMoneyInGame() {
   if (Text* label = _currentMoney.Get()) label->text = FormatBalance(_money);
 }
 
-void UIManger::UpdateGemInGame() {
+void UiManager::UpdateGemInGame() {
   if (Text* label = _currentGems.Get()) label->text = FormatBalance(_gems);
 }
 
-void UIManger::UpdateGems(int var) {
+void UiManager::UpdateGems(int var) {
   _gems = SaturatingAdd(_gems, var);
   StoredKeys::Gems.Set(SettingsOf(*this), _gems);
 }
 
-void UIManger::LockControl(bool isNotLocked) {
+void UiManager::LockControl(bool isNotLocked) {
   if (GameManager* game = GameManager::instance.Get())
     if (GameObject* joystick = game->_lockJoystick.Get()) joystick->SetActive(isNotLocked);
   GameObject* hole = _holeToMagnet.Get();
@@ -222,7 +222,7 @@ void UIManger::LockControl(bool isNotLocked) {
   }
 }
 
-void UIManger::BuyMoreTime() {
+void UiManager::BuyMoreTime() {
   offerOpen_ = false;
   TimeLeft += timeRevive;
   SetShown(NotiPopUp, false);
@@ -233,7 +233,7 @@ void UIManger::BuyMoreTime() {
   MuteReviveTick();
 }
 
-void UIManger::NoBuyMoreTime() {
+void UiManager::NoBuyMoreTime() {
   offerOpen_ = false;
   MuteReviveTick();
   SetShown(NotiPopUp, false);
@@ -241,9 +241,9 @@ void UIManger::NoBuyMoreTime() {
   BeginBossStage();
 }
 
-void UIManger::AdsBuyMoreTime() {
+void UiManager::AdsBuyMoreTime() {
   if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kButtonSound);
-  RequestVideoReward([](UIManger& ui) {
+  RequestVideoReward([](UiManager& ui) {
     // The revive countdown may have run out, or another video paid, while this one played.
     const GameObject* offer = ui.BuyMoreTimeNoti.Get();
     if (!ui.offerOpen_ || (offer && !offer->activeInHierarchy())) return;
@@ -251,7 +251,7 @@ void UIManger::AdsBuyMoreTime() {
   });
 }
 
-void UIManger::BeginBossStage() {
+void UiManager::BeginBossStage() {
   if (GameManager* game = GameManager::instance.Get()) {
     game->BossScene();
   } else {

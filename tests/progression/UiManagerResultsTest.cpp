@@ -7,7 +7,7 @@
 namespace sk::test {
 namespace {
 
-class UIMangerResultsTest : public HudFixture {
+class UiManagerResultsTest : public HudFixture {
  protected:
   void SetUp() override {
     HudFixture::SetUp();
@@ -26,7 +26,7 @@ class UIMangerResultsTest : public HudFixture {
   int Coins() const { return notiParent->transform().childCount(); }
 };
 
-TEST_F(UIMangerResultsTest, ThePlainButtonPaysOnceAndSpendsBothButtons) {
+TEST_F(UiManagerResultsTest, ThePlainButtonPaysOnceAndSpendsBothButtons) {
   ShowResults(100);
   EXPECT_EQ(ui->_totalMoney->text, "+350");
   ui->stopPointing(false);
@@ -47,7 +47,7 @@ TEST_F(UIMangerResultsTest, ThePlainButtonPaysOnceAndSpendsBothButtons) {
   EXPECT_EQ(StoredKeys::Money.Get(store()), 350);
 }
 
-TEST_F(UIMangerResultsTest, AVideoWithoutRewardLeavesTheChoiceOpen) {
+TEST_F(UiManagerResultsTest, AVideoWithoutRewardLeavesTheChoiceOpen) {
   ShowResults(100);
   ui->stopPointing(true);
   sdk->Answer(0, Vx::AdState::SHOW);
@@ -62,7 +62,7 @@ TEST_F(UIMangerResultsTest, AVideoWithoutRewardLeavesTheChoiceOpen) {
 
 // Two presses of the multiply button before the first video answers: each video succeeds, and
 // the match must still pay once and run one payout.
-TEST_F(UIMangerResultsTest, TwoWatchedVideosForTheMultiplierPayOnce) {
+TEST_F(UiManagerResultsTest, TwoWatchedVideosForTheMultiplierPayOnce) {
   ShowResults(100);
   pointer->SetEnabled(false);
   pointer->poninting = 0.0f;  // factor 2
@@ -81,7 +81,7 @@ TEST_F(UIMangerResultsTest, TwoWatchedVideosForTheMultiplierPayOnce) {
   EXPECT_EQ(ui->_money, 650);
 }
 
-TEST_F(UIMangerResultsTest, ThePointerPicksTheMultiplier) {
+TEST_F(UiManagerResultsTest, ThePointerPicksTheMultiplier) {
   struct Case {
     float angle;
     int money;
@@ -100,7 +100,7 @@ TEST_F(UIMangerResultsTest, ThePointerPicksTheMultiplier) {
   }
 }
 
-TEST_F(UIMangerResultsTest, OnABonusStageTheWholeMoneyIsMultiplied) {
+TEST_F(UiManagerResultsTest, OnABonusStageTheWholeMoneyIsMultiplied) {
   stages->LevelCount = kMoney;
   stages->percent = 0;
   ui->BossDead(0, 1234, 0);
@@ -114,7 +114,7 @@ TEST_F(UIMangerResultsTest, OnABonusStageTheWholeMoneyIsMultiplied) {
 
 // Whatever the result and wherever the pointer stands, the video pays at least what declining
 // pays, and it is offered only where it pays more.
-TEST_F(UIMangerResultsTest, TheVideoNeverPaysLessThanDecliningAndIsOfferedOnlyForMore) {
+TEST_F(UiManagerResultsTest, TheVideoNeverPaysLessThanDecliningAndIsOfferedOnlyForMore) {
   struct Case {
     const char* name;
     int stage;
@@ -163,7 +163,7 @@ TEST_F(UIMangerResultsTest, TheVideoNeverPaysLessThanDecliningAndIsOfferedOnlyFo
 
 // Balances and the attempt counter stop at the top of their range instead of wrapping (money
 // once went to -2,147,482,659).
-TEST_F(UIMangerResultsTest, APayoutOnAFullBalanceStopsAtTheTop) {
+TEST_F(UiManagerResultsTest, APayoutOnAFullBalanceStopsAtTheTop) {
   ui->_money = 2147483647 - 100;
   ui->attempt = 2147483647;
   ShowResults(99);
@@ -185,9 +185,9 @@ struct ClearCase {
   bool cleared;
 };
 
-class UIMangerPayoutKeysTest : public UIMangerResultsTest, public ::testing::WithParamInterface<ClearCase> {};
+class UiManagerPayoutKeysTest : public UiManagerResultsTest, public ::testing::WithParamInterface<ClearCase> {};
 
-TEST_P(UIMangerPayoutKeysTest, ThePayoutStoresTheMatchAndResetsAClearedStage) {
+TEST_P(UiManagerPayoutKeysTest, ThePayoutStoresTheMatchAndResetsAClearedStage) {
   const ClearCase& c = GetParam();
   StoredKeys::Attempt.Set(store(), 2);
   StoredKeys::LvlTime.Set(store(), 3);
@@ -218,17 +218,17 @@ TEST_P(UIMangerPayoutKeysTest, ThePayoutStoresTheMatchAndResetsAClearedStage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, UIMangerPayoutKeysTest,
+INSTANTIATE_TEST_SUITE_P(Ends, UiManagerPayoutKeysTest,
                          ::testing::Values(ClearCase{"BossDefeated", kNormal, 100, 2, true},
                                            ClearCase{"BossAt99", kNormal, 99, 0, false},
                                            ClearCase{"Freeze", kFreeze, 37, 1, true},
                                            ClearCase{"Money", kMoney, 0, 0, true}),
                          [](const ::testing::TestParamInfo<ClearCase>& param) { return param.param.name; });
 
-class UIMangerSceneLoadTest : public UIMangerResultsTest {
+class UiManagerSceneLoadTest : public UiManagerResultsTest {
  protected:
   void SetUp() override {
-    UIMangerResultsTest::SetUp();
+    UiManagerResultsTest::SetUp();
     if (auto error = library.LoadTemplates(world())) FAIL() << error->Message();
     scenes.SetContent(&library);
   }
@@ -236,7 +236,7 @@ class UIMangerSceneLoadTest : public UIMangerResultsTest {
   SceneManager& scenes = world().Service<SceneManager>();
 };
 
-TEST_F(UIMangerSceneLoadTest, TheNextMatchLoadsTwoSecondsAfterThePayout) {
+TEST_F(UiManagerSceneLoadTest, TheNextMatchLoadsTwoSecondsAfterThePayout) {
   ShowResults(99);
   ui->stopPointing(false);
   Seconds(1.9f);
@@ -246,7 +246,7 @@ TEST_F(UIMangerSceneLoadTest, TheNextMatchLoadsTwoSecondsAfterThePayout) {
   EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
 }
 
-TEST_F(UIMangerSceneLoadTest, RestartAbandonsTheMatchWithoutStoringIt) {
+TEST_F(UiManagerSceneLoadTest, RestartAbandonsTheMatchWithoutStoringIt) {
   ui->_money = 70;
   ui->attempt = 1;
   ui->RestartBtn();
