@@ -35,12 +35,7 @@ void FallCatcher::CatchMember() {
     transform().SetPosition(kBackOnTheArena);
     return;
   }
-  GameObject* member = nullptr;
-  if (CompareTag("NPC")) {
-    if (Transform* parent = transform().parent()) member = &parent->gameObject();
-  } else if (CompareTag("Player")) {
-    member = &gameObject();
-  }
+  GameObject* member = MemberOf(gameObject());
   // A member already counted this frame (by another of its parts or the swallow trigger) goes
   // at the end of the frame; counting it again would pay twice.
   if (member && member->IsDestroyPending()) return;

@@ -15,6 +15,13 @@ constexpr int kSwallowSound = 4;
 
 }  // namespace
 
+GameObject* MemberOf(GameObject& part) {
+  if (part.CompareTag("Player")) return &part;
+  if (!part.CompareTag("NPC")) return nullptr;
+  Transform* parent = part.transform().parent();
+  return parent ? &parent->gameObject() : nullptr;
+}
+
 Swallowed SwallowMember(GameObject& member) {
   Swallowed swallowed;
   const MemberStats* stats = member.GetComponent<MemberStats>();

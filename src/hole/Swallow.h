@@ -10,6 +10,10 @@ struct Swallowed {
   int remembered = 0;  // registry templates of its name, each kept for the boss stage's release
 };
 
+// The crowd member that `part` belongs to: the member's own object ("Player") or the parent of
+// one of its ragdoll parts ("NPC"); null for anything else.
+GameObject* MemberOf(GameObject& part);
+
 // Takes a crowd member down the hole, for the swallow trigger and for a part that fell below the
 // ground: its MemberStats.dmg fills the progress bar, and for each registry template of its name the
 // template is remembered (GameManager._eatenNPC), the swallow sound plays and the member is
