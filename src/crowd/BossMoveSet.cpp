@@ -14,8 +14,8 @@
 #include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
 #include "progression/SoundManager.h"
+#include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
-#include "stage/LevelManager.h"
 
 #include <cmath>
 #include <string>
@@ -31,13 +31,6 @@ constexpr std::size_t kRemovalPuff = 7;
 constexpr int kBodyChild = 2;
 constexpr float kTurnSeconds = 1.0f;
 constexpr float kAttackReach = 1.0f;
-
-bool IsFreezeStage() {
-  const LevelManager* levels = LevelManager::instance.Get();
-  if (!levels || levels->LevelCount < 0 || static_cast<std::size_t>(levels->LevelCount) >= levels->dataLevel.size())
-    return false;
-  return levels->dataLevel[static_cast<std::size_t>(levels->LevelCount)].type == Level::LevelType::freeze;
-}
 
 bool NobodyWaitsInTheHole() {
   const GameManager* game = GameManager::instance.Get();

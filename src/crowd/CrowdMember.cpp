@@ -12,8 +12,8 @@
 #include "platform/sequence/SequenceWait.h"
 #include "platform/sequence/Sequences.h"
 #include "progression/SoundManager.h"
+#include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
-#include "stage/LevelManager.h"
 
 #include <cmath>
 #include <string>
@@ -24,13 +24,6 @@ namespace {
 
 // Below this a part is under the ground surface, not a bone pressed into it.
 constexpr float kUnderTheSurface = -0.1f;
-
-bool IsFreezeStage() {
-  const LevelManager* levels = LevelManager::instance.Get();
-  if (!levels || levels->LevelCount < 0 || static_cast<std::size_t>(levels->LevelCount) >= levels->dataLevel.size())
-    return false;
-  return levels->dataLevel[static_cast<std::size_t>(levels->LevelCount)].type == Level::LevelType::freeze;
-}
 
 // Turning is done in the ground plane: a member never leans into the ground or the sky.
 Quaternion FacingTowards(const Vector3& from, const Vector3& to, const Quaternion& current) {
