@@ -5,24 +5,13 @@
 #include "platform/storage/Settings.h"
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
+#include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
 #include <iomanip>
 
 namespace sk::app {
-
-namespace {
-
-const char* KindName(Level::LevelType type) {
-  switch (type) {
-    case Level::LevelType::freeze: return "freeze";
-    case Level::LevelType::money: return "money";
-    default: return "normal";
-  }
-}
-
-}  // namespace
 
 void MatchLog::StartMatch(World& world) {
   const SettingsStore& store = world.Service<Settings>().store();
@@ -65,10 +54,8 @@ void MatchLog::AfterFrame(World& world) {
   if (result_ || !reward || !reward->activeInHierarchy()) return;
   Result r;
   r.stage = levels->LevelCount;
-  const Level::LevelType type = levels->LevelCount >= 0 && levels->LevelCount < int(levels->dataLevel.size())
-                                    ? levels->dataLevel[levels->LevelCount].type
-                                    : Level::LevelType::normal;
-  r.kind = KindName(type);
+  const Level::LevelType type = CurrentStageKind();
+  r.kind = StageKindName(type);
   r.swallowed = swallowed_;
   r.timeLeft = ui->TimeLeft;
   if (const EnemyStats* boss = levels->bossStats.Get(); boss && type == Level::LevelType::normal)

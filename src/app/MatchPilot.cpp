@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/UiManager.h"
+#include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
@@ -27,13 +28,6 @@ bool Runs(const Button& button, std::string_view method, int argument) {
   for (const Button::ClickAction& action : button.onClick)
     if (action.method == method && action.argument == argument) return true;
   return false;
-}
-
-bool BonusStage() {
-  const LevelManager* levels = LevelManager::instance.Get();
-  if (!levels || levels->LevelCount < 0 || levels->LevelCount >= static_cast<int>(levels->dataLevel.size()))
-    return false;
-  return levels->dataLevel[static_cast<std::size_t>(levels->LevelCount)].type != Level::LevelType::normal;
 }
 
 }  // namespace
@@ -150,7 +144,7 @@ void MatchPilot::Act() {
     ReleaseAll();
     return;
   }
-  if (BonusStage()) {
+  if (IsBonusStage()) {
     steering_.Release();
     SteerToPieces();
     return;

@@ -2,6 +2,7 @@
 
 #include "crowd/EnemyStats.h"
 #include "platform/core/World.h"
+#include "stage/CurrentStage.h"
 #include "stage/LevelManager.h"
 
 #include <map>
@@ -9,27 +10,12 @@
 
 namespace sk::app {
 
-namespace {
-
-const char* KindName(Level::LevelType type) {
-  switch (type) {
-    case Level::LevelType::normal: return "normal";
-    case Level::LevelType::freeze: return "freeze";
-    case Level::LevelType::money: return "money";
-  }
-  return "unknown";
-}
-
-}  // namespace
-
 std::string DescribeStage(World&) {
   std::ostringstream out;
   LevelManager* levels = LevelManager::instance.Get();
   if (!levels) return "no stage: the scene has no LevelManager\n";
-  const int index = levels->LevelCount;
-  const bool inCatalogue = index >= 0 && index < static_cast<int>(levels->dataLevel.size());
-  out << "stage " << index << " of " << levels->dataLevel.size();
-  if (inCatalogue) out << " (" << KindName(levels->dataLevel[static_cast<std::size_t>(index)].type) << ")";
+  out << "stage " << levels->LevelCount << " of " << levels->dataLevel.size();
+  if (const Level* stage = CurrentStage()) out << " (" << StageKindName(stage->type) << ")";
   out << "\n";
 
   if (GameObject* holder = levels->Holder.Get()) {
