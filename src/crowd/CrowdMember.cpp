@@ -329,6 +329,7 @@ void CrowdMember::Reflect(Reflector<CrowdMember>& r) {
       .Field("GroundedOffset", &CrowdMember::GroundedOffset)
       .Field("GroundedRadius", &CrowdMember::GroundedRadius)
       .Field("GroundLayers", &CrowdMember::GroundLayers)
+      .Field("shirt", &CrowdMember::shirt)
       .Method("Attack", &CrowdMember::Attack);
 }
 

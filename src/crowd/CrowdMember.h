@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/math/Color.h"
 #include "platform/core/math/Plane.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/math/Vector3.h"
@@ -48,6 +49,10 @@ class CrowdMember : public Behaviour {
   Ref<Collider> npcCollider;  // the root's main collider
   float respawn = 5.0f;  // seconds a fallen member waits before getting up
   bool bIsRagdoll = false;
+  // What the front ends draw its shirt in, authored per template so that the crowd reads as a
+  // mix; the match never reads it.
+  static constexpr Color kPlainShirt{0.78f, 0.74f, 0.68f, 1.0f};
+  Color shirt = kPlainShirt;
   Ref<GameObject> Boss;  // what last started an attack
   Ref<BoxCollider> AtkRange;
   float distToGround = 0.0f;

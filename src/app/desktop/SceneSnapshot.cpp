@@ -32,29 +32,6 @@ constexpr Color kGold{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr Color kBossSkin{0.45f, 0.62f, 0.35f, 1.0f};
 constexpr Color kBossCloth{0.42f, 0.25f, 0.18f, 1.0f};
 
-std::string_view TemplateName(std::string_view name) {
-  const std::size_t clone = name.find("(Clone)");
-  return clone == std::string_view::npos ? name : name.substr(0, clone);
-}
-
-// Each kind of crowd member wears a shirt of its own, so the crowd reads as a mix.
-Color ShirtOf(std::string_view templateName) {
-  struct Entry {
-    std::string_view name;
-    Color color;
-  };
-  static constexpr Entry kShirts[] = {
-      {"Stroller", {0.20f, 0.70f, 0.65f, 1.0f}}, {"Jogger", {1.00f, 0.55f, 0.15f, 1.0f}},
-      {"Runner", {0.25f, 0.50f, 0.95f, 1.0f}},   {"Sprinter", {0.92f, 0.25f, 0.30f, 1.0f}},
-      {"Brute", {0.55f, 0.30f, 0.75f, 1.0f}},
-  };
-  for (const Entry& e : kShirts)
-    if (e.name == templateName) return e.color;
-  std::size_t h = std::hash<std::string_view>{}(templateName);
-  return {0.3f + 0.6f * static_cast<float>(h % 7) / 6.0f, 0.3f + 0.6f * static_cast<float>((h / 7) % 5) / 4.0f,
-          0.3f + 0.6f * static_cast<float>((h / 35) % 3) / 2.0f, 1.0f};
-}
-
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // A collider as unit shapes under `bone` (the bone's local-to-world matrix, posed or not).
@@ -203,7 +180,7 @@ class Collector {
   // Ragdolled: every bone where its body is.
   void Member(const GameObject& object, const CrowdMember& member) {
     const Transform& root = object.transform();
-    const Color shirt = ShirtOf(TemplateName(object.name()));
+    const Color shirt = member.shirt;
     const Animator* animator = member.Anim.Get();
     const bool animated = !member.bIsRagdoll && animator && animator->IsActiveAndEnabled();
     BodyPose pose;

@@ -66,6 +66,21 @@ TEST_F(SceneSnapshotTest, RagdolledMembersAreDrawnWhereTheirBonesFell) {
   EXPECT_GT(boxes, 0);
 }
 
+TEST_F(SceneSnapshotTest, AMembersShirtIsTheColourItsContentGives) {
+  std::vector<CrowdMember*> members = game.world().FindObjectsOfType<CrowdMember>();
+  ASSERT_FALSE(members.empty());
+  EXPECT_NE(members.front()->shirt, CrowdMember::kPlainShirt) << "the shipped crowd templates say what they wear";
+  const Color dyed{0.1f, 0.9f, 0.2f, 1.0f};
+  members.front()->shirt = dyed;
+
+  SceneSnapshot shot;
+  desktop::CollectScene(game.world(), 0.0f, shot);
+  int dyedShapes = 0;
+  for (int shape = 0; shape < static_cast<int>(Shape::kCount); ++shape)
+    for (const desktop::ShapeInstance& drawn : shot.Of(static_cast<Shape>(shape))) dyedShapes += drawn.color == dyed;
+  EXPECT_GT(dyedShapes, 0) << "the member is not drawn in its shirt";
+}
+
 TEST_F(SceneSnapshotTest, ALivingBossIsDrawnAsItsFigureNotItsCapsule) {
   ASSERT_TRUE(GameManager::instance);
   GameManager::instance->BossScene();
