@@ -54,16 +54,16 @@ void MatchLog::AfterFrame(World& world) {
   if (result_ || !reward || !reward->activeInHierarchy()) return;
   Result r;
   r.stage = levels->LevelCount;
-  const Level::LevelType type = CurrentStageKind();
+  const Stage::Kind type = CurrentStageKind();
   r.kind = StageKindName(type);
   r.swallowed = swallowed_;
   r.timeLeft = ui->TimeLeft;
-  if (const EnemyStats* boss = levels->bossStats.Get(); boss && type == Level::LevelType::normal)
+  if (const EnemyStats* boss = levels->bossStats.Get(); boss && type == Stage::Kind::normal)
     r.bossHP = boss->_currentHP;
   const Text* percent = ui->_percent.Get();
   r.percent = percent ? percent->text : "?";
-  if (type == Level::LevelType::freeze) freeze_ = true;
-  if (type == Level::LevelType::money) money_ = true;
+  if (type == Stage::Kind::freeze) freeze_ = true;
+  if (type == Stage::Kind::money) money_ = true;
   if (r.bossHP && *r.bossHP <= 0.0f) bossWon_ = true;
   if (r.bossHP && *r.bossHP > 0.0f) bossLost_ = true;
   result_ = r;

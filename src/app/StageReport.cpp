@@ -15,7 +15,7 @@ std::string DescribeStage(World&) {
   LevelManager* levels = LevelManager::instance.Get();
   if (!levels) return "no stage: the scene has no LevelManager\n";
   out << "stage " << levels->LevelCount << " of " << levels->dataLevel.size();
-  if (const Level* stage = CurrentStage()) out << " (" << StageKindName(stage->type) << ")";
+  if (const Stage* stage = CurrentStage()) out << " (" << StageKindName(stage->type) << ")";
   out << "\n";
 
   if (GameObject* holder = levels->Holder.Get()) {

@@ -43,7 +43,7 @@ void CameraFollow::Update() {
   if (VirtualCamera* farView = ZOutoffset.Get())
     EaseOffset(*farView, offsetY + kFarHeight, offsetY * kDistancePerLift + kFarDistance, t);
 
-  if (HoleStats::StageKind(*this) == Level::LevelType::money) return;
+  if (HoleStats::StageKind(*this) == Stage::Kind::money) return;
   const GameManager* game = GameManager::instance.Get();
   if (!game || !game->BOSS || !game->_eatenNPC.empty()) return;
   const GameObject* boss = game->_boss.Get();

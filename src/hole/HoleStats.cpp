@@ -33,13 +33,13 @@ constexpr float kMaxLevelExp = 1e6f;
 constexpr float kMaxLevelSpeed = 100.0f;
 constexpr float kMaxLevelSize = 20.0f;
 
-const HoleStats::LevelColumn& ColumnFor(const HoleStats::Level& row, sk::Level::LevelType kind) {
+const HoleStats::LevelColumn& ColumnFor(const HoleStats::LevelRow& row, sk::Stage::Kind kind) {
   switch (kind) {
-    case sk::Level::LevelType::freeze:
+    case sk::Stage::Kind::freeze:
       return row.Freeze;
-    case sk::Level::LevelType::money:
+    case sk::Stage::Kind::money:
       return row.Money;
-    case sk::Level::LevelType::normal:
+    case sk::Stage::Kind::normal:
       break;
   }
   return row.Normal;
@@ -49,16 +49,16 @@ const HoleStats::LevelColumn& ColumnFor(const HoleStats::Level& row, sk::Level::
 
 void HoleStats::Awake() { instance = this; }
 
-sk::Level::LevelType HoleStats::StageKind(const Component& reader) {
+sk::Stage::Kind HoleStats::StageKind(const Component& reader) {
   const LevelManager* stages = LevelManager::instance.Get();
-  if (!stages) return sk::Level::LevelType::normal;
+  if (!stages) return sk::Stage::Kind::normal;
   const auto inCatalogue = [&](int index) {
     return index >= 0 && static_cast<std::size_t>(index) < stages->dataLevel.size();
   };
   const int stored = StoredKeys::Level.Get(SettingsOf(reader));
   if (inCatalogue(stored)) return stages->dataLevel[static_cast<std::size_t>(stored)].type;
   if (inCatalogue(stages->LevelCount)) return stages->dataLevel[static_cast<std::size_t>(stages->LevelCount)].type;
-  return sk::Level::LevelType::normal;
+  return sk::Stage::Kind::normal;
 }
 
 void HoleStats::LoadRow(std::size_t row) {
@@ -166,8 +166,8 @@ bool HoleStats::LevelColumn::CheckContent(ContentCheck& check) const {
          check.Positive(sizeLvl, kMaxLevelSize, "sizeLvl", "a size factor");
 }
 
-void HoleStats::Level::Reflect(RecordReflector<Level>& r) {
-  r.Field("Normal", &Level::Normal).Field("Freeze", &Level::Freeze).Field("Money", &Level::Money);
+void HoleStats::LevelRow::Reflect(RecordReflector<LevelRow>& r) {
+  r.Field("Normal", &LevelRow::Normal).Field("Freeze", &LevelRow::Freeze).Field("Money", &LevelRow::Money);
 }
 
 void HoleStats::Reflect(Reflector<HoleStats>& r) {

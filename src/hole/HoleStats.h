@@ -4,7 +4,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
-#include "stage/Level.h"
+#include "stage/Stage.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,16 +27,16 @@ class HoleStats : public Behaviour {
   using LevelFreeze = LevelColumn;
   using LevelGold = LevelColumn;
   // One row of the level table: a column per stage kind.
-  struct Level {
+  struct LevelRow {
     LevelNormal Normal;
     LevelFreeze Freeze;
     LevelGold Money;
-    static void Reflect(RecordReflector<Level>& r);
+    static void Reflect(RecordReflector<LevelRow>& r);
   };
 
   Ref<RectTransform> CDBar;
   static inline Ref<HoleStats> instance;
-  std::vector<Level> level;  // row i is hole level i; row 0 is never loaded; needs at least two rows
+  std::vector<LevelRow> level;  // row i is hole level i; row 0 is never loaded; needs at least two rows
   std::int32_t _level = 0;   // the row loaded last; starts as authored
   float maxExp = 0.0f;
   float currentExp = 0.0f;
@@ -68,7 +68,7 @@ class HoleStats : public Behaviour {
   // LevelManager's LevelCount while the stored value lies outside the catalogue (after the
   // results advanced it past the last stage). Normal without a LevelManager (scenes with no
   // catalogue).
-  static sk::Level::LevelType StageKind(const Component& reader);
+  static sk::Stage::Kind StageKind(const Component& reader);
 
   static void Reflect(Reflector<HoleStats>& r);
   bool CheckContent(ContentCheck& check) const;

@@ -17,7 +17,7 @@
 
 namespace sk {
 
-struct Level;
+struct Stage;
 
 // The HUD and progression controller of the game scene: one per match, reached through
 // `instance`. Its steps are split over files by concern: loading (UiManager.cpp), countdown
@@ -173,7 +173,7 @@ class UiManager : public Behaviour {
   static Sequence DelayTut(Ref<UiManager> self);
   static Sequence startFlying(Ref<UiManager> self);
   // The catalogue entry being played, or null without a catalogue or with LevelCount outside it.
-  static const Level* CurrentStage();
+  static const Stage* CurrentStage();
   void Payout(int amount);
   // What the results multiplier works on: base × factor is multiplied, `flat` is added as it is.
   struct MultipliedShare {

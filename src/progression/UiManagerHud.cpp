@@ -54,9 +54,9 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }
 
 // A boss to beat only on a normal stage; a money stage pays by the coin and fills no bar.
-void ShowStageBars(const UiManager& ui, Level::LevelType kind) {
-  SetShown(ui.bossBar, kind == Level::LevelType::normal);
-  SetShown(ui.crowdBar, kind != Level::LevelType::money);
+void ShowStageBars(const UiManager& ui, Stage::Kind kind) {
+  SetShown(ui.bossBar, kind == Stage::Kind::normal);
+  SetShown(ui.crowdBar, kind != Stage::Kind::money);
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ void UiManager::Update() {
   }
 
   LevelManager* stages = LevelManager::instance.Get();
-  const Level* stage = CurrentStage();
-  const Level::LevelType kind = stage ? stage->type : Level::LevelType::normal;
+  const Stage* stage = CurrentStage();
+  const Stage::Kind kind = stage ? stage->type : Stage::Kind::normal;
 
   // Once the results are up the match is over: the payout moves LevelCount on to the next
   // stage, whose kind and boss are not this match's.
@@ -78,7 +78,7 @@ void UiManager::Update() {
   const bool resultsShown = results && results->activeInHierarchy();
   if (!resultsShown) ShowStageBars(*this, kind);
 
-  if (stages && kind != Level::LevelType::money && !resultsShown) {
+  if (stages && kind != Stage::Kind::money && !resultsShown) {
     if (const EnemyStats* boss = stages->bossStats.Get()) {
       if (Image* bar = fullfiled.Get()) {
         const Ref<Image> barRef(bar);
@@ -118,7 +118,7 @@ void UiManager::Update() {
   }
 
   if (Text* label = _cdtext.Get()) label->text = "00 : 00";
-  if (!changedScene && kind == Level::LevelType::normal) {
+  if (!changedScene && kind == Stage::Kind::normal) {
     if (progressAmount >= 1.0f || revived) {
       BeginBossStage();
       return;
@@ -139,7 +139,7 @@ void UiManager::Update() {
     return;
   }
   switch (kind) {
-    case Level::LevelType::freeze: {
+    case Stage::Kind::freeze: {
       Log::Info("展示插屏");
       Vx::Sdk::showInter();
       const Image* bar = ProgressBar.Get();
@@ -147,12 +147,12 @@ void UiManager::Update() {
       BossDead(percent, stages->LevelCount * (percent + 50), 1);
       break;
     }
-    case Level::LevelType::money:
+    case Stage::Kind::money:
       Log::Info("展示插屏");
       Vx::Sdk::showInter();
       BossDead(0, trueMoney, 0);
       break;
-    case Level::LevelType::normal:
+    case Stage::Kind::normal:
       return;
   }
   SetShown(Reward, true);
@@ -162,7 +162,7 @@ void UiManager::Update() {
   LockControl(false);
 }
 
-const Level* UiManager::CurrentStage() {
+const Stage* UiManager::CurrentStage() {
   const LevelManager* stages = LevelManager::instance.Get();
   if (!stages || stages->LevelCount < 0 || static_cast<std::size_t>(stages->LevelCount) >= stages->dataLevel.size())
     return nullptr;

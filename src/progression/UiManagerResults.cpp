@@ -34,7 +34,7 @@ void DisableOn(const Ref<GameObject>& object) {
     if (T* component = o->GetComponent<T>()) component->SetEnabled(false);
 }
 
-bool BonusStage(const Level* stage) { return stage && stage->type != Level::LevelType::normal; }
+bool BonusStage(const Stage* stage) { return stage && stage->type != Stage::Kind::normal; }
 
 }  // namespace
 

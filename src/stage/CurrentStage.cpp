@@ -7,36 +7,36 @@
 namespace sk {
 namespace {
 
-const Level* StageAt(const LevelManager& stages, int index) {
+const Stage* StageAt(const LevelManager& stages, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= stages.dataLevel.size()) return nullptr;
   return &stages.dataLevel[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
-const Level* CurrentStage() {
+const Stage* CurrentStage() {
   const LevelManager* stages = LevelManager::instance.Get();
   return stages ? StageAt(*stages, stages->LevelCount) : nullptr;
 }
 
-Level::LevelType CurrentStageKind() {
-  const Level* stage = CurrentStage();
-  return stage ? stage->type : Level::LevelType::normal;
+Stage::Kind CurrentStageKind() {
+  const Stage* stage = CurrentStage();
+  return stage ? stage->type : Stage::Kind::normal;
 }
 
-bool IsFreezeStage() { return CurrentStageKind() == Level::LevelType::freeze; }
+bool IsFreezeStage() { return CurrentStageKind() == Stage::Kind::freeze; }
 
-bool IsBonusStage() { return CurrentStageKind() != Level::LevelType::normal; }
+bool IsBonusStage() { return CurrentStageKind() != Stage::Kind::normal; }
 
-Level::LevelType StoredStageKind(const Component& reader) {
+Stage::Kind StoredStageKind(const Component& reader) {
   const LevelManager* stages = LevelManager::instance.Get();
-  if (!stages) return Level::LevelType::normal;
-  if (const Level* stored = StageAt(*stages, StoredKeys::Level.Get(SettingsOf(reader)))) return stored->type;
+  if (!stages) return Stage::Kind::normal;
+  if (const Stage* stored = StageAt(*stages, StoredKeys::Level.Get(SettingsOf(reader)))) return stored->type;
   return CurrentStageKind();
 }
 
-std::string_view StageKindName(Level::LevelType kind) {
-  for (const auto& [name, value] : EnumNames<Level::LevelType>::kValues)
+std::string_view StageKindName(Stage::Kind kind) {
+  for (const auto& [name, value] : EnumNames<Stage::Kind>::kValues)
     if (value == kind) return name;
   // Only a value cast from outside the enumeration gets here.
   return "unknown";

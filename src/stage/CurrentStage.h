@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/Level.h"
+#include "stage/Stage.h"
 
 #include <string_view>
 
@@ -12,9 +12,9 @@ class Component;
 // entry of LevelManager.dataLevel at LevelManager.LevelCount.
 
 // Null without a LevelManager or while LevelCount lies outside the catalogue.
-const Level* CurrentStage();
+const Stage* CurrentStage();
 // The current stage's kind; normal when there is no current stage (scenes without a catalogue).
-Level::LevelType CurrentStageKind();
+Stage::Kind CurrentStageKind();
 bool IsFreezeStage();
 // A freeze or money stage: a bonus map instead of the crowd, and no boss stage after it.
 bool IsBonusStage();
@@ -22,9 +22,9 @@ bool IsBonusStage();
 // The hole's level table picks its column by the stored "Level" rather than by LevelCount: the
 // entry at the stored index, or the current stage while the stored value lies outside the
 // catalogue. The two agree once LevelManager has picked the stage.
-Level::LevelType StoredStageKind(const Component& reader);
+Stage::Kind StoredStageKind(const Component& reader);
 
 // The kind's name as content writes it ("normal", "freeze", "money").
-std::string_view StageKindName(Level::LevelType kind);
+std::string_view StageKindName(Stage::Kind kind);
 
 }  // namespace sk

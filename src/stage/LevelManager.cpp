@@ -82,13 +82,13 @@ void LevelManager::SpawnNPC(int idLevel) {
                std::to_string(dataLevel.size()) + ")");
     return;
   }
-  Level& level = dataLevel[static_cast<std::size_t>(idLevel)];
+  Stage& level = dataLevel[static_cast<std::size_t>(idLevel)];
   switch (level.type) {
-    case Level::LevelType::normal:
+    case Stage::Kind::normal:
       SpawnCrowd(level, idLevel);
       SpawnBoss(level, idLevel, true);
       break;
-    case Level::LevelType::freeze:
+    case Stage::Kind::freeze:
       Holder = SpawnCopy(level.freezeMap.prefabFreezeMap, idLevel, "freezeMap.prefabFreezeMap");
       SpawnBoss(level, idLevel, false);  // the boss keeps its template's gem reward
       break;
@@ -98,7 +98,7 @@ void LevelManager::SpawnNPC(int idLevel) {
   }
 }
 
-void LevelManager::SpawnCrowd(Level& level, int idLevel) {
+void LevelManager::SpawnCrowd(Stage& level, int idLevel) {
   Holder = SpawnCopy(SpawnManager, idLevel, "SpawnManager");
   GameObject* holder = Holder.Get();
   if (!holder) return;
@@ -131,7 +131,7 @@ void LevelManager::SpawnCrowd(Level& level, int idLevel) {
   }
 }
 
-void LevelManager::SpawnBoss(const Level& level, int idLevel, bool copyGems) {
+void LevelManager::SpawnBoss(const Stage& level, int idLevel, bool copyGems) {
   Boss = level.boss.prefabBoss;
   GameObject* prefab = Boss.Get();
   if (!prefab) {
@@ -173,10 +173,10 @@ void LevelManager::Update() {
   GameManager* game = GameManager::instance.Get();
   if (!ui || !game || resultsGiven_ || Shown(ui->Reward)) return;
   if (LevelCount < 0 || LevelCount >= static_cast<int>(dataLevel.size())) return;
-  const Level::LevelType kind = dataLevel[static_cast<std::size_t>(LevelCount)].type;
+  const Stage::Kind kind = dataLevel[static_cast<std::size_t>(LevelCount)].type;
 
   if (Holder && !HasChildren(Holder) && !game->BOSS) {
-    if (kind == Level::LevelType::normal) {
+    if (kind == Stage::Kind::normal) {
       if (GameObject* notice = ui->NotiPopUp.Get()) notice->SetActive(true);
       if (Text* text = ui->notiTxt.Get()) text->text = "干的漂亮";
       game->BossScene();
@@ -184,15 +184,15 @@ void LevelManager::Update() {
       MapSwallowed(*ui, kind);
     }
   }
-  if (kind != Level::LevelType::normal) return;
+  if (kind != Stage::Kind::normal) return;
   BossFightResults(*ui, *game);
 }
 
-void LevelManager::MapSwallowed(UiManager& ui, Level::LevelType kind) {
+void LevelManager::MapSwallowed(UiManager& ui, Stage::Kind kind) {
   const float fill = ui.ProgressBar ? ui.ProgressBar->fillAmount : 0.0f;
   percent = Percent(fill);
   ui.CheckLevel();
-  if (kind == Level::LevelType::freeze) {
+  if (kind == Stage::Kind::freeze) {
     const EnemyStats* boss = bossStats.Get();
     if (!boss) Log::Error("LevelManager: the freeze stage has no boss stats; it pays nothing");
     ui.BossDead(percent, boss ? RewardMoney(*boss, percent) : 0, boss ? boss->_rewardGem : 0);

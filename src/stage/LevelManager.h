@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "stage/Level.h"
+#include "stage/Stage.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +21,7 @@ class UiManager;
 // the end of the match and hands the result to the results screen.
 class LevelManager : public Behaviour {
  public:
-  std::vector<Level> dataLevel;  // stage numbers index it, from 0
+  std::vector<Stage> dataLevel;  // stage numbers index it, from 0
   static inline Ref<LevelManager> instance;
   Ref<GameObject> SpawnManager;  // the crowd holder a copy of which becomes Holder
   std::int32_t LevelCount = 0;
@@ -50,10 +50,10 @@ class LevelManager : public Behaviour {
   bool CheckContent(ContentCheck& check) const;
 
  private:
-  void SpawnCrowd(Level& level, int idLevel);
-  void SpawnBoss(const Level& level, int idLevel, bool copyGems);
+  void SpawnCrowd(Stage& level, int idLevel);
+  void SpawnBoss(const Stage& level, int idLevel, bool copyGems);
   Ref<GameObject> SpawnCopy(const Ref<GameObject>& original, int idLevel, const char* what);
-  void MapSwallowed(UiManager& ui, Level::LevelType kind);
+  void MapSwallowed(UiManager& ui, Stage::Kind kind);
   void BossFightResults(UiManager& ui, const GameManager& game);
   void ShowResults(UiManager& ui);
 

@@ -162,7 +162,7 @@ TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
   app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
   World& world = session.world();
   const LevelManager& levels = *LevelManager::instance;
-  ASSERT_NE(levels.dataLevel[static_cast<std::size_t>(levels.LevelCount)].type, Level::LevelType::normal);
+  ASSERT_NE(levels.dataLevel[static_cast<std::size_t>(levels.LevelCount)].type, Stage::Kind::normal);
   const int pieces = levels.Holder->transform().childCount();
   app::MatchPilot pilot(world, {});
   const UiManager& ui = *UiManager::instance;

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BlowCase>& c) { return std::string(c.param.name); });
 
 TEST_F(BossBlowTest, OnAFreezeStageABlowHitsElevenToTwentyMembers) {
-  PlayStageOfKind(Level::LevelType::freeze);
+  PlayStageOfKind(Stage::Kind::freeze);
   std::vector<MemberStats*> members = Cluster(std::vector<Member>(25, Member{0, false}));
   boss->stats->_currentHP = 1000.0f;
   boss->NPC = members.front()->gameObject();

@@ -106,7 +106,7 @@ TEST_F(CrowdMemberTest, SinglePointRectangleWalksBackAndForthAcrossThePoint) {
 }
 
 TEST_F(CrowdMemberTest, FreezeStageStandsStillKeepsSpeedAndStillHidesOutsideTheView) {
-  PlayStageOfKind(Level::LevelType::freeze);
+  PlayStageOfKind(Stage::Kind::freeze);
   CrowdMember& m = Spawn("Sprinter", {0, 0, 0});
   world().RunPendingStarts();
   m.Anim->SetFloat(CrowdMember::MovementID, 0.7f);
@@ -405,7 +405,7 @@ class CrowdAttackTest : public CrowdBossStageTest {
     reach.SetIsTrigger(true);
     reach.SetSize({1.0f, 1.0f, 1.0f});
     gameManager->BOSS = false;  // standing still keeps the member inside the trigger
-    PlayStageOfKind(Level::LevelType::freeze);
+    PlayStageOfKind(Stage::Kind::freeze);
   }
 };
 

@@ -82,7 +82,7 @@ class CrowdMemberTest : public ::testing::Test {
   }
 
   // The current stage's kind as LevelManager publishes it (stage 1 of two), without its spawning.
-  void PlayStageOfKind(Level::LevelType type) {
+  void PlayStageOfKind(Stage::Kind type) {
     GameObject& holder = world().CreateGameObject("LevelManager");
     holder.SetActive(false);
     LevelManager& levels = holder.AddComponent<LevelManager>();

@@ -69,7 +69,7 @@ enum class Boss { None, Alive, Dead };
 
 struct HighViewCase {
   const char* name;
-  Level::LevelType kind;
+  Stage::Kind kind;
   bool bossStage;
   bool crowdLeft;
   Boss boss;
@@ -96,13 +96,13 @@ TEST_P(CameraFollowHighViewTest, HighViewOnlyAfterTheReleaseAgainstALivingBoss) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CameraFollowHighViewTest,
-    ::testing::Values(HighViewCase{"ReleaseDone", Level::LevelType::normal, true, false, Boss::Alive, true},
-                      HighViewCase{"FreezeStage", Level::LevelType::freeze, true, false, Boss::Alive, true},
-                      HighViewCase{"MoneyStage", Level::LevelType::money, true, false, Boss::Alive, false},
-                      HighViewCase{"StillReleasing", Level::LevelType::normal, true, true, Boss::Alive, false},
-                      HighViewCase{"CrowdPhase", Level::LevelType::normal, false, false, Boss::Alive, false},
-                      HighViewCase{"BossDead", Level::LevelType::normal, true, false, Boss::Dead, false},
-                      HighViewCase{"NoBoss", Level::LevelType::normal, true, false, Boss::None, false}),
+    ::testing::Values(HighViewCase{"ReleaseDone", Stage::Kind::normal, true, false, Boss::Alive, true},
+                      HighViewCase{"FreezeStage", Stage::Kind::freeze, true, false, Boss::Alive, true},
+                      HighViewCase{"MoneyStage", Stage::Kind::money, true, false, Boss::Alive, false},
+                      HighViewCase{"StillReleasing", Stage::Kind::normal, true, true, Boss::Alive, false},
+                      HighViewCase{"CrowdPhase", Stage::Kind::normal, false, false, Boss::Alive, false},
+                      HighViewCase{"BossDead", Stage::Kind::normal, true, false, Boss::Dead, false},
+                      HighViewCase{"NoBoss", Stage::Kind::normal, true, false, Boss::None, false}),
     [](const ::testing::TestParamInfo<HighViewCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -41,8 +41,8 @@ class EnableCounter : public Behaviour {
 };
 
 // Row r of the table; the columns differ in every value, so that a wrong column shows.
-inline HoleStats::Level Row(int r) {
-  HoleStats::Level row;
+inline HoleStats::LevelRow Row(int r) {
+  HoleStats::LevelRow row;
   const float rf = static_cast<float>(r);
   row.Normal = {rf + 2.0f, rf + 1.0f, 1.0f + rf / 4.0f};
   row.Freeze = {rf + 12.0f, rf + 2.0f, 1.1f + rf / 4.0f};
@@ -119,7 +119,7 @@ class HoleStageFixture : public ::testing::Test {
     return view;
   }
 
-  void PlayStage(Level::LevelType kind) { match->PlayStage(kind); }
+  void PlayStage(Stage::Kind kind) { match->PlayStage(kind); }
 
   void Frames(int count, float dt = kFrame) {
     for (int i = 0; i < count; ++i) world().Frame(dt);

@@ -159,7 +159,7 @@ TEST_F(HoleStatsTest, ShortTableIsReportedAndTheBarStaysFinite) {
 }
 
 struct ColumnCase {
-  Level::LevelType kind;
+  Stage::Kind kind;
   HoleStats::LevelNormal row1, row2;  // expected values, whichever column type holds them
 };
 
@@ -180,9 +180,9 @@ TEST_P(HoleStatsColumnTest, StageKindPicksTheColumnThroughout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HoleStatsColumnTest,
-                         ::testing::Values(ColumnCase{Level::LevelType::normal, {3, 2, 1.25f}, {4, 3, 1.5f}},
-                                           ColumnCase{Level::LevelType::freeze, {13, 3, 1.35f}, {14, 4, 1.6f}},
-                                           ColumnCase{Level::LevelType::money, {23, 4, 1.45f}, {24, 5, 1.7f}}));
+                         ::testing::Values(ColumnCase{Stage::Kind::normal, {3, 2, 1.25f}, {4, 3, 1.5f}},
+                                           ColumnCase{Stage::Kind::freeze, {13, 3, 1.35f}, {14, 4, 1.6f}},
+                                           ColumnCase{Stage::Kind::money, {23, 4, 1.45f}, {24, 5, 1.7f}}));
 
 }  // namespace
 }  // namespace sk::test

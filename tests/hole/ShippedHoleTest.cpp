@@ -48,7 +48,7 @@ class ShippedHoleTest : public ::testing::Test {
 
 struct Column {
   const char* name;
-  HoleStats::LevelNormal (*read)(const HoleStats::Level&);
+  HoleStats::LevelNormal (*read)(const HoleStats::LevelRow&);
 };
 
 template <class C>
@@ -59,9 +59,9 @@ HoleStats::LevelNormal Same(const C& c) {
 TEST_F(ShippedHoleTest, LevelTableGrowsTheHoleOverAMatchInEveryColumn) {
   EXPECT_EQ(stats->_level, 1);
   ASSERT_GE(stats->level.size(), 9u) << "row 0 plus at least eight levels";
-  const Column columns[] = {{"Normal", [](const HoleStats::Level& r) { return Same(r.Normal); }},
-                            {"Freeze", [](const HoleStats::Level& r) { return Same(r.Freeze); }},
-                            {"Money", [](const HoleStats::Level& r) { return Same(r.Money); }}};
+  const Column columns[] = {{"Normal", [](const HoleStats::LevelRow& r) { return Same(r.Normal); }},
+                            {"Freeze", [](const HoleStats::LevelRow& r) { return Same(r.Freeze); }},
+                            {"Money", [](const HoleStats::LevelRow& r) { return Same(r.Money); }}};
   for (const Column& column : columns) {
     SCOPED_TRACE(column.name);
     const HoleStats::LevelNormal first = column.read(stats->level[1]);
@@ -84,7 +84,7 @@ TEST_F(ShippedHoleTest, LevelTableGrowsTheHoleOverAMatchInEveryColumn) {
 // The first stage must show a level-up early: count swallows of its crowd until row 1 is full.
 TEST_F(ShippedHoleTest, FirstLevelUpComesAfterThreeOrFourSwallowsOfTheFirstStage) {
   world().Frame(0.02f);
-  const Level& stage = LevelManager::instance->dataLevel[0];
+  const Stage& stage = LevelManager::instance->dataLevel[0];
   ASSERT_FALSE(stage.npc.empty());
   const MemberStats* member = stage.npc[0].PrefabNPC->GetComponent<MemberStats>();
   ASSERT_NE(member, nullptr);

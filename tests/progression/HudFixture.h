@@ -83,9 +83,9 @@ class HudFixture : public ::testing::Test {
     GameObject& catalogue = world().CreateGameObject("LevelManager");
     catalogue.SetActive(false);  // its spawning is not under test
     stages = &catalogue.AddComponent<LevelManager>();
-    for (Level::LevelType kind : {Level::LevelType::normal, Level::LevelType::normal, Level::LevelType::normal,
-                                  Level::LevelType::freeze, Level::LevelType::money})
-      stages->dataLevel.push_back(Level{kind, {}, {}, {}, {}});
+    for (Stage::Kind kind : {Stage::Kind::normal, Stage::Kind::normal, Stage::Kind::normal,
+                                  Stage::Kind::freeze, Stage::Kind::money})
+      stages->dataLevel.push_back(Stage{kind, {}, {}, {}, {}});
     stages->LevelCount = kNormal;
     LevelManager::instance = stages;
     boss = &world().CreateGameObject("Boss").AddComponent<EnemyStats>();
@@ -97,7 +97,7 @@ class HudFixture : public ::testing::Test {
 
     hole = &world().CreateGameObject("Hole");
     stats = &hole->AddComponent<HoleStats>();
-    stats->level = {HoleStats::Level{}, HoleStats::Level{{4.0f, 3.0f, 1.0f}, {}, {}}};
+    stats->level = {HoleStats::LevelRow{}, HoleStats::LevelRow{{4.0f, 3.0f, 1.0f}, {}, {}}};
     stats->speedTemp = 1.0f;
     stats->currentExp = 1.0f;
     magnetArea = &world().CreateGameObject("MagnetArea", &hole->transform());

@@ -334,7 +334,7 @@ TEST_F(UiManagerHudTest, EachStageKindShowsItsOwnBarsAndThePayoutChangesNone) {
   }
 
   // A money stage spawns no boss; its payout moves on to a normal stage.
-  stages->dataLevel.push_back(Level{Level::LevelType::normal, {}, {}, {}, {}});
+  stages->dataLevel.push_back(Stage{Stage::Kind::normal, {}, {}, {}, {}});
   stages->bossStats = nullptr;
   ui->trueMoney = 40;
   LogCapture log;

@@ -16,7 +16,7 @@ namespace {
 using test::MatchFixture;
 
 TEST_F(MatchFixture, BossSceneStopsTheClockLocksTheControlsAndClearsTheCrowd) {
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   Frames(1);
   StartClock();
   ASSERT_EQ(levels->Holder->transform().childCount(), kCrowd);
@@ -34,7 +34,7 @@ TEST_F(MatchFixture, BossSceneStopsTheClockLocksTheControlsAndClearsTheCrowd) {
 }
 
 TEST_F(MatchFixture, ArenaAfterOneSecondReleaseAfterTwoAndAHalfMore) {
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   Frames(1);
   const Ref<GameObject> boss = levels->newBoss;
   game->_boss = nullptr;  // taken again from LevelManager when the arena is ready
@@ -67,7 +67,7 @@ TEST_F(MatchFixture, ArenaAfterOneSecondReleaseAfterTwoAndAHalfMore) {
 }
 
 TEST_F(MatchFixture, SwallowedMembersComeBackOneEveryTenthOfASecondAndJoinTheFight) {
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   Frames(1);
   game->_eatenNPC = {walker, sprinter, walker, sprinter, walker};
   hud->isMagnet = true;
@@ -128,7 +128,7 @@ TEST_F(MatchFixture, SwallowedMembersComeBackOneEveryTenthOfASecondAndJoinTheFig
 }
 
 TEST_F(MatchFixture, ReleasedMembersLandInFrontOfTheHole) {
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   Frames(1);
   game->_eatenNPC = {walker};
   game->_eatenNPC.insert(game->_eatenNPC.end(), 7, walker);
@@ -148,7 +148,7 @@ TEST_F(MatchFixture, ReleasedMembersLandInFrontOfTheHole) {
 }
 
 TEST_F(MatchFixture, NothingSwallowedMeansNoReleaseAndTheFightBeginsAtOnce) {
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   Frames(1);
   game->BossScene();
   Run(3.6f);
@@ -172,7 +172,7 @@ class DebugKeyTest : public MatchFixture, public ::testing::WithParamInterface<D
 
 TEST_P(DebugKeyTest, KeysReachTheGameOnlyWhenSwitchedOn) {
   const DebugKeyCase& c = GetParam();
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   game->testprefabs = sprinter;
   game->debugKeys = c.debugKeys;
   Frames(1);

@@ -56,13 +56,13 @@ class LevelManagerTest : public ::testing::Test {
     return {prefab, minX, maxX, minZ, maxZ, number};
   }
   BossStat Boss() const { return {boss, 11, 250.0f, 3, 99, 120}; }
-  Level Normal(std::vector<NPCData> groups) const { return {Level::LevelType::normal, std::move(groups), Boss(), {}, {}}; }
-  Level Freeze() const { return {Level::LevelType::freeze, {}, Boss(), {freezeMap}, {}}; }
-  Level Money() const { return {Level::LevelType::money, {}, {}, {}, {moneyMap}}; }
+  Stage Normal(std::vector<NPCData> groups) const { return {Stage::Kind::normal, std::move(groups), Boss(), {}, {}}; }
+  Stage Freeze() const { return {Stage::Kind::freeze, {}, Boss(), {freezeMap}, {}}; }
+  Stage Money() const { return {Stage::Kind::money, {}, {}, {}, {moneyMap}}; }
 
   // Creates the managers in one load, as a scene does; the LevelManager first when asked, to
   // show that the execution order, not the file order, puts GameManager's creation first.
-  LevelManager& Load(std::vector<Level> catalogue, bool levelManagerFirst = false) {
+  LevelManager& Load(std::vector<Stage> catalogue, bool levelManagerFirst = false) {
     World::ActivationBatch batch(world());
     if (!levelManagerFirst) world().CreateGameObject("GameManager").AddComponent<GameManager>();
     auto& manager = world().CreateGameObject("LevelManager").AddComponent<LevelManager>();
@@ -234,7 +234,7 @@ TEST_F(LevelManagerTest, MoneyStageSpawnsOnlyItsMap) {
 
 TEST_F(LevelManagerTest, MissingPiecesAreReportedAndSkipped) {
   LogCapture log;
-  Level broken = Normal({Group({}, 3, 0, 1, 0, 1), Group(runner, 2, 0, 1, 0, 1)});
+  Stage broken = Normal({Group({}, 3, 0, 1, 0, 1), Group(runner, 2, 0, 1, 0, 1)});
   broken.boss.prefabBoss.Reset();
   LevelManager& manager = Load({broken, Freeze()});
 

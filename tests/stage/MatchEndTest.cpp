@@ -11,7 +11,7 @@ namespace {
 using test::MatchFixture;
 
 TEST_F(MatchFixture, CrowdAllSwallowedShowsTheNoticeAndBeginsTheBossStageInOneFrame) {
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   Frames(1);
   StartClock();
   EmptyHolder();
@@ -29,7 +29,7 @@ TEST_F(MatchFixture, CrowdAllSwallowedShowsTheNoticeAndBeginsTheBossStageInOneFr
 
 struct ResultCase {
   const char* label;
-  Level::LevelType kind;
+  Stage::Kind kind;
   std::function<void(MatchFixture&)> arrange;
   int percent;
   int money;
@@ -61,7 +61,7 @@ TEST_P(MatchResultTest, PaysWhatTheEndOfTheMatchIsWorthOnce) {
   EXPECT_EQ(hud->trueMoney, c.money);
   EXPECT_EQ(hud->gems, c.gems);
   for (int sound : {10, 13}) EXPECT_EQ(Sounds(sound), sound == c.sound ? 1 : 0) << "sound " << sound;
-  if (c.kind == Level::LevelType::normal) {
+  if (c.kind == Stage::Kind::normal) {
     EXPECT_TRUE(BossStats().isDead);
   } else {
     EXPECT_FALSE(hud->timeOn);
@@ -78,7 +78,7 @@ TEST_P(MatchResultTest, PaysWhatTheEndOfTheMatchIsWorthOnce) {
 INSTANTIATE_TEST_SUITE_P(
     MatchEnds, MatchResultTest,
     ::testing::Values(
-        ResultCase{"FreezeMapSwallowed", Level::LevelType::freeze,
+        ResultCase{"FreezeMapSwallowed", Stage::Kind::freeze,
                    [](MatchFixture& m) {
                      // The HUD eases the bar toward the swallowed share of the boss's hit points.
                      m.hud->eatenProcessBar = 0.5f * MatchFixture::kBossHP;
@@ -86,34 +86,34 @@ INSTANTIATE_TEST_SUITE_P(
                      m.EmptyHolder();
                    },
                    50, 50 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kTemplateGems, -1},
-        ResultCase{"MoneyMapSwallowed", Level::LevelType::money,
+        ResultCase{"MoneyMapSwallowed", Stage::Kind::money,
                    [](MatchFixture& m) {
                      m.progress->fillAmount = 0.25f;
                      m.hud->trueMoney = 321;
                      m.EmptyHolder();
                    },
                    25, 321, 0, -1},
-        ResultCase{"BossSurvives", Level::LevelType::normal, [](MatchFixture& m) { FightOver(m, 30.0f, true); }, 70,
+        ResultCase{"BossSurvives", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, 30.0f, true); }, 70,
                    70 * MatchFixture::kGold, 0, 13},
-        ResultCase{"BossKilled", Level::LevelType::normal, [](MatchFixture& m) { FightOver(m, 0.0f, true); }, 100,
+        ResultCase{"BossKilled", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, 0.0f, true); }, 100,
                    100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10},
         // Blows that land past zero must not pay for more than the whole boss.
-        ResultCase{"BossOverkilled", Level::LevelType::normal, [](MatchFixture& m) { FightOver(m, -20.0f, true); },
+        ResultCase{"BossOverkilled", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, -20.0f, true); },
                    100, 100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10},
         // Authored rewards past what a balance holds pay the most it can hold, not a debt.
-        ResultCase{"BossWorthMoreThanABalanceHolds", Level::LevelType::normal,
+        ResultCase{"BossWorthMoreThanABalanceHolds", Stage::Kind::normal,
                    [](MatchFixture& m) {
                      m.BossStats()._rewardGold = 2147483647 / 50;
                      FightOver(m, 0.0f, true);
                    },
                    100, 2147483647, MatchFixture::kGems, 10},
-        ResultCase{"BossKilledWithNobodyLeftToTell", Level::LevelType::normal,
+        ResultCase{"BossKilledWithNobodyLeftToTell", Stage::Kind::normal,
                    [](MatchFixture& m) { FightOver(m, 0.0f, false); }, 100,
                    100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10}),
     [](const ::testing::TestParamInfo<ResultCase>& p) { return std::string(p.param.label); });
 
 TEST_F(MatchFixture, ResultsOfADeadBossWaitUntilNoReleasedMemberIsLeft) {
-  Load(Level::LevelType::normal);
+  Load(Stage::Kind::normal);
   Frames(1);
   FightOver(*this, 0.0f, false);
   GameObject& ally = world().Instantiate(*walker, spawnManager->transform().position(), Quaternion::Identity(),
@@ -133,7 +133,7 @@ TEST_F(MatchFixture, ResultsOfADeadBossWaitUntilNoReleasedMemberIsLeft) {
 }
 
 TEST_F(MatchFixture, AResultsScreenAlreadyShownKeepsTheMatchFromEndingAgain) {
-  Load(Level::LevelType::freeze);
+  Load(Stage::Kind::freeze);
   Frames(1);
   reward->SetActive(true);  // the countdown ended the match first
   hud->trueMoney = 7;

@@ -90,7 +90,7 @@ class MatchFixture : public ::testing::Test {
   }
 
   // The scene of one match on stage `kind` (the stored "Level" picks it).
-  void Load(Level::LevelType kind) {
+  void Load(Stage::Kind kind) {
     StoredKeys::Level.Set(store(), static_cast<int>(kind));
     World::ActivationBatch batch(world());
 
@@ -153,9 +153,9 @@ class MatchFixture : public ::testing::Test {
     levels = &managers.AddComponent<LevelManager>();
     levels->SpawnManager = spawnManager;
     levels->dataLevel = {
-        Level{Level::LevelType::normal, {NPCData{walker, -1.0f, 1.0f, 2.0f, 3.0f, kCrowd}}, Boss(), {}, {}},
-        Level{Level::LevelType::freeze, {}, Boss(), {freezeMap}, {}},
-        Level{Level::LevelType::money, {}, {}, {}, {moneyMap}},
+        Stage{Stage::Kind::normal, {NPCData{walker, -1.0f, 1.0f, 2.0f, 3.0f, kCrowd}}, Boss(), {}, {}},
+        Stage{Stage::Kind::freeze, {}, Boss(), {freezeMap}, {}},
+        Stage{Stage::Kind::money, {}, {}, {}, {moneyMap}},
     };
     // Created after LevelManager in the same load: the execution order still wakes it first.
     game = &world().CreateGameObject("GameManager").AddComponent<GameManager>();

@@ -28,8 +28,8 @@ class MatchManagers {
 
   // Call inside the world's activation batch of the scene, or alone.
   explicit MatchManagers(World& world,
-                         std::vector<Level::LevelType> kinds = {Level::LevelType::normal, Level::LevelType::freeze,
-                                                                Level::LevelType::money})
+                         std::vector<Stage::Kind> kinds = {Stage::Kind::normal, Stage::Kind::freeze,
+                                                                Stage::Kind::money})
       : world_(world) {
     World::ActivationBatch batch(world);
     GameObject& managers = world.CreateGameObject("Managers");
@@ -44,7 +44,7 @@ class MatchManagers {
     GameObject& catalogue = world.CreateGameObject("Catalogue");
     catalogue.SetActive(false);  // the stage is what is read; its spawning is not wanted
     stages = &catalogue.AddComponent<LevelManager>();
-    for (Level::LevelType kind : kinds) stages->dataLevel.push_back(Level{kind, {}, {}, {}, {}});
+    for (Stage::Kind kind : kinds) stages->dataLevel.push_back(Stage{kind, {}, {}, {}, {}});
     LevelManager::instance = stages;
   }
 
@@ -53,9 +53,9 @@ class MatchManagers {
     StoredKeys::Level.Set(world_.Service<Settings>().store(), index);
     stages->LevelCount = index;
   }
-  void PlayStage(Level::LevelType kind) {
+  void PlayStage(Stage::Kind kind) {
     const auto at = std::find_if(stages->dataLevel.begin(), stages->dataLevel.end(),
-                                 [kind](const Level& stage) { return stage.type == kind; });
+                                 [kind](const Stage& stage) { return stage.type == kind; });
     PlayStage(static_cast<int>(at - stages->dataLevel.begin()));
   }
 

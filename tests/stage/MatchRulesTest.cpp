@@ -13,7 +13,7 @@
 namespace sk::test {
 namespace {
 
-using Kind = Level::LevelType;
+using Kind = Stage::Kind;
 
 class MatchRulesTest : public ::testing::Test {
  protected:

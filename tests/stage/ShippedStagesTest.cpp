@@ -65,11 +65,11 @@ TEST(ShippedStages, EveryStageSpawnsWhatItsKindNeeds) {
     EXPECT_TRUE(log.Errors().empty());
     LevelManager& manager = *LevelManager::instance;
     ASSERT_EQ(manager.LevelCount, i);
-    const Level& level = manager.dataLevel[static_cast<std::size_t>(i)];
+    const Stage& level = manager.dataLevel[static_cast<std::size_t>(i)];
     ASSERT_TRUE(manager.Holder);
     const Transform& holder = manager.Holder->transform();
 
-    if (level.type == Level::LevelType::normal) {
+    if (level.type == Stage::Kind::normal) {
       EXPECT_EQ(holder.childCount(), AuthoredMembers(authored[static_cast<std::size_t>(i)]));
       for (const Transform* member : holder.children()) {
         EXPECT_EQ(member->position().y, 0.0f);
@@ -78,7 +78,7 @@ TEST(ShippedStages, EveryStageSpawnsWhatItsKindNeeds) {
     } else {
       EXPECT_GT(holder.childCount(), 0);
     }
-    if (level.type == Level::LevelType::money) {
+    if (level.type == Stage::Kind::money) {
       for (const Transform* piece : holder.children()) EXPECT_EQ(piece->gameObject().tag(), "GOLD");
       EXPECT_FALSE(manager.newBoss);
       EXPECT_FALSE(GameManager::instance->_boss);
@@ -92,7 +92,7 @@ TEST(ShippedStages, EveryStageSpawnsWhatItsKindNeeds) {
     EXPECT_EQ(manager.bossStats->_maxHP, level.boss.MaxHP);
     const int templateGems = level.boss.prefabBoss->GetComponent<EnemyStats>()->_rewardGem;
     EXPECT_EQ(manager.bossStats->_rewardGem,
-              level.type == Level::LevelType::normal ? level.boss.RewardGems : templateGems);
+              level.type == Stage::Kind::normal ? level.boss.RewardGems : templateGems);
   }
 }
 
@@ -101,18 +101,18 @@ TEST(ShippedStages, CatalogueMeetsWhatTheGameExpects) {
   const nlohmann::json authored = AuthoredCatalogue();
   test::GameTestWorld game;
   ASSERT_TRUE(game.LoadShippedGame());
-  const std::vector<Level>& stages = LevelManager::instance->dataLevel;
+  const std::vector<Stage>& stages = LevelManager::instance->dataLevel;
   ASSERT_GE(stages.size(), 2u) << "play returns to stage 1 after the last stage";
-  EXPECT_EQ(stages[0].type, Level::LevelType::normal);
+  EXPECT_EQ(stages[0].type, Stage::Kind::normal);
 
-  std::set<Level::LevelType> kinds;
+  std::set<Stage::Kind> kinds;
   float previousHP = 0.0f;
   for (std::size_t i = 0; i < stages.size(); ++i) {
     SCOPED_TRACE("stage " + std::to_string(i));
-    const Level& level = stages[i];
+    const Stage& level = stages[i];
     kinds.insert(level.type);
     switch (level.type) {
-      case Level::LevelType::normal:
+      case Stage::Kind::normal:
         EXPECT_GT(AuthoredMembers(authored[i]), 0);
         for (const NPCData& group : level.npc) {
           ASSERT_TRUE(group.PrefabNPC);
@@ -126,20 +126,20 @@ TEST(ShippedStages, CatalogueMeetsWhatTheGameExpects) {
           EXPECT_LE(group.MaxZ, 20.0f);
         }
         [[fallthrough]];
-      case Level::LevelType::freeze:
+      case Stage::Kind::freeze:
         ASSERT_TRUE(level.boss.prefabBoss);
         EXPECT_NE(level.boss.prefabBoss->GetComponent<EnemyStats>(), nullptr) << level.boss.prefabBoss->name();
         EXPECT_EQ(level.boss.prefabBoss->tag(), "BOSS");
         EXPECT_GT(level.boss.MaxHP, 0.0f);
-        if (level.type == Level::LevelType::normal) {
+        if (level.type == Stage::Kind::normal) {
           EXPECT_GE(level.boss.MaxHP, previousHP) << "bosses get stronger";
           previousHP = level.boss.MaxHP;
         }
-        if (level.type == Level::LevelType::freeze) {
+        if (level.type == Stage::Kind::freeze) {
           EXPECT_TRUE(level.freezeMap.prefabFreezeMap);
         }
         break;
-      case Level::LevelType::money:
+      case Stage::Kind::money:
         ASSERT_TRUE(level.moneyMap.prefabMoneyMap);
         for (const Transform* piece : level.moneyMap.prefabMoneyMap->transform().children())
           EXPECT_EQ(piece->gameObject().tag(), "GOLD");

@@ -1,4 +1,4 @@
-#include "stage/Level.h"
+#include "stage/Stage.h"
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
@@ -17,17 +17,17 @@ bool CheckBonusMap(const Ref<GameObject>& map, ContentCheck& check, std::string_
 
 }  // namespace
 
-void Level::Reflect(RecordReflector<Level>& r) {
-  r.Field("type", &Level::type)
-      .Field("npc", &Level::npc)
-      .Field("boss", &Level::boss)
-      .Field("freezeMap", &Level::freezeMap)
-      .Field("moneyMap", &Level::moneyMap);
+void Stage::Reflect(RecordReflector<Stage>& r) {
+  r.Field("type", &Stage::type)
+      .Field("npc", &Stage::npc)
+      .Field("boss", &Stage::boss)
+      .Field("freezeMap", &Stage::freezeMap)
+      .Field("moneyMap", &Stage::moneyMap);
 }
 
-bool Level::CheckContent(ContentCheck& check) const {
+bool Stage::CheckContent(ContentCheck& check) const {
   switch (type) {
-    case LevelType::normal: {
+    case Kind::normal: {
       // Each group is within the limit already; together they may still be too many.
       std::int64_t total = 0;
       for (const NPCData& group : npc) total += group.number;
@@ -35,14 +35,14 @@ bool Level::CheckContent(ContentCheck& check) const {
         return false;
       break;
     }
-    case LevelType::freeze:
+    case Kind::freeze:
       if (!CheckBonusMap(freezeMap.prefabFreezeMap, check, "freezeMap/prefabFreezeMap")) return false;
       break;
-    case LevelType::money:
+    case Kind::money:
       return CheckBonusMap(moneyMap.prefabMoneyMap, check, "moneyMap/prefabMoneyMap");
   }
   // The boss fight decides a normal stage; without a boss the match would wait for it forever.
-  if (type != LevelType::normal && !boss.prefabBoss) return true;
+  if (type != Kind::normal && !boss.prefabBoss) return true;
   const GameObject* prefab = boss.prefabBoss.Get();
   if (!check.Set(boss.prefabBoss, "boss/prefabBoss", "the boss template to spawn")) return false;
   // The crowd finds the boss by its tag; BossMoveSet fights back; a boss of size 0 cannot be hit.

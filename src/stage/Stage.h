@@ -15,16 +15,16 @@ namespace sk {
 
 // One stage of the catalogue. Only the members its type needs are read: npc and boss for
 // normal, freezeMap and boss for freeze, moneyMap for money.
-struct Level {
-  enum class LevelType : std::int32_t { normal = 0, freeze = 1, money = 2 };
+struct Stage {
+  enum class Kind : std::int32_t { normal = 0, freeze = 1, money = 2 };
 
-  LevelType type = LevelType::normal;
+  Kind type = Kind::normal;
   std::vector<NPCData> npc;  // spawned in this order
   BossStat boss;
   BonusFreezeMap freezeMap;
   BonusMoneyMap moneyMap;
 
-  static void Reflect(RecordReflector<Level>& r);
+  static void Reflect(RecordReflector<Stage>& r);
   // A stage that can end: what its type spawns is there and within the stage's limit, and a
   // normal stage has a boss to fight.
   bool CheckContent(ContentCheck& check) const;
@@ -33,10 +33,10 @@ struct Level {
 }  // namespace sk
 
 template <>
-struct sk::EnumNames<sk::Level::LevelType> {
-  static constexpr std::pair<std::string_view, sk::Level::LevelType> kValues[] = {
-      {"normal", sk::Level::LevelType::normal},
-      {"freeze", sk::Level::LevelType::freeze},
-      {"money", sk::Level::LevelType::money},
+struct sk::EnumNames<sk::Stage::Kind> {
+  static constexpr std::pair<std::string_view, sk::Stage::Kind> kValues[] = {
+      {"normal", sk::Stage::Kind::normal},
+      {"freeze", sk::Stage::Kind::freeze},
+      {"money", sk::Stage::Kind::money},
   };
 };
