@@ -1,7 +1,7 @@
 #include "crowd/CrowdMember.h"
 
 #include "crowd/EnemyStats.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/SwallowTrigger.h"
 #include "hole/SwallowDepth.h"
 #include "platform/core/Log.h"
@@ -80,7 +80,7 @@ void CrowdMember::Start() {
 
   randomRun = Random::Range(-0.5f, 0.5f);
 
-  const HoleModifier* hole = HoleModifier::instance.Get();
+  const GroundCutter* hole = GroundCutter::instance.Get();
   Collider* own = npcCollider.Get();
   if (!own)
     Log::Error("RandomRunning on '" + name() + "': no npcCollider");
@@ -240,7 +240,7 @@ Sequence CrowdMember::GetBackUp(Ref<CrowdMember> member) {
   PhysicsWorld& physics = m->world().Service<PhysicsWorld>();
   if (Collider* own = m->npcCollider.Get()) {
     if (MeshCollider* solid = m->_groundColli.Get()) physics.IgnoreCollision(*own, *solid, false);
-    if (const HoleModifier* hole = HoleModifier::instance.Get(); hole && hole->GenaratedMeshColider)
+    if (const GroundCutter* hole = GroundCutter::instance.Get(); hole && hole->GenaratedMeshColider)
       physics.IgnoreCollision(*own, *hole->GenaratedMeshColider, true);
   }
   if (m->IsGrounded()) {
@@ -264,7 +264,7 @@ void CrowdMember::CatchBelowTheMap() {
     // Only the catchment takes a collider off the solid ground, and under the cut ground there is
     // nothing but the opening. Read while it still holds: leaving the catchment puts it back.
     viaOpening_ = false;
-    const HoleModifier* hole = HoleModifier::instance.Get();
+    const GroundCutter* hole = GroundCutter::instance.Get();
     const MeshCollider* solid = _groundColli.Get();
     const Collider* collider = bone->gameObject().GetComponent<Collider>();
     if (hole && solid && collider) {
@@ -277,7 +277,7 @@ void CrowdMember::CatchBelowTheMap() {
   }
   // Through the ground elsewhere (a fast bone can pass a thin mesh): it gets up with its root.
   if (!viaOpening_ || p.y > kSwallowDepth) return;
-  const HoleModifier* hole = HoleModifier::instance.Get();
+  const GroundCutter* hole = GroundCutter::instance.Get();
   if (SwallowTrigger* counter = hole ? hole->gameObject().GetComponentInChildren<SwallowTrigger>() : nullptr)
     counter->Swallow(gameObject());
   viaOpening_ = false;  // counted once, even if no template matches its name

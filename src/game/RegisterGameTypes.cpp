@@ -3,10 +3,10 @@
 #include "hole/CameraFollow.h"
 #include "hole/FallCatcher.h"
 #include "hole/HoleControls.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "hole/SwallowTrigger.h"
-#include "hole/eatenCD.h"
+#include "hole/AlliesLeftLabel.h"
 #include "progression/BGMUSIC.h"
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
@@ -28,7 +28,7 @@
 #include "effects/AnimNotiBoss.h"
 #include "effects/AnimatorToggle.h"
 #include "effects/PropertyHolder.h"
-#include "hole/GoldData.h"
+#include "hole/GoldPiece.h"
 #include "stage/GameSceneRoles.h"
 #include "platform/content/TypeRegistry.h"
 #include "stage/GameManager.h"
@@ -46,14 +46,14 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::UiManager>("UIManger");
   registry.Register<sk::SoundManager>("SoundManager");
   registry.Register<sk::BGMUSIC>("BGMUSIC");
-  registry.Register<sk::HoleModifier>("HoleModifier");
+  registry.Register<sk::GroundCutter>("HoleModifier");
   registry.Register<sk::HoleStats>("HoleStats");
   registry.Register<sk::SwallowTrigger>("KillCounter");
-  registry.Register<sk::eatenCD>("eatenCD");
+  registry.Register<sk::AlliesLeftLabel>("eatenCD");
   registry.Register<sk::HoleControls>("HoleControls");
   registry.Register<sk::CameraFollow>("CameraFollow");
   registry.Register<sk::ParticleManager>("ParticleManager");
-  registry.Register<sk::GoldData>("GoldData");
+  registry.Register<sk::GoldPiece>("GoldData");
   registry.Register<sk::MemberFallCatcher>("YOUDEAD");
   registry.Register<sk::PieceFallCatcher>("toiletDEAD");
   registry.Register<sk::AnimBtn>("AnimBtn");

@@ -1,6 +1,6 @@
 #include "hole/HoleControls.h"
 
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -83,7 +83,7 @@ void HoleControls::FixedUpdate() {
 }
 
 void HoleControls::KeepOnGround(Rigidbody* body) {
-  const HoleModifier* cut = gameObject().GetComponent<HoleModifier>();
+  const GroundCutter* cut = gameObject().GetComponent<GroundCutter>();
   const std::optional<Rect> area = cut ? cut->CentreArea() : std::nullopt;
   if (!area) return;
   Transform& hole = transform();

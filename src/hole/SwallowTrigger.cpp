@@ -1,6 +1,6 @@
 #include "hole/SwallowTrigger.h"
 
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "hole/Swallow.h"
 #include "platform/core/GameObject.h"

@@ -8,14 +8,14 @@
 
 namespace sk {
 
-class HoleModifier;
+class GroundCutter;
 
 // The swallow trigger under the opening: whatever falls through pays experience and progress,
 // is remembered for the boss stage and is destroyed.
 class SwallowTrigger : public Behaviour {
  public:
   std::int32_t _killed = 0;
-  Ref<HoleModifier> holeScripts;
+  Ref<GroundCutter> holeScripts;
   float eatenEXP = 0.0f;
 
   void OnTriggerEnter(Collider& other) override;

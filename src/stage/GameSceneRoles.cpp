@@ -1,7 +1,7 @@
 #include "stage/GameSceneRoles.h"
 
 #include "hole/HoleControls.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/core/GameObject.h"
 #include "progression/UiManager.h"
@@ -31,7 +31,7 @@ const Role kMatchRoles[] = {
     {"GameManager", &CountIn<GameManager>},   {"LevelManager", &CountIn<LevelManager>},
     {"UIManger", &CountIn<UiManager>},         {"PrefabsCollector", &CountIn<PrefabsCollector>},
     {"HoleStats", &CountIn<HoleStats>},       {"HoleControls", &CountIn<HoleControls>},
-    {"HoleModifier", &CountIn<HoleModifier>},
+    {"HoleModifier", &CountIn<GroundCutter>},
 };
 
 std::string RoleNames() {

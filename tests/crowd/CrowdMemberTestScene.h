@@ -3,7 +3,7 @@
 #include "../stage/GameTestWorld.h"
 
 #include "crowd/CrowdMember.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,7 +17,7 @@
 namespace sk::test {
 
 // Real physics under the shipped crowd templates: the solid "Ground" and the cut ground on
-// layer 9 (20 x 20 m), the hole's HoleModifier (its catchment left out: tests knock members over
+// layer 9 (20 x 20 m), the hole's GroundCutter (its catchment left out: tests knock members over
 // the way the hole does), and a main camera looking down at the origin.
 class CrowdMemberTest : public ::testing::Test {
  protected:
@@ -33,7 +33,7 @@ class CrowdMemberTest : public ::testing::Test {
     cut = &Plane("GeneratedGround", 20.0f);
     GameObject& hole = world().CreateGameObject("Hole");
     hole.SetLayer(8);
-    holeModifier = &hole.AddComponent<HoleModifier>();
+    holeModifier = &hole.AddComponent<GroundCutter>();
     holeModifier->_ground = *solid;
     holeModifier->GenaratedMeshColider = *cut;
     GameObject& eye = world().CreateGameObject("Main Camera");
@@ -98,7 +98,7 @@ class CrowdMemberTest : public ::testing::Test {
   GameTestWorld game;
   MeshCollider* solid = nullptr;
   MeshCollider* cut = nullptr;
-  HoleModifier* holeModifier = nullptr;
+  GroundCutter* holeModifier = nullptr;
   Ref<GameObject> camera;
 
  private:

@@ -4,7 +4,7 @@
 
 #include "crowd/MemberStats.h"
 #include "hole/FallCatcher.h"
-#include "hole/GoldData.h"
+#include "hole/GoldPiece.h"
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
 #include "platform/audio/Audio.h"
@@ -74,7 +74,7 @@ TEST_F(BonusTallyTest, GoldDownTheOpeningPaysItsPriceAndExperienceOnce) {
   ui->_upgradePower = 1.5f;
   GameObject* coin = DropOverHole("Coin");
   ASSERT_NE(coin, nullptr);
-  const GoldData* gold = coin->GetComponent<GoldData>();
+  const GoldPiece* gold = coin->GetComponent<GoldPiece>();
   ASSERT_NE(gold, nullptr);
   const int price = gold->price;
   const float exp = gold->exp;
@@ -153,7 +153,7 @@ TEST_F(BonusTallyTest, ExtraDownForceByStageKind) {
   GameObject& coin = world().CreateGameObject("Coin");
   coin.transform().SetPosition({-5.0f, 20.0f, 5.0f});
   coin.AddComponent<Rigidbody>();
-  coin.AddComponent<GoldData>();
+  coin.AddComponent<GoldPiece>();
   Run(0.2f);
   const float memberDrop = 20.0f - piece.transform().position().y;
   const float coinDrop = 20.0f - coin.transform().position().y;

@@ -6,7 +6,7 @@
 #include "../stage/MatchManagers.h"
 
 #include "crowd/MemberStats.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "hole/SwallowTrigger.h"
 #include "platform/core/World.h"
@@ -64,7 +64,7 @@ class HoleFixture {
     catchment->isTrigger = true;
     catchment->radius = 0.6f;
     stats = &hole->AddComponent<HoleStats>();
-    modifier = &hole->AddComponent<HoleModifier>();
+    modifier = &hole->AddComponent<GroundCutter>();
     modifier->_2DHole = holeOutline;
     modifier->_2DGround = groundOutline;
     modifier->_ground = solid;
@@ -117,7 +117,7 @@ class HoleFixture {
   Rigidbody* body = nullptr;
   SphereCollider* catchment = nullptr;
   HoleStats* stats = nullptr;
-  HoleModifier* modifier = nullptr;
+  GroundCutter* modifier = nullptr;
   SwallowTrigger* counter = nullptr;
 };
 

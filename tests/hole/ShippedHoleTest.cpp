@@ -3,7 +3,7 @@
 #include "crowd/MemberStats.h"
 #include "hole/CameraFollow.h"
 #include "hole/HoleControls.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRig.h"
@@ -212,7 +212,7 @@ TEST(ShippedHoleOnTheGround, ThePushedHoleStopsWithItsWholeOpeningOnTheGround) {
     World& world = game.world();
     world.Frame(0.02f);
     GameObject* hole = world.Find("Hole");
-    const HoleModifier* cut = HoleModifier::instance.Get();
+    const GroundCutter* cut = GroundCutter::instance.Get();
     ASSERT_TRUE(hole && cut && cut->_2DGround);
     if (c.holeScale > 0.0f) hole->transform().SetLocalScale(Vector3::One() * c.holeScale);
 

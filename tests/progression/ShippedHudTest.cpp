@@ -6,8 +6,8 @@
 #include "effects/PointerOnEnable.h"
 #include "effects/ScaleOnEnable.h"
 #include "hole/FallCatcher.h"
-#include "hole/GoldData.h"
-#include "hole/eatenCD.h"
+#include "hole/GoldPiece.h"
+#include "hole/AlliesLeftLabel.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -259,9 +259,9 @@ TEST_F(ShippedHudTest, BossStageKeepsItsReadoutsAndHidesTheCrowdPhase) {
 // its icon rides the bar from the top (r = 1, y 420) to the bottom.
 TEST_F(ShippedHudTest, SwallowCounterWaitsForTheReleaseAndItsIconRidesTheBar) {
   ASSERT_TRUE(ui->icon && ui->FilledNPC && ui->_countNPC);
-  const std::vector<eatenCD*> displays = AllInUi<eatenCD>();
+  const std::vector<AlliesLeftLabel*> displays = AllInUi<AlliesLeftLabel>();
   ASSERT_EQ(displays.size(), 1u);
-  const eatenCD* display = displays.front();
+  const AlliesLeftLabel* display = displays.front();
   EXPECT_FALSE(display->gameObject().activeInHierarchy());
   for (const GameObject* part : {&ui->icon->gameObject(), &ui->FilledNPC->gameObject(), &ui->_countNPC->gameObject()})
     EXPECT_TRUE(Under(*part, &display->gameObject())) << part->name();
@@ -466,9 +466,9 @@ TEST_F(ShippedHudTest, EverySpriteNamedIsInTheSpriteList) {
 TEST_F(ShippedHudTest, EveryTextWithMarkupIsRichAndDrawsItsSprites) {
   const std::set<std::string> known = ShippedSpriteNames();
   GameObject& piece = world().CreateGameObject("Piece");
-  auto& gold = piece.AddComponent<GoldData>();
+  auto& gold = piece.AddComponent<GoldPiece>();
   gold.price = 5;
-  gold.Caculating();
+  gold.PayExperience();
   auto& bonus = piece.AddComponent<PieceFallCatcher>();
   bonus.eatenEXP = 2.0f;
   bonus.PayExperience();

@@ -1,6 +1,6 @@
 #include "MatchFixture.h"
 
-#include "hole/eatenCD.h"
+#include "hole/AlliesLeftLabel.h"
 #include "platform/input/Input.h"
 #include "stage/PrefabsCollector.h"
 
@@ -268,9 +268,9 @@ TEST(ShippedBossStage, BannersGoAfterTheirMomentAndTheSwallowCounterShowsTheRele
     GameManager* manager = GameManager::instance.Get();
     UiManager* ui = UiManager::instance.Get();
     ASSERT_TRUE(manager && ui && ui->NotiPopUp && manager->BossUINoti);
-    const std::vector<eatenCD*> displays = ui->gameObject().GetComponentsInChildren<eatenCD>(true);
+    const std::vector<AlliesLeftLabel*> displays = ui->gameObject().GetComponentsInChildren<AlliesLeftLabel>(true);
     ASSERT_EQ(displays.size(), 1u);
-    const Ref<eatenCD> display = displays.front();
+    const Ref<AlliesLeftLabel> display = displays.front();
     const Ref<GameObject> counter = display->gameObject();
     for (int i = 0; i < kSwallowed; ++i) manager->_eatenNPC.push_back(PrefabsCollector::instance->NPC.at(0));
 

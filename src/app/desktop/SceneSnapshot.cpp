@@ -2,7 +2,7 @@
 
 #include "app/desktop/CrowdPose.h"
 #include "crowd/CrowdMember.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -86,7 +86,7 @@ class Collector {
   void Ground() {
     // The cut ground while it is there (its opening is the real hole), else the solid ground.
     const MeshCollider* ground = nullptr;
-    if (const HoleModifier* modifier = HoleModifier::instance.Get())
+    if (const GroundCutter* modifier = GroundCutter::instance.Get())
       if (const MeshCollider* cut = modifier->GenaratedMeshColider.Get(); cut && cut->gameObject().activeInHierarchy())
         ground = cut;
     if (!ground)
@@ -107,7 +107,7 @@ class Collector {
     out_.holeCentre = hole->transform().position();
     out_.holeRadius = 0.5f * hole->transform().lossyScale().x;
     // The outline cut into the ground is what the bodies fall through: size the pit by it.
-    const HoleModifier* modifier = HoleModifier::instance.Get();
+    const GroundCutter* modifier = GroundCutter::instance.Get();
     const Polygon2D* ground = modifier ? modifier->_2DGround.Get() : nullptr;
     if (!ground || ground->pathCount() < 2) return;
     const std::vector<Vector2> outline = ground->GetPath(1);

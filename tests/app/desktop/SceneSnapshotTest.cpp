@@ -2,7 +2,7 @@
 
 #include "app/desktop/CrowdPose.h"
 #include "crowd/CrowdMember.h"
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/physics/Colliders.h"
 #include "stage/GameManager.h"
@@ -35,8 +35,8 @@ TEST_F(SceneSnapshotTest, GroundIsTheCutMeshAndThePitMatchesItsOpening) {
   SceneSnapshot shot;
   desktop::CollectScene(game.world(), 0.0f, shot);
   ASSERT_TRUE(shot.hasView);
-  ASSERT_TRUE(HoleModifier::instance);
-  EXPECT_EQ(shot.ground, HoleModifier::instance->GenaratedMeshColider->sharedMesh());
+  ASSERT_TRUE(GroundCutter::instance);
+  EXPECT_EQ(shot.ground, GroundCutter::instance->GenaratedMeshColider->sharedMesh());
   ASSERT_TRUE(shot.hasHole);
   const Transform& hole = HoleStats::instance->transform();
   EXPECT_NEAR(shot.holeCentre.x, hole.position().x, 0.02f);

@@ -1,4 +1,4 @@
-#include "hole/HoleModifier.h"
+#include "hole/GroundCutter.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,21 +15,21 @@
 
 namespace sk {
 
-void HoleModifier::Awake() { instance = this; }
+void GroundCutter::Awake() { instance = this; }
 
 // The opening is in the ground from the first frame drawn, not only after the first physics
 // step (a frame at 60 Hz is shorter than a step). The change flag stays for that step, which
 // then finds the cut in place.
-void HoleModifier::Start() { CutAtTheHole(); }
+void GroundCutter::Start() { CutAtTheHole(); }
 
-void HoleModifier::FixedUpdate() {
+void GroundCutter::FixedUpdate() {
   Transform& hole = transform();
   if (!hole.hasChanged()) return;
   hole.SetHasChanged(false);
   CutAtTheHole();
 }
 
-void HoleModifier::CutAtTheHole() {
+void GroundCutter::CutAtTheHole() {
   const Transform& hole = transform();
   Polygon2D* outline = _2DHole.Get();
   if (!outline) return;
@@ -46,7 +46,7 @@ void HoleModifier::CutAtTheHole() {
   MakeHole3D();
 }
 
-void HoleModifier::MakeHole2D() {
+void GroundCutter::MakeHole2D() {
   Polygon2D* outline = _2DHole.Get();
   Polygon2D* ground = _2DGround.Get();
   if (!outline || !ground) return;
@@ -60,7 +60,7 @@ void HoleModifier::MakeHole2D() {
   ground->SetPath(1, std::move(points));
 }
 
-void HoleModifier::MakeHole3D() {
+void GroundCutter::MakeHole3D() {
   Polygon2D* ground = _2DGround.Get();
   MeshCollider* cut = GenaratedMeshColider.Get();
   if (!ground || !cut) return;
@@ -96,7 +96,7 @@ void HoleModifier::MakeHole3D() {
   ++rebuilds_;
 }
 
-float HoleModifier::OpeningRadius() const {
+float GroundCutter::OpeningRadius() const {
   const Polygon2D* outline = _2DHole.Get();
   if (!outline || outline->paths().empty()) return 0.0f;
   float reach = 0.0f;
@@ -105,7 +105,7 @@ float HoleModifier::OpeningRadius() const {
   return reach * std::max(std::fabs(scale.x), std::fabs(scale.y)) * std::fabs(initialScale);
 }
 
-std::optional<Rect> HoleModifier::CentreArea() const {
+std::optional<Rect> GroundCutter::CentreArea() const {
   const Polygon2D* ground = _2DGround.Get();
   if (!ground || ground->paths().empty() || ground->paths()[0].empty()) return std::nullopt;
   // The outline's 2D (x, y) is the ground plane's (x, z), as the cut lays it (MakeHole3D).
@@ -129,7 +129,7 @@ std::optional<Rect> HoleModifier::CentreArea() const {
   return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
 }
 
-void HoleModifier::OnTriggerEnter(Collider& other) {
+void GroundCutter::OnTriggerEnter(Collider& other) {
   PhysicsWorld& physics = world().Service<PhysicsWorld>();
   if (MeshCollider* solid = _ground.Get()) physics.IgnoreCollision(other, *solid, true);
   if (MeshCollider* cut = GenaratedMeshColider.Get()) physics.IgnoreCollision(other, *cut, false);
@@ -137,7 +137,7 @@ void HoleModifier::OnTriggerEnter(Collider& other) {
   if (other.CompareTag("Player")) KnockOver(other);
 }
 
-void HoleModifier::KnockOver(Collider& root) {
+void GroundCutter::KnockOver(Collider& root) {
   Ref<CrowdMember> member = root.gameObject().GetComponent<CrowdMember>();
   // One still in the air (the hop of getting up) would go limp there, where its ground check
   // never finds ground again: it is knocked over once it has landed.
@@ -151,7 +151,7 @@ void HoleModifier::KnockOver(Collider& root) {
   t.SetPosition(Vector3::MoveTowards(t.position(), transform().position(), worldTime().deltaTime * 0.5f));
 }
 
-void HoleModifier::OnTriggerStay(Collider& other) {
+void GroundCutter::OnTriggerStay(Collider& other) {
   if (other.CompareTag("Player")) KnockOver(other);
   UiManager* ui = UiManager::instance.Get();
   if (!ui || !ui->isMagnet) return;
@@ -170,21 +170,21 @@ void HoleModifier::OnTriggerStay(Collider& other) {
   }
 }
 
-void HoleModifier::OnTriggerExit(Collider& other) {
+void GroundCutter::OnTriggerExit(Collider& other) {
   PhysicsWorld& physics = world().Service<PhysicsWorld>();
   if (MeshCollider* solid = _ground.Get()) physics.IgnoreCollision(other, *solid, false);
   if (MeshCollider* cut = GenaratedMeshColider.Get()) physics.IgnoreCollision(other, *cut, true);
 }
 
-void HoleModifier::Reflect(Reflector<HoleModifier>& r) {
-  r.Field("_2DHole", &HoleModifier::_2DHole)
-      .Field("_2DGround", &HoleModifier::_2DGround)
-      .Field("_ground", &HoleModifier::_ground)
-      .Field("GenaratedMeshColider", &HoleModifier::GenaratedMeshColider)
-      .Field("initialScale", &HoleModifier::initialScale);
+void GroundCutter::Reflect(Reflector<GroundCutter>& r) {
+  r.Field("_2DHole", &GroundCutter::_2DHole)
+      .Field("_2DGround", &GroundCutter::_2DGround)
+      .Field("_ground", &GroundCutter::_ground)
+      .Field("GenaratedMeshColider", &GroundCutter::GenaratedMeshColider)
+      .Field("initialScale", &GroundCutter::initialScale);
 }
 
-bool HoleModifier::CheckContent(ContentCheck& check) const {
+bool GroundCutter::CheckContent(ContentCheck& check) const {
   // The outline is cut out of the ground in every step the hole moves: its cost grows with the
   // points (the shipped one has 48).
   constexpr std::size_t kMaxOutlinePoints = 1024;

@@ -6,14 +6,14 @@
 namespace sk {
 
 // The boss stage's display of how many swallowed crowd members are still to be released.
-class eatenCD : public Behaviour {
+class AlliesLeftLabel : public Behaviour {
  public:
   float countTemp = 0.0f;  // swallowed members when the display was enabled
 
   void OnEnable() override;
   void Update() override;
 
-  static void Reflect(Reflector<eatenCD>& r);
+  static void Reflect(Reflector<AlliesLeftLabel>& r);
 };
 
 }  // namespace sk

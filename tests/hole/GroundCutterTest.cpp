@@ -31,7 +31,7 @@ float TurnSeenFromAbove(const Mesh& mesh, std::size_t first) {
 // The window lights a ground by the way it faces: the authored ground the match opens on and
 // the cut ground that replaces it in the first physics step must face up alike, or the first
 // frame is drawn from below, dark.
-TEST(HoleModifier, TheCutAndTheAuthoredGroundFaceTheSameWay) {
+TEST(GroundCutter, TheCutAndTheAuthoredGroundFaceTheSameWay) {
   HoleFixture f;
   f.Steps(2);
   ASSERT_TRUE(f.modifier->GenaratedMesh);
@@ -49,7 +49,7 @@ TEST(HoleModifier, TheCutAndTheAuthoredGroundFaceTheSameWay) {
 }
 
 // A first frame at 60 Hz runs no physics step; the opening must be cut all the same.
-TEST(HoleModifier, TheOpeningIsCutBeforeTheFirstFrameIsDrawn) {
+TEST(GroundCutter, TheOpeningIsCutBeforeTheFirstFrameIsDrawn) {
   HoleFixture f;
   f.world.Frame(1.0f / 60.0f);
   ASSERT_TRUE(f.modifier->GenaratedMesh);
@@ -61,7 +61,7 @@ TEST(HoleModifier, TheOpeningIsCutBeforeTheFirstFrameIsDrawn) {
   EXPECT_EQ(f.modifier->RebuildCount(), first) << "the first steps find the cut in place";
 }
 
-TEST(HoleModifier, CutFollowsTheHoleAndGrowsWithIt) {
+TEST(GroundCutter, CutFollowsTheHoleAndGrowsWithIt) {
   HoleFixture f;
   f.Steps(2);
   const int afterStart = f.modifier->RebuildCount();
@@ -94,7 +94,7 @@ TEST(HoleModifier, CutFollowsTheHoleAndGrowsWithIt) {
   EXPECT_NEAR(CutArea(*f.modifier->GenaratedMesh), fullArea - 4 * opening, 0.02f);
 }
 
-TEST(HoleModifier, WhatFallsIntoTheOpeningIsSwallowedOnce) {
+TEST(GroundCutter, WhatFallsIntoTheOpeningIsSwallowedOnce) {
   HoleFixture f;
   const GameObject& runner = f.MemberTemplate("Runner", 2.0f, 3);
   f.ui->_upgradePower = 1.5f;
@@ -109,7 +109,7 @@ TEST(HoleModifier, WhatFallsIntoTheOpeningIsSwallowedOnce) {
   EXPECT_FLOAT_EQ(f.ui->eatenProcessBar, 3.0f);
 }
 
-TEST(HoleModifier, SolidGroundHoldsWhatStaysOutsideTheCatchment) {
+TEST(GroundCutter, SolidGroundHoldsWhatStaysOutsideTheCatchment) {
   HoleFixture f;
   const GameObject& runner = f.MemberTemplate("Runner", 1.0f, 1);
   Ref<GameObject> member = f.Spawn(runner, {3, 0.0f, 0});
@@ -124,7 +124,7 @@ TEST(HoleModifier, SolidGroundHoldsWhatStaysOutsideTheCatchment) {
   EXPECT_TRUE(f.game->_eatenNPC.empty());
 }
 
-TEST(HoleModifier, BossPartsSwitchGroundsInTheCatchmentAndBackOutside) {
+TEST(GroundCutter, BossPartsSwitchGroundsInTheCatchmentAndBackOutside) {
   HoleFixture f;
   f.Steps(2);
   GameObject& part = f.world.CreateGameObject("BossFoot");
@@ -143,7 +143,7 @@ TEST(HoleModifier, BossPartsSwitchGroundsInTheCatchmentAndBackOutside) {
   EXPECT_TRUE(f.game->_eatenNPC.empty());
 }
 
-TEST(HoleModifier, GoldSwitchesGroundsAndFallsButIsNotCounted) {
+TEST(GroundCutter, GoldSwitchesGroundsAndFallsButIsNotCounted) {
   HoleFixture f;
   f.Steps(2);
   GameObject& gold = f.world.CreateGameObject("Coin");

@@ -1,4 +1,4 @@
-#include "hole/eatenCD.h"
+#include "hole/AlliesLeftLabel.h"
 
 #include "platform/core/math/Mathf.h"
 #include "platform/tween/Tweens.h"
@@ -22,13 +22,13 @@ void ShowCount(UiManager& ui, float n) {
 
 }  // namespace
 
-void eatenCD::OnEnable() {
+void AlliesLeftLabel::OnEnable() {
   countTemp = SwallowedLeft();
   // Shown in a frame whose Update has run: the first picture would read the authored text.
   if (UiManager* ui = UiManager::instance.Get()) ShowCount(*ui, countTemp);
 }
 
-void eatenCD::Update() {
+void AlliesLeftLabel::Update() {
   UiManager* ui = UiManager::instance.Get();
   if (!ui) return;
   const float n = SwallowedLeft();
@@ -44,6 +44,6 @@ void eatenCD::Update() {
   }
 }
 
-void eatenCD::Reflect(Reflector<eatenCD>& r) { r.Field("countTemp", &eatenCD::countTemp); }
+void AlliesLeftLabel::Reflect(Reflector<AlliesLeftLabel>& r) { r.Field("countTemp", &AlliesLeftLabel::countTemp); }
 
 }  // namespace sk

@@ -11,7 +11,7 @@ namespace sk {
 
 // A gold piece of a bonus map: pulled down hard so it drops fast, and once it has fallen below
 // the ground it pays its price into the match's money and its experience to the hole.
-class GoldData : public Behaviour {
+class GoldPiece : public Behaviour {
  public:
   std::int32_t price = 0;
   std::int32_t eatenMoney = 0;
@@ -23,9 +23,9 @@ class GoldData : public Behaviour {
   void Start() override;
   void FixedUpdate() override;
   void Update() override;
-  void Caculating();
+  void PayExperience();
 
-  static void Reflect(Reflector<GoldData>& r);
+  static void Reflect(Reflector<GoldPiece>& r);
 };
 
 }  // namespace sk

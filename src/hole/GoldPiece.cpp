@@ -1,4 +1,4 @@
-#include "hole/GoldData.h"
+#include "hole/GoldPiece.h"
 
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
@@ -13,33 +13,33 @@
 
 namespace sk {
 
-void GoldData::Start() { rb = gameObject().GetComponent<Rigidbody>(); }
+void GoldPiece::Start() { rb = gameObject().GetComponent<Rigidbody>(); }
 
-void GoldData::FixedUpdate() {
+void GoldPiece::FixedUpdate() {
   PullDown(rb.Get(), gravity);
 }
 
-void GoldData::Update() {
+void GoldPiece::Update() {
   if (transform().position().y > kSwallowDepth || gameObject().IsDestroyPending()) return;
   eatenEXP = exp;
   world().Destroy(gameObject());
-  Caculating();
+  PayExperience();
 }
 
-void GoldData::Caculating() {
+void GoldPiece::PayExperience() {
   UiManager* ui = UiManager::instance.Get();
   if (HoleStats* hole = HoleStats::instance.Get()) hole->currentExp += eatenEXP * (ui ? ui->_upgradePower : 1.0f);
   SpawnHoleNotice(*this, kGoldNotice, "+" + std::to_string(price) + "<sprite=\"ic_gold\" index=0>");
   if (ui) ui->trueMoney = SaturatingAdd(ui->trueMoney, price);
 }
 
-void GoldData::Reflect(Reflector<GoldData>& r) {
-  r.Field("price", &GoldData::price)
-      .Field("eatenMoney", &GoldData::eatenMoney)
-      .Field("exp", &GoldData::exp)
-      .Field("eatenEXP", &GoldData::eatenEXP)
-      .Field("gravity", &GoldData::gravity)
-      .Field("rb", &GoldData::rb);
+void GoldPiece::Reflect(Reflector<GoldPiece>& r) {
+  r.Field("price", &GoldPiece::price)
+      .Field("eatenMoney", &GoldPiece::eatenMoney)
+      .Field("exp", &GoldPiece::exp)
+      .Field("eatenEXP", &GoldPiece::eatenEXP)
+      .Field("gravity", &GoldPiece::gravity)
+      .Field("rb", &GoldPiece::rb);
 }
 
 }  // namespace sk

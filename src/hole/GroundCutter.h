@@ -16,9 +16,9 @@ namespace sk {
 // from the solid ground onto the generated ground, whose mesh is the ground polygon minus the
 // hole outline, rebuilt in every physics step in which the hole moved or grew. Crowd members
 // standing in it are knocked over.
-class HoleModifier : public Behaviour {
+class GroundCutter : public Behaviour {
  public:
-  static inline Ref<HoleModifier> instance;
+  static inline Ref<GroundCutter> instance;
   Ref<Polygon2D> _2DHole;    // the hole outline, path 0, in its own object's 2D space
   Ref<Polygon2D> _2DGround;  // path 0 the ground outline, path 1 the hole (written here)
   Ref<MeshCollider> _ground;               // the solid ground, "Ground"
@@ -46,7 +46,7 @@ class HoleModifier : public Behaviour {
 
   int RebuildCount() const { return rebuilds_; }
 
-  static void Reflect(Reflector<HoleModifier>& r);
+  static void Reflect(Reflector<GroundCutter>& r);
   // The outlines and grounds it cuts, a hole outline of a size the map can hold, and the
   // swallow trigger (a SwallowTrigger on a trigger collider) among the hole's children.
   bool CheckContent(ContentCheck& check) const;
