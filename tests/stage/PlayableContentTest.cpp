@@ -102,6 +102,8 @@ const char* const kOutline = "scenes/game/Hole2D.json";
 const char* const kStages = "catalogue/stages.json";
 const char* const kGame = "scenes/Game.json";
 const char* const kGolem = "templates/bosses/Golem.json";
+const char* const kBoss = "bases/Boss.json";
+const char* const kMember = "bases/CrowdMember.json";
 
 INSTANTIATE_TEST_SUITE_P(
     HoleAndGround, PlayableContent,
@@ -160,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{kGolem, "/scale", 0, "/0/boss/prefabBoss", kStages},
         Mutation{kGolem, "/scale", 3.5e38, "/scale"},
         Mutation{kGolem, "/position/0", 3.5e38, "/position/0"},
-        Mutation{kGolem, "/components/0/mass", 3.5e38, "/components/0/mass"},
-        Mutation{kGolem, "/components/1/center/1", 3.5e38, "/components/1/center/1"},
-        Mutation{kGolem, "/tag", std::nullopt, "/0/boss/prefabBoss", kStages},
-        Mutation{"templates/crowd/Stroller.json", "/tag", std::nullopt, "/0/npc/0/PrefabNPC", kStages},
+        Mutation{kBoss, "/components/0/mass", 3.5e38, "/components/0/mass"},
+        Mutation{kBoss, "/components/1/center/1", 3.5e38, "/components/1/center/1"},
+        Mutation{kBoss, "/tag", std::nullopt, "/0/boss/prefabBoss", kStages},
+        Mutation{kMember, "/tag", std::nullopt, "/0/npc/0/PrefabNPC", kStages},
         // A release jump that ends back in the opening.
         Mutation{kGame, "/objects/1/components/0/ease/2/1", 0, "/objects/1/components/0/ease"}));
 

@@ -1,5 +1,6 @@
 #include "platform/content/ContentLibrary.h"
 
+#include "platform/content/BasedDocument.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -296,28 +297,33 @@ std::optional<ContentError> ContentLibrary::LoadTemplates(World& world) {
       if (Ref<GameObject>(t)) world.DestroyImmediate(*t);
     return std::optional<ContentError>(e);
   };
+  std::vector<BasedDocument> documents;
   for (const std::string& file : TemplateFiles()) {
-    std::optional<Json> document = ReadContext::ParseFile(root_, file, error);
-    if (!document) return fail(error);
+    std::optional<Json> text = ReadContext::ParseFile(root_, file, error);
+    if (!text) return fail(error);
+    auto based = BasedDocument::Merge(root_, file, std::move(*text));
+    if (auto* baseError = std::get_if<ContentError>(&based)) return fail(*baseError);
+    const BasedDocument& document = documents.emplace_back(std::move(std::get<BasedDocument>(based)));
     auto ctx = std::make_unique<ReadContext>(world, root_, file);
     ctx->ShareObjectCount(objects);
     GameObject* root = nullptr;
-    if (!Guarded(*ctx, [&] { return ReadObject(*document, nullptr, true, 1, *ctx, root); })) {
+    if (!Guarded(*ctx, [&] { return ReadObject(document.merged(), nullptr, true, 1, *ctx, root); })) {
       if (root) built.push_back(root);
-      return fail(*ctx->Error());
+      return fail(document.Locate(*ctx->Error()));
     }
     if (world.Templates().size() > 0 &&
         std::count_if(world.Templates().begin(), world.Templates().end(),
                       [&](const GameObject* t) { return t->name() == root->name(); }) > 1) {
       built.push_back(root);
-      return fail(ContentError{file, "/name", "expected a template name used once; \"" + root->name() +
-                                                  "\" is already a template"});
+      return fail(document.Locate(ContentError{
+          file, "/name", "expected a template name used once; \"" + root->name() + "\" is already a template"}));
     }
     built.push_back(root);
     contexts.push_back(std::move(ctx));
   }
-  for (auto& ctx : contexts)
-    if (!Guarded(*ctx, [&] { return ctx->ResolveDeferred(); })) return fail(*ctx->Error());
+  for (std::size_t i = 0; i < contexts.size(); ++i)
+    if (!Guarded(*contexts[i], [&] { return contexts[i]->ResolveDeferred(); }))
+      return fail(documents[i].Locate(*contexts[i]->Error()));
   return std::nullopt;
 }
 

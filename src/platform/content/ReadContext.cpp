@@ -228,6 +228,19 @@ std::optional<Json> ReadContext::ParseFile(const std::filesystem::path& root, co
   return ParseText(text, error);
 }
 
+std::optional<Json> ReadContext::ParseNamedFile(const std::filesystem::path& root, const std::string& relative,
+                                                const ContentError& namedAt, ContentError& error) {
+  std::string text;
+  if (std::optional<std::string> whyNot = ReadText(root, relative, text)) {
+    error = namedAt;
+    error.expected += *whyNot;
+    return std::nullopt;
+  }
+  error = ContentError{relative, "", "", {namedAt.file + ": " + (namedAt.jsonPath.empty() ? "/" : namedAt.jsonPath)}};
+  error.includedFrom.insert(error.includedFrom.end(), namedAt.includedFrom.begin(), namedAt.includedFrom.end());
+  return ParseText(text, error);
+}
+
 const Json* ReadContext::Enter(const Json& include) {
   const Json& target = include["$include"];
   if (!target.is_string() || include.size() != 1) {
@@ -246,15 +259,11 @@ const Json* ReadContext::Enter(const Json& include) {
   }
   auto cached = includes_.find(relative);
   if (cached == includes_.end()) {
-    std::string text;
-    if (std::optional<std::string> whyNot = ReadText(contentRoot_, relative, text)) {
-      Report(what + *whyNot);
-      return nullptr;
-    }
-    ContentError parseError{relative, "", "", IncludeChain(true)};
-    std::optional<Json> parsed = ParseText(text, parseError);
+    ContentError error;
+    std::optional<Json> parsed =
+        ParseNamedFile(contentRoot_, relative, ContentError{file_, JsonPath(), what, IncludeChain(false)}, error);
     if (!parsed) {
-      if (!error_) error_ = std::move(parseError);
+      if (!error_) error_ = std::move(error);
       return nullptr;
     }
     cached = includes_.emplace(relative, std::make_unique<Json>(std::move(*parsed))).first;

@@ -94,6 +94,11 @@ class ReadContext {
   // Parses a content file (relative to the content root); errors name the file and position.
   static std::optional<Json> ParseFile(const std::filesystem::path& root, const std::string& relative,
                                        ContentError& error);
+  // Parses a file that content names at `namedAt` (its file, JSON path, chain, and in `expected`
+  // how it names it, e.g. `$include "x.json": `): a file that cannot be read is an error at that
+  // place; one that cannot be parsed is an error in itself, included from there.
+  static std::optional<Json> ParseNamedFile(const std::filesystem::path& root, const std::string& relative,
+                                            const ContentError& namedAt, ContentError& error);
 
  private:
   // A place in the content: a file and a JSON path inside it.

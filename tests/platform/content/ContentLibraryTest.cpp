@@ -471,6 +471,137 @@ TEST_F(ContentLibraryTest, IncludeStandsForAnyValue) {
   EXPECT_EQ(managers.transform().GetChild(1)->gameObject().name(), "Second");
 }
 
+TEST_F(ContentLibraryTest, TemplateIsItsBaseWithTheOverridesMerged) {
+  Write("bases/Member.json", R"({"id": "root", "tag": "Player", "layer": 3,
+      "components": [{"type": "Spawner", "title": "base", "offset": [1, 2, 3], "groups": [{"number": 1}]},
+                     {"type": "Marker", "self": "#root"}],
+      "children": [{"name": "Body", "tag": "Skin"}, {"name": "Hat", "active": false}]})");
+  Write("templates/Big.json", R"({"$base": "bases/Member.json", "name": "Big", "scale": 2, "layer": null,
+      "components": {"Spawner": {"title": "big", "offset": [4, 5, 6]}},
+      "children": {"1": {"name": "Cap"}, "Body": {"tag": null}}})");
+  // A template may serve as the base of another.
+  Write("templates/Huge.json", R"({"$base": "templates/Big.json", "name": "Huge",
+      "components": {"0": {"kind": "wild", "groups": [{"number": 7}, {"number": 8}]}}})");
+  Write("scenes/Game.json", R"({"objects": []})");
+  ASSERT_EQ(Load(), "");
+
+  struct Expected {
+    const char* name;
+    Kind kind;
+    std::vector<int> numbers;
+  };
+  for (const Expected& e : {Expected{"Big", Kind::calm, {1}}, Expected{"Huge", Kind::wild, {7, 8}}}) {
+    SCOPED_TRACE(e.name);
+    sk::GameObject* member = world.FindTemplate(e.name);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->tag(), "Player") << "kept from the base";
+    EXPECT_EQ(member->layer(), 0) << "null removes the base's value";
+    EXPECT_EQ(member->transform().localScale(), (sk::Vector3{2, 2, 2}));
+    auto* spawner = member->GetComponent<Spawner>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->title, "big");
+    EXPECT_EQ(spawner->offset, (sk::Vector3{4, 5, 6})) << "an array value is replaced whole";
+    EXPECT_EQ(spawner->kind, e.kind);
+    std::vector<int> numbers;
+    for (const Group& g : spawner->groups) numbers.push_back(g.number);
+    EXPECT_EQ(numbers, e.numbers);
+    ASSERT_NE(member->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(member->GetComponent<Marker>()->self.Get(), member);
+    ASSERT_EQ(member->transform().childCount(), 2);
+    EXPECT_EQ(member->transform().GetChild(0)->gameObject().tag(), "Untagged");
+    EXPECT_EQ(member->transform().GetChild(1)->gameObject().name(), "Cap");
+    EXPECT_FALSE(member->transform().GetChild(1)->gameObject().activeSelf());
+  }
+  EXPECT_EQ(world.Templates().size(), 3u) << "a base outside templates/ is no template of its own";
+}
+
+TEST_F(ContentLibraryTest, ErrorsInABasedTemplateNameTheFileThatWroteTheValue) {
+  const std::string base = R"({"id": "root", "components": [{"type": "Spawner", "title": "t"},
+      {"type": "Marker", "self": "#root"}, {"type": "Marker"}], "children": [{"name": "Body"}]})";
+  const FailingCase cases[] = {
+      {"a missing base",
+       {{"templates/A.json", R"({"$base": "bases/Nope.json", "name": "A"})"}},
+       {"templates/A.json: /$base: $base \"bases/Nope.json\": cannot open the file"}},
+      {"a base outside the content folder",
+       {{"templates/A.json", R"({"$base": "../A.json", "name": "A"})"}},
+       {"templates/A.json: /$base: $base \"../A.json\": expected a path inside the content folder"}},
+      {"a base that is no path",
+       {{"templates/A.json", R"({"$base": ["bases/B.json"], "name": "A"})"}},
+       {"templates/A.json: /$base: expected the path of a base file, got an array"}},
+      {"a template based on itself",
+       {{"templates/A.json", R"({"$base": "templates/A.json", "name": "A"})"}},
+       {"templates/A.json: /$base: $base \"templates/A.json\": expected a base that does not lead back into itself: "
+        "templates/A.json -> templates/A.json"}},
+      {"a cycle through two bases",
+       {{"bases/B.json", R"({"$base": "bases/C.json"})"},
+        {"bases/C.json", R"({"$base": "bases/B.json"})"},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A"})"}},
+       {"bases/C.json: /$base: $base \"bases/B.json\": expected a base that does not lead back into itself: "
+        "templates/A.json -> bases/B.json -> bases/C.json -> bases/B.json",
+        "(included from bases/B.json: /$base, from templates/A.json: /$base)"}},
+      {"broken JSON in the base",
+       {{"bases/B.json", "{\"name\": }"}, {"templates/A.json", R"({"$base": "bases/B.json", "name": "A"})"}},
+       {"bases/B.json: /: expected valid JSON (line 1", "(included from templates/A.json: /$base)"}},
+      {"an override naming no entry",
+       {{"bases/B.json", base},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "components": {"Spawnr": {"title": "x"}}})"}},
+       {"templates/A.json: /components/Spawnr: expected an entry of the array named by its \"type\", its \"name\" or "
+        "its index; no entry is \"Spawnr\""}},
+      {"an override naming two entries",
+       {{"bases/B.json", base},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "components": {"Marker": {"self": "#root"}}})"}},
+       {"templates/A.json: /components/Marker: expected a key that names one entry of the array; \"Marker\" names "
+        "entries 1 and 2 (use the index)"}},
+      {"an override past the last entry",
+       {{"bases/B.json", base}, {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "children": {"1": {}}})"}},
+       {"templates/A.json: /children/1: expected an entry of the array; there is no entry 1 (it has 1)"}},
+      {"an override removing an entry",
+       {{"bases/B.json", base},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "children": {"Body": null}})"}},
+       {"templates/A.json: /children/Body: expected a patch of the entry, not null"}},
+      {"a wrong value written by the override",
+       {{"bases/B.json", base},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "components": {"Spawner": {"kind": "odd"}}})"}},
+       {"templates/A.json: /components/Spawner/kind: expected one of calm, wild"}},
+      {"a wrong value in an entry the override replaced",
+       {{"bases/B.json", base},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "children": [{"name": "X", "layr": 1}]})"}},
+       {"templates/A.json: /children/0/layr: expected a key of an object"}},
+      {"a wrong value written by the base",
+       {{"bases/B.json", R"({"components": [{"type": "Spawner", "kind": "odd"}]})"},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "components": {"0": {"title": "x"}}})"}},
+       {"bases/B.json: /components/0/kind: expected one of calm, wild", "(included from templates/A.json: /$base)"}},
+      {"a wrong value two bases down",
+       {{"bases/C.json", R"({"children": [{"name": "Body", "scale": "big"}]})"},
+        {"bases/B.json", R"({"$base": "bases/C.json", "tag": "T"})"},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A"})"}},
+       {"bases/C.json: /children/0/scale: expected",
+        "(included from bases/B.json: /$base, from templates/A.json: /$base)"}},
+      {"a base without a name",
+       {{"bases/B.json", base}, {"templates/A.json", R"({"$base": "bases/B.json"})"}},
+       {"templates/A.json: /: expected an object with a \"name\""}},
+      {"a dangling reference in the base",
+       {{"bases/B.json", R"({"components": [{"type": "Spawner", "holder": "Nowhere"}]})"},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A"})"}},
+       {"bases/B.json: /components/0/holder: expected a reference to an existing object; nothing is at \"Nowhere\" "
+        "(included from templates/A.json: /$base)"}},
+      {"a wrong value in a file the base includes",
+       {{"parts/groups.json", R"([{"minX": true}])"},
+        {"bases/B.json", R"({"components": [{"type": "Spawner", "groups": {"$include": "parts/groups.json"}}]})"},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "tag": "T"})"}},
+       {"parts/groups.json: /0/minX: expected a number, got a boolean (included from bases/B.json: "
+        "/components/0/groups, from templates/A.json: /$base)"}},
+      {"a template name used twice through a base",
+       {{"bases/B.json", R"({"name": "Runner"})"}, {"templates/Z.json", R"({"$base": "bases/B.json"})"}},
+       {"bases/B.json: /name: expected a template name used once; \"Runner\" is already a template "
+        "(included from templates/Z.json: /$base)"}},
+  };
+  for (const FailingCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ExpectFragmentsInOrder(LoadWith(c.files), c.expected);
+  }
+}
+
 }  // namespace
 
 #include "platform/content/CurveCodec.h"
