@@ -1,7 +1,7 @@
 #include "app/Autopilot.h"
 
 #include "crowd/CrowdMember.h"
-#include "hole/HoleStats.h"
+#include "hole/GroundCutter.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "stage/LevelManager.h"
@@ -55,10 +55,8 @@ const Transform* NearestStanding(const Vector3& from, float openingRadius) {
 void Autopilot::Release() { thumb_.Lift(); }
 
 void Autopilot::Steer() {
-  const HoleStats* hole = HoleStats::instance.Get();
-  // The opening is half the hole's scale across its radius.
-  const Transform* target =
-      hole ? NearestStanding(hole->transform().position(), 0.5f * hole->transform().localScale().x) : nullptr;
+  const GroundCutter* hole = GroundCutter::instance.Get();
+  const Transform* target = hole ? NearestStanding(hole->transform().position(), hole->OpeningRadius()) : nullptr;
   if (!target) {
     Release();
     return;

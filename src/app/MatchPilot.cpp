@@ -1,6 +1,6 @@
 #include "app/MatchPilot.h"
 
-#include "hole/HoleStats.h"
+#include "hole/GroundCutter.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -42,13 +42,13 @@ void MatchPilot::ReleaseThumb() { thumb_.Lift(); }
 void MatchPilot::SteerToPieces() {
   const LevelManager* levels = LevelManager::instance.Get();
   const GameObject* holder = levels ? levels->Holder.Get() : nullptr;
-  const HoleStats* hole = HoleStats::instance.Get();
+  const GroundCutter* hole = GroundCutter::instance.Get();
   if (!holder || !hole) {
     ReleaseThumb();
     return;
   }
   const Vector3 at = hole->transform().position();
-  const float opening = 0.5f * hole->transform().localScale().x;
+  const float opening = hole->OpeningRadius();
   const Transform* best = nullptr;
   bool bestFits = false;
   float bestDistance = std::numeric_limits<float>::max();

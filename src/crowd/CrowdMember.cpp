@@ -269,7 +269,8 @@ void CrowdMember::CatchBelowTheMap() {
     const Collider* collider = bone->gameObject().GetComponent<Collider>();
     if (hole && solid && collider) {
       const Vector3 h = hole->transform().position();
-      const float reach = hole->transform().localScale().x + 0.5f;
+      // Generous: the opening's width and half a metre more, so that no part is missed.
+      const float reach = 2.0f * hole->OpeningRadius() + 0.5f;
       const float dx = p.x - h.x, dz = p.z - h.z;
       if (dx * dx + dz * dz < reach * reach) viaOpening_ = world().Service<PhysicsWorld>().IsIgnoring(*collider, *solid);
     }

@@ -94,6 +94,19 @@ TEST(GroundCutter, CutFollowsTheHoleAndGrowsWithIt) {
   EXPECT_NEAR(CutArea(*f.modifier->GenaratedMesh), fullArea - 4 * opening, 0.02f);
 }
 
+// The pilots aim with it and the crowd's catchment check is sized by it.
+TEST(GroundCutter, TheOpeningsRadiusIsTheOutlineScaledAsTheCutScalesIt) {
+  const struct {
+    float scale, initialScale, radius;
+  } cases[] = {{1.0f, 0.5f, 0.5f}, {2.0f, 0.5f, 1.0f}, {3.0f, 0.25f, 0.75f}};
+  for (const auto& c : cases) {
+    HoleFixture f;
+    f.hole->transform().SetLocalScale({c.scale, c.scale, c.scale});
+    f.modifier->initialScale = c.initialScale;
+    EXPECT_NEAR(f.modifier->OpeningRadius(), c.radius, 1e-5f) << "scale " << c.scale;
+  }
+}
+
 TEST(GroundCutter, WhatFallsIntoTheOpeningIsSwallowedOnce) {
   HoleFixture f;
   const GameObject& runner = f.MemberTemplate("Runner", 2.0f, 3);
