@@ -1,11 +1,11 @@
 #include "hole/CameraFollow.h"
 
 #include "crowd/EnemyStats.h"
-#include "hole/HoleStats.h"
 #include "platform/core/Time.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/storage/Settings.h"
 #include "progression/StoredKeys.h"
+#include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 
 namespace sk {
@@ -43,7 +43,7 @@ void CameraFollow::Update() {
   if (VirtualCamera* farView = ZOutoffset.Get())
     EaseOffset(*farView, offsetY + kFarHeight, offsetY * kDistancePerLift + kFarDistance, t);
 
-  if (HoleStats::StageKind(*this) == Stage::Kind::money) return;
+  if (CurrentStageKind() == Stage::Kind::money) return;
   const GameManager* game = GameManager::instance.Get();
   if (!game || !game->BOSS || !game->_eatenNPC.empty()) return;
   const GameObject* boss = game->_boss.Get();

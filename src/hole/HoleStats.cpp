@@ -10,8 +10,8 @@
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
+#include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
-#include "stage/LevelManager.h"
 #include "stage/PrefabsCollector.h"
 
 #include <string>
@@ -49,20 +49,8 @@ const HoleStats::LevelColumn& ColumnFor(const HoleStats::LevelRow& row, sk::Stag
 
 void HoleStats::Awake() { instance = this; }
 
-sk::Stage::Kind HoleStats::StageKind(const Component& reader) {
-  const LevelManager* stages = LevelManager::instance.Get();
-  if (!stages) return sk::Stage::Kind::normal;
-  const auto inCatalogue = [&](int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < stages->dataLevel.size();
-  };
-  const int stored = StoredKeys::Level.Get(SettingsOf(reader));
-  if (inCatalogue(stored)) return stages->dataLevel[static_cast<std::size_t>(stored)].type;
-  if (inCatalogue(stages->LevelCount)) return stages->dataLevel[static_cast<std::size_t>(stages->LevelCount)].type;
-  return sk::Stage::Kind::normal;
-}
-
 void HoleStats::LoadRow(std::size_t row) {
-  const LevelColumn& c = ColumnFor(level[row], StageKind(*this));
+  const LevelColumn& c = ColumnFor(level[row], StoredStageKind(*this));
   maxExp = c.maxExp;
   sizeLvl = c.sizeLvl;
   speed = speedTemp * c.speed;

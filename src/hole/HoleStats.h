@@ -4,7 +4,6 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
-#include "stage/Stage.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,12 +62,6 @@ class HoleStats : public Behaviour {
   // After a bought size upgrade: takes UiManager's `_upgradeSize`, grows, and stores the camera
   // lift (all of it, level-ups of this match included) under "offsetY".
   void UpSizeFromUpgrade();
-
-  // The kind of the stage being played: the catalogue entry at the stored "Level", or at
-  // LevelManager's LevelCount while the stored value lies outside the catalogue (after the
-  // results advanced it past the last stage). Normal without a LevelManager (scenes with no
-  // catalogue).
-  static sk::Stage::Kind StageKind(const Component& reader);
 
   static void Reflect(Reflector<HoleStats>& r);
   bool CheckContent(ContentCheck& check) const;
