@@ -24,8 +24,6 @@ namespace sk {
 
 namespace {
 
-constexpr int kLandingSound = 12;
-constexpr int kBlowSound = 8;
 constexpr std::size_t kLandingDust = 3;
 constexpr std::size_t kRemovalPuff = 7;
 constexpr int kBodyChild = 2;
@@ -35,10 +33,6 @@ constexpr float kAttackReach = 1.0f;
 bool NobodyWaitsInTheHole() {
   const GameManager* game = GameManager::instance.Get();
   return !game || game->_eatenNPC.empty();
-}
-
-void PlaySound(int n) {
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(n);
 }
 
 // A copy of effect `index` of the registry; false (logged) when the registry lacks it.
@@ -123,7 +117,7 @@ void BossMoveSet::FixedUpdate() {
 }
 
 void BossMoveSet::Land() {
-  PlaySound(kLandingSound);
+  SoundManager::Play(SoundEffect::BossLanding);
   const Vector3 p = transform().position();
   SpawnEffect(world(), kLandingDust, {p.x, 0.0f, p.z}, Quaternion::Euler(-90.0f, 0.0f, 0.0f));
   Play("Landing");
@@ -179,7 +173,7 @@ void BossMoveSet::CheckNPC(int checkanim) {
   else
     Log::Error("BossMoveSet.CheckNPC on '" + name() + "': no child " + std::to_string(checkanim));
   const int budget = IsFreezeStage() ? Random::Range(10, 20) : Random::Range(3, 6);
-  PlaySound(kBlowSound);
+  SoundManager::Play(SoundEffect::HitB);
 
   colliders.clear();
   const GameObject* centre = NPC.Get();

@@ -306,8 +306,7 @@ Sequence CrowdMember::Attacking(Ref<CrowdMember> member) {
 }
 
 void CrowdMember::Attack() {
-  const int sound = Random::Range(7, 9);
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(sound);
+  SoundManager::Play(Random::Range(0, 2) == 0 ? SoundEffect::HitA : SoundEffect::HitB);
   if (transform().childCount() > 3) {
     GameObject& effect = transform().GetChild(3)->gameObject();
     effect.SetActive(false);

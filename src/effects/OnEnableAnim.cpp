@@ -10,12 +10,6 @@
 
 namespace sk {
 
-namespace {
-
-constexpr int kCoinSound = 3;
-
-}  // namespace
-
 void OnEnableAnim::Reflect(Reflector<OnEnableAnim>& r) {
   r.Field("delay", &OnEnableAnim::delay).Field("isGold", &OnEnableAnim::isGold);
 }
@@ -42,7 +36,7 @@ void OnEnableAnim::OnEnable() {
     // The tweens just made have not applied yet, so restarting them would change nothing.
     DoScale(*child, Vector3::Zero(), 0.3f, {.ease = Ease::OutBack, .delay = 1.0f});
   }
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kCoinSound);
+  SoundManager::Play(SoundEffect::Coins);
 }
 
 }  // namespace sk

@@ -24,7 +24,6 @@ constexpr float kGrowSeconds = 0.5f;
 constexpr float kLevelUpLift = 0.7f;
 constexpr float kUpgradeLift = 0.2f;
 constexpr int kLevelUpEffectChild = 1;
-constexpr int kLevelUpSound = 1;
 constexpr std::size_t kGrowNotice = 1;
 // Bounds of an authored level row: far above any table that plays, low enough that the hole
 // stays on the map and the bar can fill. The map is 20 by 40; the shipped rows top out at a
@@ -93,7 +92,7 @@ void HoleStats::LevelUp() {
     effect.SetActive(false);
     effect.SetActive(true);
   }
-  if (SoundManager* sound = SoundManager::instance.Get()) sound->PlaySound(kLevelUpSound);
+  SoundManager::Play(SoundEffect::UpgradeSize);
 
   ++_level;
   if (_level > static_cast<std::int32_t>(level.size()) - 1) return;

@@ -9,11 +9,6 @@
 #include "stage/PrefabsCollector.h"
 
 namespace sk {
-namespace {
-
-constexpr int kSwallowSound = 4;
-
-}  // namespace
 
 GameObject* MemberOf(GameObject& part) {
   if (part.CompareTag("Player")) return &part;
@@ -33,7 +28,7 @@ Swallowed SwallowMember(GameObject& member) {
     const GameObject* templateObject = prefab.Get();
     if (!templateObject || templateObject->name() != member.name()) continue;
     if (GameManager* game = GameManager::instance.Get()) game->_eatenNPC.push_back(prefab);
-    if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kSwallowSound);
+    SoundManager::Play(SoundEffect::Swallow);
     member.world().Destroy(member);
     ++swallowed.remembered;
   }
@@ -41,7 +36,7 @@ Swallowed SwallowMember(GameObject& member) {
 }
 
 float SwallowPiece(GameObject& piece) {
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kSwallowSound);
+  SoundManager::Play(SoundEffect::Swallow);
   const MemberStats* stats = piece.GetComponent<MemberStats>();
   piece.world().Destroy(piece);
   return stats ? stats->exp : 0.0f;

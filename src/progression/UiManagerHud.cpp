@@ -25,7 +25,6 @@ namespace {
 
 constexpr float kBossBarSeconds = 2.0f;  // a new tween every frame, as the bar always has
 constexpr float kProgressLerp = 0.2f;
-constexpr int kButtonSound = 5;
 constexpr Color kRingCalm{76.0f / 255.0f, 255.0f / 255.0f, 145.0f / 255.0f, 1.0f};
 constexpr Color kRingHurry{1.0f, 0.9215686321258545f, 0.01568627543747425f, 1.0f};
 constexpr Color kRingLast{1.0f, 0.0f, 0.0f, 1.0f};
@@ -242,7 +241,7 @@ void UiManager::NoBuyMoreTime() {
 }
 
 void UiManager::AdsBuyMoreTime() {
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kButtonSound);
+  SoundManager::Play(SoundEffect::Button);
   RequestVideoReward([](UiManager& ui) {
     // The revive countdown may have run out, or another video paid, while this one played.
     const GameObject* offer = ui.BuyMoreTimeNoti.Get();

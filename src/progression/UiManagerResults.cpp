@@ -19,14 +19,8 @@
 namespace sk {
 namespace {
 
-constexpr int kButtonSound = 5;
-constexpr int kCloseSound = 6;
 constexpr int kGameScene = 1;
 constexpr float kSecondsBeforeNextMatch = 2.0f;
-
-void PlaySound(int number) {
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(number);
-}
 
 template <class T>
 void DisableOn(const Ref<GameObject>& object) {
@@ -70,12 +64,12 @@ void UiManager::CheckLevel() {
   for (std::int32_t stage : LevelToUnlock) {
     if (stage != levels->LevelCount) continue;
     if (GameObject* notice = NewCharPopUP.Get()) notice->SetActive(true);
-    if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(9);
+    SoundManager::Play(SoundEffect::NewCharacter);
   }
 }
 
 void UiManager::CloseNewPopup() {
-  PlaySound(kCloseSound);
+  SoundManager::Play(SoundEffect::Close);
   if (GameObject* notice = NewCharPopUP.Get()) notice->SetActive(false);
 }
 
@@ -97,7 +91,7 @@ void UiManager::pointerMultipleMoney() {
 
 void UiManager::stopPointing(bool clicked) {
   if (paying_) return;
-  PlaySound(kButtonSound);
+  SoundManager::Play(SoundEffect::Button);
   if (clicked) {
     RequestVideoReward([](UiManager& ui) { ui.Payout(ui.multipledMoney); });
     return;
@@ -145,7 +139,7 @@ Sequence UiManager::startFlying(Ref<UiManager> self) {
 }
 
 void UiManager::RestartBtn() {
-  PlaySound(kButtonSound);
+  SoundManager::Play(SoundEffect::Button);
   world().Service<SceneManager>().LoadSceneAsync(kGameScene);
 }
 

@@ -25,7 +25,6 @@ namespace sk {
 
 namespace {
 
-constexpr int kReleaseSound = 11;
 constexpr float kCounterLingerSeconds = 1.0f;  // the swallow counter's 0, seen before it goes
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
@@ -181,7 +180,7 @@ void GameManager::Release(const Ref<GameObject>& prefab) {
   DoScale(member.transform(), source->transform().localScale(), 0.5f);
 
   if (UiManager* ui = UiManager::instance.Get()) ui->isMagnet = false;
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(kReleaseSound);
+  SoundManager::Play(SoundEffect::Release);
 
   const float a = Random::Range(-1.5f, 1.5f);
   const float b = Random::Range(1.0f, 3.0f);

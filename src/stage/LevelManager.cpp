@@ -17,9 +17,6 @@ namespace sk {
 
 namespace {
 
-constexpr int kBossDefeatedSound = 10;
-constexpr int kBossSurvivedSound = 13;
-
 bool Shown(const Ref<GameObject>& object) {
   const GameObject* o = object.Get();
   return o && o->activeSelf();
@@ -28,10 +25,6 @@ bool Shown(const Ref<GameObject>& object) {
 bool HasChildren(const Ref<GameObject>& object) {
   const GameObject* o = object.Get();
   return o && o->transform().childCount() > 0;
-}
-
-void PlaySound(int number) {
-  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->PlaySound(number);
 }
 
 // Truncated toward zero, and kept within 0..100 so that an overkill or an overfilled bar never
@@ -211,7 +204,7 @@ void LevelManager::BossFightResults(UiManager& ui, const GameManager& game) {
     return;
   }
   if (game.BossSceneClear && boss->_currentHP > 0.0f) {
-    PlaySound(kBossSurvivedSound);
+    SoundManager::Play(SoundEffect::BossSurvived);
     ShowResults(ui);
     percent = BossPercent(*boss);
     boss->isDead = true;
@@ -225,7 +218,7 @@ void LevelManager::BossFightResults(UiManager& ui, const GameManager& game) {
   if (!defeated) return;
   ShowResults(ui);
   ui.CheckLevel();
-  PlaySound(kBossDefeatedSound);
+  SoundManager::Play(SoundEffect::BossDefeated);
   percent = BossPercent(*boss);
   ui.BossDead(percent, RewardMoney(*boss, percent), boss->_rewardGem);
 }

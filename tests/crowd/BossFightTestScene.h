@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CrowdMemberTestScene.h"
+#include "../progression/EffectClips.h"
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
@@ -33,7 +34,7 @@ class BossFightTest : public CrowdMemberTest {
     GameObject& sound = world().CreateGameObject("SoundManager");
     auto& player = sound.AddComponent<AudioSource>();
     sounds = &sound.AddComponent<SoundManager>();
-    for (int i = 0; i < 14; ++i) sounds->_clipArr.push_back("clip" + std::to_string(i));
+    sounds->_clipArr = EffectClips();
     sounds->_effectSound = player;
 
     GameObject& registry = world().CreateGameObject("ParticleManager");
@@ -73,11 +74,7 @@ class BossFightTest : public CrowdMemberTest {
     }));
   }
 
-  int Played(int sound) {
-    const std::string clip = "clip" + std::to_string(sound);
-    const auto& played = world().Service<Audio>().recording()->played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip; }));
-  }
+  int Played(SoundEffect effect) { return TimesPlayed(*world().Service<Audio>().recording(), effect); }
 
   GameManager* gameManager = nullptr;
   SoundManager* sounds = nullptr;

@@ -32,7 +32,7 @@ TEST_F(BossFightTest, TheBossFallsFromItsSpawnHeightAndLandsOnceWithSoundTwelveD
     shook = shook || landingView->noise.amplitudeGain == 2.0f;
   }
   EXPECT_GT(boss.transform().position().y, -0.1f) << "stands on the arena ground";
-  EXPECT_EQ(Played(12), 1);
+  EXPECT_EQ(Played(SoundEffect::BossLanding), 1);
   EXPECT_EQ(Spawned("Effect3"), 1);
   const GameObject* dust = world().Find("Effect3(Clone)");
   ASSERT_NE(dust, nullptr);
@@ -168,7 +168,7 @@ TEST_P(BossBlowTest, BudgetThreeHitsTheFirstMembersUntilTheirSumReachesTheBosses
   EXPECT_EQ(hits, c.hits);
   EXPECT_EQ(boss->checkHP, 0.0f) << "reset after every blow";
   EXPECT_TRUE(boss->transform().GetChild(3)->gameObject().activeSelf()) << "the smash effect";
-  EXPECT_EQ(Played(8), 1);
+  EXPECT_EQ(Played(SoundEffect::HitB), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,7 +214,7 @@ TEST_F(BossBlowTest, ATargetDestroyedBeforeTheBlowLeavesEveryoneUnhurt) {
   boss->CheckNPC(3);
   EXPECT_EQ(members.back()->hp, 100);
   EXPECT_TRUE(boss->transform().GetChild(3)->gameObject().activeSelf());
-  EXPECT_EQ(Played(8), 1);
+  EXPECT_EQ(Played(SoundEffect::HitB), 1);
   EXPECT_EQ(boss->checkHP, 0.0f);
   EXPECT_TRUE(log.Errors().empty());
 }

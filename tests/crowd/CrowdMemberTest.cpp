@@ -1,4 +1,5 @@
 #include "CrowdMemberTestScene.h"
+#include "../progression/EffectClips.h"
 
 #include "crowd/EnemyStats.h"
 #include "crowd/MemberStats.h"
@@ -431,11 +432,11 @@ TEST_F(CrowdAttackTest, AttacksOnePaceAtATimeAndNeverWhenDead) {
   EXPECT_EQ(sequences.ActiveCount(), 0u);
 }
 
-TEST_F(CrowdAttackTest, TheAttackClipsHitWithSoundSevenOrEightAndRestartTheEffect) {
+TEST_F(CrowdAttackTest, TheAttackClipsHitWithEitherBlowSoundAndRestartTheEffect) {
   GameObject& holder = world().CreateGameObject("SoundManager");
   auto& player = holder.AddComponent<AudioSource>();
   auto& sounds = holder.AddComponent<SoundManager>();
-  for (int i = 0; i < 14; ++i) sounds._clipArr.push_back("clip" + std::to_string(i));
+  sounds._clipArr = test::EffectClips();
   sounds._effectSound = player;
   RecordingAudioBackend& played = *world().Service<Audio>().recording();
 
@@ -444,7 +445,8 @@ TEST_F(CrowdAttackTest, TheAttackClipsHitWithSoundSevenOrEightAndRestartTheEffec
   std::set<std::string> clips;
   for (const auto& p : played.played()) clips.insert(p.clip);
   EXPECT_GE(played.played().size(), 4u) << "one hit per attack clip";
-  for (const std::string& clip : clips) EXPECT_TRUE(clip == "clip7" || clip == "clip8") << clip;
+  for (const std::string& clip : clips)
+    EXPECT_TRUE(clip == test::EffectClip(SoundEffect::HitA) || clip == test::EffectClip(SoundEffect::HitB)) << clip;
   EXPECT_TRUE(ally.transform().GetChild(3)->gameObject().activeSelf());
 }
 

@@ -1,3 +1,4 @@
+#include "../progression/EffectClips.h"
 #include "effects/AnimBtn.h"
 #include "effects/CanvasMotion.h"
 #include "effects/OnEnableAnim.h"
@@ -48,7 +49,7 @@ class UiMotionTest : public ::testing::Test {
     GameObject& holder = world.CreateGameObject("SoundManager");
     auto& sounds = holder.AddComponent<SoundManager>();
     sounds._effectSound = holder.AddComponent<AudioSource>();
-    for (int i = 0; i < 14; ++i) sounds._clipArr.push_back("sfx/" + std::to_string(i));
+    sounds._clipArr = test::EffectClips();
   }
   void TearDown() override { ResetSingletons(); }
   static void ResetSingletons() {
@@ -203,14 +204,14 @@ TEST_F(UiMotionTest, CoinsPopFlyToTheirCounterAndShrink) {
     for (RectTransform* coin : coins) EXPECT_EQ(coin->transform().localScale(), Vector3::Zero());
     world.DestroyImmediate(payout.gameObject());
   }
-  EXPECT_EQ(Played(), (std::vector<std::string>{"sfx/3", "sfx/3"}));
+  EXPECT_EQ(Played(), (std::vector<std::string>{test::EffectClip(SoundEffect::Coins), test::EffectClip(SoundEffect::Coins)}));
 }
 
 TEST_F(UiMotionTest, CoinsWithNoChildrenOnlyPlayTheCoinSound) {
   LogCapture log;
   Element("Empty").gameObject().AddComponent<OnEnableAnim>();
   EXPECT_EQ(ActiveTweens(), 0u);
-  EXPECT_EQ(Played(), (std::vector<std::string>{"sfx/3"}));
+  EXPECT_EQ(Played(), (std::vector<std::string>{test::EffectClip(SoundEffect::Coins)}));
   EXPECT_TRUE(log.Errors().empty()) << "no counter is needed when nothing flies";
 }
 

@@ -65,7 +65,7 @@ TEST_P(FallCatcherTest, WhatFellIsCountedByItsKind) {
   EXPECT_FLOAT_EQ(f.stats->currentExp, c.paid ? kExp * 2.0f : 0.0f) << "exp × (power + the skin's buff)";
   const bool member = c.thing != Thing::BonusPiece;
   EXPECT_FLOAT_EQ(f.ui->eatenProcessBar, c.paid && member ? kDmg : 0.0f);
-  EXPECT_EQ(f.match.Plays(4), c.destroyed && !c.alreadyGoing ? 1 : 0) << "the swallow sound";
+  EXPECT_EQ(f.match.Plays(SoundEffect::Swallow), c.destroyed && !c.alreadyGoing ? 1 : 0) << "the swallow sound";
   if (c.bossStage && member) {
     EXPECT_EQ(thing->transform().position(), (Vector3{1.0f, 1.0f, 1.0f})) << "put back";
   }

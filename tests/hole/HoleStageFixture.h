@@ -125,10 +125,7 @@ class HoleStageFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) world().Frame(dt);
   }
 
-  int Sounds(const std::string& clip) {
-    const auto& played = world().Service<Audio>().recording()->played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip; }));
-  }
+  int Sounds(SoundEffect effect) { return match->Plays(effect); }
   int Notices() const { return noticeAnchor->transform().childCount(); }
   float Scale() const { return hole->transform().localScale().x; }
 

@@ -29,7 +29,7 @@ TEST_F(HoleStatsTest, LevelsUpAtTheThresholdAndCarriesTheSurplus) {
   EXPECT_EQ(stats->maxExp, 4.0f);
   EXPECT_EQ(stats->speed, 3.0f);
   EXPECT_EQ(levelUpEffect->enables, 1);
-  EXPECT_EQ(Sounds("sfx/1"), 1);
+  EXPECT_EQ(Sounds(SoundEffect::UpgradeSize), 1);
   ASSERT_EQ(Notices(), 1);
   EXPECT_EQ(noticeAnchor->transform().GetChild(0)->gameObject().name(), "GrowNotice(Clone)");
   EXPECT_FLOAT_EQ(camera->offsetY, 0.7f);
@@ -60,7 +60,7 @@ TEST_F(HoleStatsTest, TwoLevelsWorthLevelUpOnTwoConsecutiveFrames) {
     EXPECT_FLOAT_EQ(stats->currentSize, e.size);
     EXPECT_FLOAT_EQ(camera->offsetY, e.lift);
     EXPECT_EQ(levelUpEffect->enables, frame + 1);
-    EXPECT_EQ(Sounds("sfx/1"), frame + 1);
+    EXPECT_EQ(Sounds(SoundEffect::UpgradeSize), frame + 1);
     EXPECT_EQ(Notices(), frame + 1);
   }
 
@@ -78,7 +78,7 @@ TEST_F(HoleStatsTest, InTheBossStageALevelUpChangesThresholdAndSpeedOnly) {
   EXPECT_EQ(stats->maxExp, 4.0f);
   EXPECT_EQ(stats->speed, 3.0f);
   EXPECT_EQ(levelUpEffect->enables, 1);
-  EXPECT_EQ(Sounds("sfx/1"), 1);
+  EXPECT_EQ(Sounds(SoundEffect::UpgradeSize), 1);
   EXPECT_EQ(Notices(), 0);
   EXPECT_EQ(stats->currentSize, 1.0f);
   EXPECT_EQ(Scale(), 1.0f);
@@ -92,7 +92,7 @@ TEST_F(HoleStatsTest, PastTheLastRowOnlyEffectAndSoundThenNothing) {
   Frames(1);
   EXPECT_EQ(stats->_level, kRows);
   EXPECT_EQ(levelUpEffect->enables, 1);
-  EXPECT_EQ(Sounds("sfx/1"), 1);
+  EXPECT_EQ(Sounds(SoundEffect::UpgradeSize), 1);
   EXPECT_EQ(stats->maxExp, 3.0f) << "no row loaded";
   EXPECT_EQ(Notices(), 0);
   EXPECT_EQ(camera->offsetY, 0.0f);
@@ -102,7 +102,7 @@ TEST_F(HoleStatsTest, PastTheLastRowOnlyEffectAndSoundThenNothing) {
   EXPECT_EQ(stats->_level, kRows);
   EXPECT_EQ(stats->currentExp, 100.0f);
   EXPECT_EQ(levelUpEffect->enables, 1);
-  EXPECT_EQ(Sounds("sfx/1"), 1);
+  EXPECT_EQ(Sounds(SoundEffect::UpgradeSize), 1);
 }
 
 TEST_F(HoleStatsTest, SizeUpgradeMultipliesTheFactorsAndStoresTheWholeLift) {

@@ -4,6 +4,7 @@
 // holders and every label, bar and panel the countdown and the results screen write. The scene
 // is built by Load(), so that a test can fill the store first.
 
+#include "EffectClips.h"
 #include "../stage/GameTestWorld.h"
 #include "crowd/EnemyStats.h"
 #include "effects/AnimBtn.h"
@@ -166,7 +167,7 @@ class HudFixture : public ::testing::Test {
     sounds = &speakers.AddComponent<SoundManager>();
     sounds->_effectSound = effects;
     sounds->_effectLoopSound = *tick;
-    for (int i = 0; i < 14; ++i) sounds->_clipArr.push_back("sfx/" + std::to_string(i));
+    sounds->_clipArr = EffectClips();
 
     GameObject& holder = world().CreateGameObject("BGMUSIC");
     music = &holder.AddComponent<AudioSource>();
@@ -188,11 +189,7 @@ class HudFixture : public ::testing::Test {
   }
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 
-  int Sounds(int number) {
-    const auto& played = world().Service<Audio>().recording()->played();
-    const std::string clip = "sfx/" + std::to_string(number);
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == clip; }));
-  }
+  int Sounds(SoundEffect effect) { return TimesPlayed(*world().Service<Audio>().recording(), effect); }
 
   World& world() { return game_.world(); }
   SettingsStore& store() { return game_.store(); }

@@ -250,7 +250,7 @@ TEST_F(UiManagerHudTest, TheVideoAcceptGrantsOnceAndOnlyWhileTheOfferIsOpen) {
   RunOut(kNormal, 10.0f);
   ui->AdsBuyMoreTime();
   ui->AdsBuyMoreTime();
-  EXPECT_EQ(Sounds(5), 2);
+  EXPECT_EQ(Sounds(SoundEffect::Button), 2);
   ASSERT_EQ(sdk->Count("showVideo"), 2);
   sdk->Answer(0, Vx::AdState::SHOW);
   sdk->Answer(0, Vx::AdState::CLOSE);

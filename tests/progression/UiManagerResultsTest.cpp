@@ -30,7 +30,7 @@ TEST_F(UiManagerResultsTest, ThePlainButtonPaysOnceAndSpendsBothButtons) {
   ShowResults(100);
   EXPECT_EQ(ui->_totalMoney->text, "+350");
   ui->stopPointing(false);
-  EXPECT_EQ(Sounds(5), 1);
+  EXPECT_EQ(Sounds(SoundEffect::Button), 1);
   EXPECT_EQ(ui->_money, 350);
   EXPECT_EQ(Coins(), 1);
   EXPECT_EQ(notiParent->transform().GetChild(0)->position(), Vector3(3.0f, 4.0f, 0.0f)) << "from ic_WinGold";
@@ -250,7 +250,7 @@ TEST_F(UiManagerSceneLoadTest, RestartAbandonsTheMatchWithoutStoringIt) {
   ui->_money = 70;
   ui->attempt = 1;
   ui->RestartBtn();
-  EXPECT_EQ(Sounds(5), 1);
+  EXPECT_EQ(Sounds(SoundEffect::Button), 1);
   // The scene is parsed on a worker thread: give it wall time, not a count of frames.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (scenes.LoadsCompleted() == 0 && std::chrono::steady_clock::now() < deadline) {

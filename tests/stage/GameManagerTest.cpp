@@ -106,7 +106,7 @@ TEST_F(MatchFixture, SwallowedMembersComeBackOneEveryTenthOfASecondAndJoinTheFig
     EXPECT_LE(gap, 0.1 + kFrame + 1e-6) << "release " << k;
   }
   EXPECT_LT(counts.back().first - start, 0.5);
-  EXPECT_EQ(Sounds(11), 5);
+  EXPECT_EQ(Sounds(SoundEffect::Release), 5);
 
   // Entry i - 1 goes out, and the first entry of the same template is struck off.
   std::vector<std::string> names;
@@ -154,7 +154,7 @@ TEST_F(MatchFixture, NothingSwallowedMeansNoReleaseAndTheFightBeginsAtOnce) {
   Run(3.6f);
   EXPECT_TRUE(game->changedScene);
   EXPECT_EQ(spawnManager->transform().childCount(), 0);
-  EXPECT_EQ(Sounds(11), 0);
+  EXPECT_EQ(Sounds(SoundEffect::Release), 0);
   // The high view comes on with nobody left to release, and the boss drops in with it.
   EXPECT_TRUE(highView->enabled());
   EXPECT_TRUE(levels->newBoss->activeSelf());

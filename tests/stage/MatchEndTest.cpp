@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sk {
@@ -34,7 +35,7 @@ struct ResultCase {
   int percent;
   int money;
   int gems;
-  int sound;  // -1: none
+  std::optional<SoundEffect> sound;
 };
 
 class MatchResultTest : public MatchFixture, public ::testing::WithParamInterface<ResultCase> {};
@@ -60,7 +61,8 @@ TEST_P(MatchResultTest, PaysWhatTheEndOfTheMatchIsWorthOnce) {
   EXPECT_EQ(levels->percent, c.percent);
   EXPECT_EQ(hud->trueMoney, c.money);
   EXPECT_EQ(hud->gems, c.gems);
-  for (int sound : {10, 13}) EXPECT_EQ(Sounds(sound), sound == c.sound ? 1 : 0) << "sound " << sound;
+  for (SoundEffect sound : {SoundEffect::BossDefeated, SoundEffect::BossSurvived})
+    EXPECT_EQ(Sounds(sound), sound == c.sound ? 1 : 0) << SoundEffectName(sound);
   if (c.kind == Stage::Kind::normal) {
     EXPECT_TRUE(BossStats().isDead);
   } else {
@@ -72,7 +74,7 @@ TEST_P(MatchResultTest, PaysWhatTheEndOfTheMatchIsWorthOnce) {
   hud->trueMoney = -1;
   Frames(2);
   EXPECT_EQ(hud->trueMoney, -1);
-  EXPECT_EQ(Sounds(10) + Sounds(13), c.sound < 0 ? 0 : 1);
+  EXPECT_EQ(Sounds(SoundEffect::BossDefeated) + Sounds(SoundEffect::BossSurvived), c.sound ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,31 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
                      m.progress->fillAmount = 0.5f;
                      m.EmptyHolder();
                    },
-                   50, 50 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kTemplateGems, -1},
+                   50, 50 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kTemplateGems, std::nullopt},
         ResultCase{"MoneyMapSwallowed", Stage::Kind::money,
                    [](MatchFixture& m) {
                      m.progress->fillAmount = 0.25f;
                      m.hud->trueMoney = 321;
                      m.EmptyHolder();
                    },
-                   25, 321, 0, -1},
+                   25, 321, 0, std::nullopt},
         ResultCase{"BossSurvives", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, 30.0f, true); }, 70,
-                   70 * MatchFixture::kGold, 0, 13},
+                   70 * MatchFixture::kGold, 0, SoundEffect::BossSurvived},
         ResultCase{"BossKilled", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, 0.0f, true); }, 100,
-                   100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10},
+                   100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, SoundEffect::BossDefeated},
         // Blows that land past zero must not pay for more than the whole boss.
         ResultCase{"BossOverkilled", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, -20.0f, true); },
-                   100, 100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10},
+                   100, 100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, SoundEffect::BossDefeated},
         // Authored rewards past what a balance holds pay the most it can hold, not a debt.
         ResultCase{"BossWorthMoreThanABalanceHolds", Stage::Kind::normal,
                    [](MatchFixture& m) {
                      m.BossStats()._rewardGold = 2147483647 / 50;
                      FightOver(m, 0.0f, true);
                    },
-                   100, 2147483647, MatchFixture::kGems, 10},
+                   100, 2147483647, MatchFixture::kGems, SoundEffect::BossDefeated},
         ResultCase{"BossKilledWithNobodyLeftToTell", Stage::Kind::normal,
                    [](MatchFixture& m) { FightOver(m, 0.0f, false); }, 100,
-                   100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, 10}),
+                   100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, SoundEffect::BossDefeated}),
     [](const ::testing::TestParamInfo<ResultCase>& p) { return std::string(p.param.label); });
 
 TEST_F(MatchFixture, ResultsOfADeadBossWaitUntilNoReleasedMemberIsLeft) {
@@ -129,7 +131,7 @@ TEST_F(MatchFixture, ResultsOfADeadBossWaitUntilNoReleasedMemberIsLeft) {
   game->_eatenNPC.clear();
   Frames(1);
   EXPECT_TRUE(reward->activeSelf());
-  EXPECT_EQ(Sounds(10), 1);
+  EXPECT_EQ(Sounds(SoundEffect::BossDefeated), 1);
 }
 
 TEST_F(MatchFixture, AResultsScreenAlreadyShownKeepsTheMatchFromEndingAgain) {

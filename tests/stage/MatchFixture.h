@@ -5,6 +5,7 @@
 // boss-stage views, the hole, the arena pieces and the released members' parent.
 
 #include "GameTestWorld.h"
+#include "../progression/EffectClips.h"
 
 #include "crowd/EnemyStats.h"
 #include "crowd/CrowdMember.h"
@@ -128,7 +129,7 @@ class MatchFixture : public ::testing::Test {
     auto& speaker = speakers.AddComponent<AudioSource>();
     sounds = &speakers.AddComponent<SoundManager>();
     sounds->_effectSound = speaker;
-    for (int i = 0; i < 14; ++i) sounds->_clipArr.push_back(Clip(i));
+    sounds->_clipArr = EffectClips();
 
     GameObject& views = world().CreateGameObject("Cameras");
     follow = &views.AddComponent<CameraFollow>();
@@ -184,11 +185,7 @@ class MatchFixture : public ::testing::Test {
     return view;
   }
 
-  static std::string Clip(int number) { return "sfx/" + std::to_string(number); }
-  int Sounds(int number) {
-    const auto& played = world().Service<Audio>().recording()->played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == Clip(number); }));
-  }
+  int Sounds(SoundEffect effect) { return TimesPlayed(*world().Service<Audio>().recording(), effect); }
 
   void Frames(int count) {
     for (int i = 0; i < count; ++i) world().Frame(kFrame);

@@ -2,8 +2,10 @@
 
 // The managers a match's components talk to through their instances, built in code so that a
 // test of one component sets up a match in a line: GameManager, the HUD (UiManager), the template
-// registry, SoundManager with numbered clips ("sfx/<n>") on a recording speaker, and a stage
+// registry, SoundManager with a clip per effect ("sfx/swallow") on a recording speaker, and a stage
 // catalogue whose own spawning stays off.
+
+#include "../progression/EffectClips.h"
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -24,8 +26,6 @@ namespace sk::test {
 
 class MatchManagers {
  public:
-  static constexpr int kClips = 14;
-
   // Call inside the world's activation batch of the scene, or alone.
   explicit MatchManagers(World& world,
                          std::vector<Stage::Kind> kinds = {Stage::Kind::normal, Stage::Kind::freeze,
@@ -39,7 +39,7 @@ class MatchManagers {
     auto& speaker = managers.AddComponent<AudioSource>();
     sounds = &managers.AddComponent<SoundManager>();
     sounds->_effectSound = speaker;
-    for (int i = 0; i < kClips; ++i) sounds->_clipArr.push_back(Clip(i));
+    sounds->_clipArr = EffectClips();
 
     GameObject& catalogue = world.CreateGameObject("Catalogue");
     catalogue.SetActive(false);  // the stage is what is read; its spawning is not wanted
@@ -65,12 +65,7 @@ class MatchManagers {
     game->changedScene = arenaReady;
   }
 
-  static std::string Clip(int number) { return "sfx/" + std::to_string(number); }
-  int Plays(int number) {
-    const auto& played = world_.Service<Audio>().recording()->played();
-    return static_cast<int>(
-        std::count_if(played.begin(), played.end(), [&](const auto& p) { return p.clip == Clip(number); }));
-  }
+  int Plays(SoundEffect effect) { return TimesPlayed(*world_.Service<Audio>().recording(), effect); }
 
   GameManager* game = nullptr;
   UiManager* ui = nullptr;

@@ -169,5 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A release jump that ends back in the opening.
         Mutation{kGame, "/objects/1/components/0/ease/2/1", 0, "/objects/1/components/0/ease"}));
 
+const char* const kSounds = "scenes/game/SoundManager.json";
+
+// Every sound effect needs its clip: one missing from the end of the list, or left unnamed.
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, PlayableContent,
+    ::testing::Values(Mutation{kSounds, "/components/2/_clipArr/13", std::nullopt, "/components/2/_clipArr"},
+                      Mutation{kSounds, "/components/2/_clipArr/4", "", "/components/2/_clipArr/4"}));
+
 }  // namespace
 }  // namespace sk

@@ -1,3 +1,4 @@
+#include "../../progression/EffectClips.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -30,7 +31,7 @@ class GameSoundTest : public ::testing::Test {
     auto& sounds = holder.AddComponent<SoundManager>();
     sounds._effectSound = effects;
     sounds._effectLoopSound = tick;
-    for (int i = 0; i < 14; ++i) sounds._clipArr.push_back("sfx/" + std::to_string(i));
+    sounds._clipArr = test::EffectClips();
     return sounds;
   }
 
@@ -55,8 +56,8 @@ class GameSoundTest : public ::testing::Test {
 TEST_F(GameSoundTest, MutedEffectsPlayNothingWhileTheReviveTickStillSounds) {
   SoundManager& sounds = MakeSoundManager();
   sounds.Sound = true;
-  sounds.PlaySound(4);
-  sounds.PlaySound(5);
+  sounds.PlaySound(SoundEffect::Swallow);
+  sounds.PlaySound(SoundEffect::Button);
   AudioSource& tick = *sounds._effectLoopSound.Get();
   tick.Play();
   tick.SetMute(false);
@@ -73,13 +74,13 @@ TEST_F(GameSoundTest, MutedEffectsPlayNothingWhileTheReviveTickStillSounds) {
 TEST_F(GameSoundTest, TwoEffectsInOneFrameBothSound) {
   SoundManager& sounds = MakeSoundManager();
   world_.RunPendingStarts();
-  sounds.PlaySound(7);
-  sounds.PlaySound(4);
-  sounds.PlaySound(4);
+  sounds.PlaySound(SoundEffect::HitA);
+  sounds.PlaySound(SoundEffect::Swallow);
+  sounds.PlaySound(SoundEffect::Swallow);
   ASSERT_EQ(recording().played().size(), 3u);
-  EXPECT_EQ(recording().played()[0].clip, "sfx/7");
-  EXPECT_EQ(recording().played()[1].clip, "sfx/4");
-  EXPECT_EQ(recording().played()[2].clip, "sfx/4");
+  EXPECT_EQ(recording().played()[0].clip, "sfx/hit_a");
+  EXPECT_EQ(recording().played()[1].clip, "sfx/swallow");
+  EXPECT_EQ(recording().played()[2].clip, "sfx/swallow");
 }
 
 TEST_F(GameSoundTest, TheMusicHolderSurvivesSceneLoadsAndTheTuneIsNotRestarted) {
