@@ -1,5 +1,5 @@
 // Renders every clip of the sound bank to <out>/<clip>.wav (default: the source content/audio).
-#include "platform/audio/SoundBank.h"
+#include "tools/sounds/SoundBank.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/audio/WavFile.h"
+#include "tools/sounds/WavFile.h"
 
 #include <cstring>
 #include <fstream>

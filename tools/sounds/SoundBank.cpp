@@ -1,6 +1,6 @@
-#include "platform/audio/SoundBank.h"
+#include "tools/sounds/SoundBank.h"
 
-#include "platform/audio/Synth.h"
+#include "tools/sounds/Synth.h"
 
 #include <array>
 

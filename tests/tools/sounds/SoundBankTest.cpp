@@ -1,12 +1,16 @@
-#include "platform/audio/SoundBank.h"
-#include "platform/audio/Synth.h"
+#include "tools/sounds/SoundBank.h"
+#include "tools/sounds/Synth.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 
 namespace sk {
 namespace {
@@ -63,14 +67,30 @@ INSTANTIATE_TEST_SUITE_P(EveryClip, SoundBankClipTest, ::testing::ValuesIn(Sound
                            return name;
                          });
 
-TEST(SoundBankTest, HoldsTheFourteenEffectsTheTickAndALoopingTuneOfHalfAMinuteOrLess) {
-  std::set<std::string_view> names;
-  for (const auto& info : SoundBankClips()) names.insert(info.clip);
-  for (std::string_view clip :
-       {"sfx/upgrade_time", "sfx/upgrade_size", "sfx/upgrade_power", "sfx/coins", "sfx/swallow", "sfx/button",
-        "sfx/close", "sfx/hit_a", "sfx/hit_b", "sfx/new_character", "sfx/boss_defeated", "sfx/release",
-        "sfx/boss_landing", "sfx/boss_survived", "sfx/tick", "music/theme"})
-    EXPECT_TRUE(names.count(clip)) << clip;
+// Every "clip" and "_clipArr" entry anywhere in the shipped content.
+void CollectClips(const nlohmann::json& value, std::set<std::string>& out) {
+  if (value.is_object()) {
+    for (const auto& [key, field] : value.items()) {
+      if (key == "clip" && field.is_string()) out.insert(field.get<std::string>());
+      if (key == "_clipArr" && field.is_array())
+        for (const auto& clip : field) out.insert(clip.get<std::string>());
+      CollectClips(field, out);
+    }
+  } else if (value.is_array()) {
+    for (const auto& element : value) CollectClips(element, out);
+  }
+}
+
+TEST(SoundBankTest, HoldsEveryClipTheContentNamesAndALoopingTuneOfHalfAMinuteOrLess) {
+  std::set<std::string> named;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SINKHOLE_SOURCE_CONTENT_DIR))
+    if (entry.path().extension() == ".json") CollectClips(nlohmann::json::parse(std::ifstream(entry.path())), named);
+  EXPECT_TRUE(named.count("sfx/swallow") && named.count("sfx/tick") && named.count("music/theme"))
+      << "the content's clips were not all found";
+  std::set<std::string_view> made;
+  for (const auto& info : SoundBankClips()) made.insert(info.clip);
+  for (const std::string& clip : named) EXPECT_TRUE(made.count(clip)) << clip << " has no recipe";
+
   const auto music = std::find_if(SoundBankClips().begin(), SoundBankClips().end(),
                                   [](const auto& info) { return info.clip == "music/theme"; });
   ASSERT_NE(music, SoundBankClips().end());

@@ -1,4 +1,4 @@
-#include "platform/audio/Synth.h"
+#include "tools/sounds/Synth.h"
 
 #include <algorithm>
 #include <cassert>

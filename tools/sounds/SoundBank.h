@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio/WavFile.h"
+#include "tools/sounds/WavFile.h"
 
 #include <optional>
 #include <string_view>

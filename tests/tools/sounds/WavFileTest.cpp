@@ -1,5 +1,5 @@
 #include "../../TempDir.h"
-#include "platform/audio/WavFile.h"
+#include "tools/sounds/WavFile.h"
 
 #include <gtest/gtest.h>
 
