@@ -34,12 +34,12 @@
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/Loading.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::GameManager>("GameManager");
   registry.Register<sk::LevelManager>("LevelManager");
-  registry.Register<sk::PrefabsCollector>("PrefabsCollector");
+  registry.Register<sk::TemplateRegistry>("PrefabsCollector");
   registry.Register<sk::CrowdMember>("RandomRunning");
   registry.Register<sk::MemberStats>("Stats");
   registry.Register<sk::EnemyStats>("EnemyStats");

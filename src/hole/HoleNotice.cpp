@@ -6,14 +6,14 @@
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 #include "progression/UiManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <charconv>
 
 namespace sk {
 
 GameObject* SpawnHoleNotice(Component& from, std::size_t index, const std::string& text) {
-  const PrefabsCollector* registry = PrefabsCollector::instance.Get();
+  const TemplateRegistry* registry = TemplateRegistry::instance.Get();
   const GameObject* notice = registry && registry->UiNoti.size() > index ? registry->UiNoti[index].Get() : nullptr;
   const UiManager* ui = UiManager::instance.Get();
   GameObject* anchor = ui ? ui->_holeNoti.Get() : nullptr;

@@ -8,7 +8,7 @@ namespace sk {
 class Component;
 class GameObject;
 
-// Notice templates of PrefabsCollector.UiNoti by index.
+// Notice templates of TemplateRegistry.UiNoti by index.
 inline constexpr std::size_t kExperienceNotice = 2;
 inline constexpr std::size_t kGoldNotice = 4;
 

@@ -12,7 +12,7 @@
 #include "progression/UiManager.h"
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <string>
 
@@ -124,7 +124,7 @@ void HoleStats::UpSizeFromUpgrade() {
 }
 
 void HoleStats::SpawnGrowNotice() {
-  const PrefabsCollector* registry = PrefabsCollector::instance.Get();
+  const TemplateRegistry* registry = TemplateRegistry::instance.Get();
   const GameObject* notice =
       registry && registry->UiNoti.size() > kGrowNotice ? registry->UiNoti[kGrowNotice].Get() : nullptr;
   const UiManager* ui = UiManager::instance.Get();

@@ -6,7 +6,7 @@
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 namespace sk {
 
@@ -22,7 +22,7 @@ Swallowed SwallowMember(GameObject& member) {
   const MemberStats* stats = member.GetComponent<MemberStats>();
   swallowed.exp = stats ? stats->exp : 0.0f;
   if (UiManager* ui = UiManager::instance.Get()) ui->eatenProcessBar += static_cast<float>(stats ? stats->dmg : 0);
-  const PrefabsCollector* registry = PrefabsCollector::instance.Get();
+  const TemplateRegistry* registry = TemplateRegistry::instance.Get();
   if (!registry) return swallowed;
   for (const Ref<GameObject>& prefab : registry->NPC) {
     const GameObject* templateObject = prefab.Get();

@@ -7,7 +7,7 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <string>
 
@@ -29,7 +29,7 @@ struct Role {
 
 const Role kMatchRoles[] = {
     {"GameManager", &CountIn<GameManager>},   {"LevelManager", &CountIn<LevelManager>},
-    {"UIManger", &CountIn<UiManager>},         {"PrefabsCollector", &CountIn<PrefabsCollector>},
+    {"UIManger", &CountIn<UiManager>},         {"PrefabsCollector", &CountIn<TemplateRegistry>},
     {"HoleStats", &CountIn<HoleStats>},       {"HoleControls", &CountIn<HoleControls>},
     {"HoleModifier", &CountIn<GroundCutter>},
 };

@@ -95,7 +95,7 @@ void LevelManager::SpawnCrowd(Stage& level, int idLevel) {
   Holder = SpawnCopy(SpawnManager, idLevel, "SpawnManager");
   GameObject* holder = Holder.Get();
   if (!holder) return;
-  for (NPCData& group : level.npc) {
+  for (CrowdGroup& group : level.npc) {
     GameObject* prefab = group.PrefabNPC.Get();
     if (!prefab) {
       if (group.number > 0) Log::Error("LevelManager: stage " + std::to_string(idLevel) + " has a group without PrefabNPC");

@@ -30,7 +30,7 @@ bool Stage::CheckContent(ContentCheck& check) const {
     case Kind::normal: {
       // Each group is within the limit already; together they may still be too many.
       std::int64_t total = 0;
-      for (const NPCData& group : npc) total += group.number;
+      for (const CrowdGroup& group : npc) total += group.number;
       if (!check.Count(total, 0, kMaxSpawnPerStage, "npc", "crowd members in a stage, all groups together"))
         return false;
       break;

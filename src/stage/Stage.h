@@ -4,7 +4,7 @@
 #include "stage/BonusFreezeMap.h"
 #include "stage/BonusMoneyMap.h"
 #include "stage/BossStat.h"
-#include "stage/NPCData.h"
+#include "stage/CrowdGroup.h"
 
 #include <cstdint>
 #include <string_view>
@@ -19,7 +19,7 @@ struct Stage {
   enum class Kind : std::int32_t { normal = 0, freeze = 1, money = 2 };
 
   Kind type = Kind::normal;
-  std::vector<NPCData> npc;  // spawned in this order
+  std::vector<CrowdGroup> npc;  // spawned in this order
   BossStat boss;
   BonusFreezeMap freezeMap;
   BonusMoneyMap moneyMap;

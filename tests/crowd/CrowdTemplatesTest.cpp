@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class CrowdTemplates : public ::testing::Test {
 };
 
 TEST_F(CrowdTemplates, CrowdMembersCarryTheirBehaviourAndFourMarkersInOrder) {
-  const auto& npc = PrefabsCollector::instance->NPC;
+  const auto& npc = TemplateRegistry::instance->NPC;
   ASSERT_GE(npc.size(), 4u);
   std::set<std::string> names;
   for (const Ref<GameObject>& ref : npc) {
@@ -57,7 +57,7 @@ TEST_F(CrowdTemplates, CrowdMembersCarryTheirBehaviourAndFourMarkersInOrder) {
 // What the ragdoll switch and the ground check rely on: a standing body on the root, limp
 // bones that only a ragdoll wakes, joints that hold the bones to the hips.
 TEST_F(CrowdTemplates, CrowdMembersAreStandingBodiesOverLimpBones) {
-  for (const Ref<GameObject>& ref : PrefabsCollector::instance->NPC) {
+  for (const Ref<GameObject>& ref : TemplateRegistry::instance->NPC) {
     const GameObject& member = *ref;
     SCOPED_TRACE(member.name());
     EXPECT_EQ(member.layer(), 10);
@@ -112,7 +112,7 @@ TEST_F(CrowdTemplates, CrowdMembersAreStandingBodiesOverLimpBones) {
 TEST_F(CrowdTemplates, CrowdAnimatorsKnowEveryStateTheGameAsksFor) {
   const char* states[] = {"Idle", "Walk", "Floating", "Landing", "FaceDown", "Attack1",
                           "Attack2", "Attack3", "Dead1", "Dance"};
-  for (const Ref<GameObject>& ref : PrefabsCollector::instance->NPC) {
+  for (const Ref<GameObject>& ref : TemplateRegistry::instance->NPC) {
     SCOPED_TRACE(ref->name());
     GameObject& copy = game.world().Instantiate(*ref);
     Animator& animator = *copy.GetComponent<Animator>();
@@ -127,7 +127,7 @@ TEST_F(CrowdTemplates, CrowdAnimatorsKnowEveryStateTheGameAsksFor) {
 }
 
 TEST_F(CrowdTemplates, BossesCarryTheirStatsAndTheirOwnSpawnPoints) {
-  const auto& bosses = PrefabsCollector::instance->Enemy;
+  const auto& bosses = TemplateRegistry::instance->Enemy;
   ASSERT_GE(bosses.size(), 3u);
   std::set<std::pair<float, float>> spots;
   for (const Ref<GameObject>& ref : bosses) {

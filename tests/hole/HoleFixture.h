@@ -109,7 +109,7 @@ class HoleFixture {
   PhysicsWorld& physics = world.Service<PhysicsWorld>();
   test::MatchManagers match{world};
   GameManager* game = match.game;
-  PrefabsCollector* registry = match.registry;
+  TemplateRegistry* registry = match.registry;
   UiManager* ui = match.ui;
   MeshCollider* solid = nullptr;
   MeshCollider* cut = nullptr;

@@ -23,7 +23,7 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ class HoleStageFixture : public ::testing::Test {
   std::optional<MatchManagers> match;
   GameManager* game = nullptr;
   UiManager* ui = nullptr;
-  PrefabsCollector* registry = nullptr;
+  TemplateRegistry* registry = nullptr;
   SoundManager* sound = nullptr;
   LevelManager* stages = nullptr;
   Image* bar = nullptr;

@@ -15,7 +15,7 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST_F(ShippedHoleTest, ControlsUIAndNoticeAreWired) {
   ASSERT_TRUE(ui->_RestartBtn);
   EXPECT_FALSE(ui->_RestartBtn->activeSelf()) << "shown at the first touch";
 
-  const auto& notices = PrefabsCollector::instance->UiNoti;
+  const auto& notices = TemplateRegistry::instance->UiNoti;
   ASSERT_GE(notices.size(), 2u);
   ASSERT_TRUE(notices[1]);
   EXPECT_EQ(notices[1]->name(), "GrowNotice");
@@ -244,12 +244,12 @@ TEST_F(ShippedHoleTest, AFingerHeldThroughTheChangeToTheBossStageLeavesTheHoleSt
   world().Frame(0.02f);
   GameManager* game = GameManager::instance.Get();
   ASSERT_NE(game, nullptr);
-  ASSERT_FALSE(PrefabsCollector::instance->NPC.empty());
+  ASSERT_FALSE(TemplateRegistry::instance->NPC.empty());
   HeldThumb thumb(world(), {1.0f, 1.0f});
   for (int frame = 0; frame < 50; ++frame) world().Frame(0.02f);
   const Vector3 pushedTo = hole->transform().position();
   ASSERT_GT(pushedTo.x, 0.5f) << "the thumb moved the hole";
-  for (int i = 0; i < 4; ++i) game->_eatenNPC.push_back(PrefabsCollector::instance->NPC[0]);
+  for (int i = 0; i < 4; ++i) game->_eatenNPC.push_back(TemplateRegistry::instance->NPC[0]);
 
   game->BossScene();
   int frames = 0;

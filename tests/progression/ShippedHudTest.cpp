@@ -18,7 +18,7 @@
 #include "progression/BalanceFormat.h"
 #include "progression/UiManager.h"
 #include "stage/LevelManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST_F(ShippedHudTest, MatchValuesAreTheOnesTheMatchIsTunedFor) {
 // entry is only ever reached if it names a stage of the catalogue after the first.
 TEST_F(ShippedHudTest, EveryUnlockStageExistsAndHasACharacterToShow) {
   const LevelManager* levels = LevelManager::instance.Get();
-  const PrefabsCollector* prefabs = PrefabsCollector::instance.Get();
+  const TemplateRegistry* prefabs = TemplateRegistry::instance.Get();
   ASSERT_NE(levels, nullptr);
   ASSERT_NE(prefabs, nullptr);
   ASSERT_FALSE(ui->LevelToUnlock.empty());
@@ -412,7 +412,7 @@ TEST_F(ShippedHudTest, LongestValuesTheMatchWritesFitTheirBoxes) {
   ASSERT_NE(name, nullptr);
   Text* nameText = name->GetComponent<Text>();
   ASSERT_NE(nameText, nullptr);
-  for (const Ref<GameObject>& npc : PrefabsCollector::instance->NPC) {
+  for (const Ref<GameObject>& npc : TemplateRegistry::instance->NPC) {
     nameText->text = npc->name() + " UNLOCKED";
     EXPECT_TRUE(Fits(*nameText)) << npc->name();
   }

@@ -2,7 +2,7 @@
 
 #include "hole/AlliesLeftLabel.h"
 #include "platform/input/Input.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +272,7 @@ TEST(ShippedBossStage, BannersGoAfterTheirMomentAndTheSwallowCounterShowsTheRele
     ASSERT_EQ(displays.size(), 1u);
     const Ref<AlliesLeftLabel> display = displays.front();
     const Ref<GameObject> counter = display->gameObject();
-    for (int i = 0; i < kSwallowed; ++i) manager->_eatenNPC.push_back(PrefabsCollector::instance->NPC.at(0));
+    for (int i = 0; i < kSwallowed; ++i) manager->_eatenNPC.push_back(TemplateRegistry::instance->NPC.at(0));
 
     route.enter(world, *ui);
     for (int frame = 0; frame < 10 * 60 && !manager->BOSS; ++frame) world.Frame(kShippedFrame);

@@ -52,11 +52,11 @@ class LevelManagerTest : public ::testing::Test {
     return t;
   }
 
-  static NPCData Group(const Ref<GameObject>& prefab, int number, float minX, float maxX, float minZ, float maxZ) {
+  static CrowdGroup Group(const Ref<GameObject>& prefab, int number, float minX, float maxX, float minZ, float maxZ) {
     return {prefab, minX, maxX, minZ, maxZ, number};
   }
   BossStat Boss() const { return {boss, 11, 250.0f, 3, 99, 120}; }
-  Stage Normal(std::vector<NPCData> groups) const { return {Stage::Kind::normal, std::move(groups), Boss(), {}, {}}; }
+  Stage Normal(std::vector<CrowdGroup> groups) const { return {Stage::Kind::normal, std::move(groups), Boss(), {}, {}}; }
   Stage Freeze() const { return {Stage::Kind::freeze, {}, Boss(), {freezeMap}, {}}; }
   Stage Money() const { return {Stage::Kind::money, {}, {}, {}, {moneyMap}}; }
 
@@ -150,7 +150,7 @@ TEST_F(LevelManagerTest, CrowdSpawnsGroupByGroupOnTheGroundWithTheTemplateNameAn
     EXPECT_EQ(zone->MaxZ, a.maxZ);
   }
   EXPECT_EQ(manager.Zone.Get(), holder->transform().GetChild(4)->gameObject().GetComponent<CrowdMember>());
-  for (const NPCData& group : manager.dataLevel[0].npc) EXPECT_EQ(group.number, 0);
+  for (const CrowdGroup& group : manager.dataLevel[0].npc) EXPECT_EQ(group.number, 0);
 }
 
 TEST_F(LevelManagerTest, AZeroAreaPutsTheWholeGroupOnOnePoint) {

@@ -154,7 +154,7 @@ class MatchFixture : public ::testing::Test {
     levels = &managers.AddComponent<LevelManager>();
     levels->SpawnManager = spawnManager;
     levels->dataLevel = {
-        Stage{Stage::Kind::normal, {NPCData{walker, -1.0f, 1.0f, 2.0f, 3.0f, kCrowd}}, Boss(), {}, {}},
+        Stage{Stage::Kind::normal, {CrowdGroup{walker, -1.0f, 1.0f, 2.0f, 3.0f, kCrowd}}, Boss(), {}, {}},
         Stage{Stage::Kind::freeze, {}, Boss(), {freezeMap}, {}},
         Stage{Stage::Kind::money, {}, {}, {}, {moneyMap}},
     };

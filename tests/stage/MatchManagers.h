@@ -16,7 +16,7 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <algorithm>
 #include <string>
@@ -35,7 +35,7 @@ class MatchManagers {
     GameObject& managers = world.CreateGameObject("Managers");
     game = &managers.AddComponent<GameManager>();
     ui = &managers.AddComponent<UiManager>();
-    registry = &managers.AddComponent<PrefabsCollector>();
+    registry = &managers.AddComponent<TemplateRegistry>();
     auto& speaker = managers.AddComponent<AudioSource>();
     sounds = &managers.AddComponent<SoundManager>();
     sounds->_effectSound = speaker;
@@ -69,7 +69,7 @@ class MatchManagers {
 
   GameManager* game = nullptr;
   UiManager* ui = nullptr;
-  PrefabsCollector* registry = nullptr;
+  TemplateRegistry* registry = nullptr;
   SoundManager* sounds = nullptr;
   LevelManager* stages = nullptr;
 

@@ -5,7 +5,7 @@
 #include "progression/StoredKeys.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-#include "stage/PrefabsCollector.h"
+#include "stage/TemplateRegistry.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,7 +32,7 @@ int AuthoredMembers(const nlohmann::json& stage) {
 }
 
 bool RegistryHas(const std::string& name) {
-  const auto& npc = PrefabsCollector::instance->NPC;
+  const auto& npc = TemplateRegistry::instance->NPC;
   return std::any_of(npc.begin(), npc.end(), [&](const Ref<GameObject>& t) { return t && t->name() == name; });
 }
 
@@ -114,7 +114,7 @@ TEST(ShippedStages, CatalogueMeetsWhatTheGameExpects) {
     switch (level.type) {
       case Stage::Kind::normal:
         EXPECT_GT(AuthoredMembers(authored[i]), 0);
-        for (const NPCData& group : level.npc) {
+        for (const CrowdGroup& group : level.npc) {
           ASSERT_TRUE(group.PrefabNPC);
           EXPECT_NE(group.PrefabNPC->GetComponent<CrowdMember>(), nullptr) << group.PrefabNPC->name();
           EXPECT_TRUE(RegistryHas(group.PrefabNPC->name())) << group.PrefabNPC->name() << " would never count as swallowed";

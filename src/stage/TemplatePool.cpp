@@ -1,4 +1,4 @@
-#include "stage/SCR_Pool.h"
+#include "stage/TemplatePool.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -7,25 +7,25 @@
 
 namespace sk {
 
-PoolEntry& SCR_Pool::EntryOf(const Ref<GameObject>& prefab) {
+PoolEntry& TemplatePool::EntryOf(const Ref<GameObject>& prefab) {
   // By identity, not by what the handles resolve to: a destroyed template must not match another.
   for (PoolEntry& entry : entries)
     if (entry.prefab.Id() == prefab.Id()) return entry;
   return entries.emplace_back(prefab);
 }
 
-GameObject* SCR_Pool::GetFreeObject(const Ref<GameObject>& prefab) {
+GameObject* TemplatePool::GetFreeObject(const Ref<GameObject>& prefab) {
   if (!prefab) {
-    Log::Error("SCR_Pool.GetFreeObject: the template is gone; nothing is handed out");
+    Log::Error("TemplatePool::GetFreeObject: the template is gone; nothing is handed out");
     return nullptr;
   }
   return GetFreeObjectFromEntry(EntryOf(prefab), prefab);
 }
 
-GameObject* SCR_Pool::GetFreeObjectFromEntry(PoolEntry& entry, const Ref<GameObject>& prefab) {
+GameObject* TemplatePool::GetFreeObjectFromEntry(PoolEntry& entry, const Ref<GameObject>& prefab) {
   GameObject* original = prefab.Get();
   if (!original) {
-    Log::Error("SCR_Pool.GetFreeObjectFromEntry: the template is gone; nothing is handed out");
+    Log::Error("TemplatePool::GetFreeObjectFromEntry: the template is gone; nothing is handed out");
     return nullptr;
   }
   std::erase_if(entry.list, [](const Ref<GameObject>& instance) { return !instance; });
@@ -46,12 +46,12 @@ GameObject* SCR_Pool::GetFreeObjectFromEntry(PoolEntry& entry, const Ref<GameObj
   return chosen;
 }
 
-std::vector<Ref<GameObject>>& SCR_Pool::GetObjectList(const Ref<GameObject>& prefab) {
-  if (!prefab) Log::Error("SCR_Pool.GetObjectList: the template is gone; its list stays empty");
+std::vector<Ref<GameObject>>& TemplatePool::GetObjectList(const Ref<GameObject>& prefab) {
+  if (!prefab) Log::Error("TemplatePool::GetObjectList: the template is gone; its list stays empty");
   return EntryOf(prefab).list;
 }
 
-void SCR_Pool::DeactivateAllObject() {
+void TemplatePool::DeactivateAllObject() {
   for (PoolEntry& entry : entries)
     for (const Ref<GameObject>& instance : entry.list)
       if (GameObject* object = instance.Get()) {
@@ -60,6 +60,6 @@ void SCR_Pool::DeactivateAllObject() {
       }
 }
 
-void SCR_Pool::Flush() { entries.clear(); }
+void TemplatePool::Flush() { entries.clear(); }
 
 }  // namespace sk

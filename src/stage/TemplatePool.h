@@ -11,9 +11,9 @@ namespace sk {
 
 // Per-template pool of instances, for the whole program. Instances are made in the template's
 // own world. Main thread only.
-class SCR_Pool {
+class TemplatePool {
  public:
-  SCR_Pool() = delete;
+  TemplatePool() = delete;
 
   // An active instance of `prefab`: the first inactive one of its entry, else a new one.
   // Null (with an error logged) when the template is gone.

@@ -11,9 +11,9 @@ namespace sk {
 
 // The template registry of a scene. The first one created wins; a later one destroys its own
 // object. One destroyed with its scene reads as none, so the next scene's registry takes over.
-class PrefabsCollector : public Behaviour {
+class TemplateRegistry : public Behaviour {
  public:
-  static inline Ref<PrefabsCollector> instance;
+  static inline Ref<TemplateRegistry> instance;
   // Crowd member templates in unlock order; a swallowed member is recognised by its name here.
   std::vector<Ref<GameObject>> NPC;
   std::vector<Ref<GameObject>> Enemy;
@@ -22,7 +22,7 @@ class PrefabsCollector : public Behaviour {
 
   void Awake() override;
 
-  static void Reflect(Reflector<PrefabsCollector>& r);
+  static void Reflect(Reflector<TemplateRegistry>& r);
 };
 
 }  // namespace sk

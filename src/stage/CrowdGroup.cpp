@@ -1,4 +1,4 @@
-#include "stage/NPCData.h"
+#include "stage/CrowdGroup.h"
 
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
@@ -6,16 +6,16 @@
 
 namespace sk {
 
-void NPCData::Reflect(RecordReflector<NPCData>& r) {
-  r.Field("PrefabNPC", &NPCData::PrefabNPC)
-      .Field("MinX", &NPCData::MinX)
-      .Field("MaxX", &NPCData::MaxX)
-      .Field("MinZ", &NPCData::MinZ)
-      .Field("MaxZ", &NPCData::MaxZ)
-      .Field("number", &NPCData::number);
+void CrowdGroup::Reflect(RecordReflector<CrowdGroup>& r) {
+  r.Field("PrefabNPC", &CrowdGroup::PrefabNPC)
+      .Field("MinX", &CrowdGroup::MinX)
+      .Field("MaxX", &CrowdGroup::MaxX)
+      .Field("MinZ", &CrowdGroup::MinZ)
+      .Field("MaxZ", &CrowdGroup::MaxZ)
+      .Field("number", &CrowdGroup::number);
 }
 
-bool NPCData::CheckContent(ContentCheck& check) const {
+bool CrowdGroup::CheckContent(ContentCheck& check) const {
   if (!check.Count(number, 0, kMaxSpawnPerStage, "number", "crowd members in a group")) return false;
   if (number == 0) return true;
   const GameObject* prefab = PrefabNPC.Get();
