@@ -1,5 +1,7 @@
 #include "platform/core/SlabAllocator.h"
 
+#include "platform/core/Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,6 +44,20 @@ TEST(SlabAllocatorTest, FreedSlotsAreHandedOutAgainBeforeNewOnes) {
   slab.Deallocate(nullptr);  // ignored
   for (void* slot : {a, b, c, d}) slab.Deallocate(slot);
   EXPECT_EQ(slab.liveSlots(), 0u);
+}
+
+// The sanitizer build runs with assertions, so a programmer error stops it where it happens: here
+// a slot given back twice, which would otherwise count the live slots below zero.
+TEST(SlabAllocatorDeathTest, ASlotGivenBackTwiceStopsABuildWithAssertions) {
+#if defined(NDEBUG)
+  if (SK_ADDRESS_SANITIZER) FAIL() << "the sanitizer build must run with assertions, and NDEBUG is set";
+  GTEST_SKIP() << "assertions are off in this build";
+#else
+  SlabAllocator slab(sizeof(double), alignof(double), 8);
+  void* slot = slab.Allocate();
+  slab.Deallocate(slot);
+  EXPECT_DEATH(slab.Deallocate(slot), "live_ > 0");
+#endif
 }
 
 }  // namespace
