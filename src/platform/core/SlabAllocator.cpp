@@ -1,10 +1,12 @@
 #include "platform/core/SlabAllocator.h"
 
+#include "platform/core/Sanitizers.h"
+
 #include <algorithm>
 #include <cassert>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SK_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define SK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
 #define SK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)

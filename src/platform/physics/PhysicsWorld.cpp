@@ -137,7 +137,7 @@ struct PhysicsWorld::Bullet {
   }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), bodySlab_(sizeof(btRigidBody), alignof(btRigidBody)) {
+PhysicsWorld::PhysicsWorld(World& /*world*/) : bodySlab_(sizeof(btRigidBody), alignof(btRigidBody)) {
   layerMasks_.fill(~0u);
   CreateBulletWorld();
 }

@@ -131,7 +131,6 @@ class PhysicsWorld final : public WorldService {
   void SphereCandidates(const btVector3& lo, const btVector3& hi, std::uint32_t layerMask, bool includeTriggers,
                         std::vector<const btCollisionObject*>& out);
 
-  World& world_;
   SlabAllocator bodySlab_;  // outlives the Bullet world and every body in it
   std::unique_ptr<Bullet> bullet_;
   Vector3 gravity_ = {0.0f, -9.81f, 0.0f};

@@ -6,6 +6,7 @@
 #include "../../TempDir.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Sanitizers.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -24,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SK_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -63,7 +64,7 @@ class DesktopAppTest : public ::testing::Test {
     return app_->Captured() ? *app_->Captured() : Picture{};
   }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SK_ADDRESS_SANITIZER
   // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
   __lsan::ScopedDisabler driverAllocations_;
 #endif

@@ -3,6 +3,7 @@
 #include "app/desktop/FrameDrawer.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/Window.h"
+#include "platform/core/Sanitizers.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -13,7 +14,7 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if SK_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -23,7 +24,7 @@ namespace {
 // A results panel drawn through the real pass in a window of its own (an offscreen one when no
 // display is set), read back from the framebuffer.
 TEST(UiPassTest, AResultsPanelShowsItsTextAndItsHalfFilledBar) {
-#if defined(__SANITIZE_ADDRESS__)
+#if SK_ADDRESS_SANITIZER
   // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
   __lsan::ScopedDisabler driverAllocations;
 #endif

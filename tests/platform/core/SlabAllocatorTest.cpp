@@ -60,5 +60,17 @@ TEST(SlabAllocatorDeathTest, ASlotGivenBackTwiceStopsABuildWithAssertions) {
 #endif
 }
 
+// Under AddressSanitizer a freed slot (past its free-list link) is off limits, with either compiler.
+TEST(SlabAllocatorDeathTest, WritingToAFreedSlotIsReportedUnderTheAddressSanitizer) {
+  if (!SK_ADDRESS_SANITIZER) GTEST_SKIP() << "not an AddressSanitizer build";
+  SlabAllocator slab(32, alignof(double), 8);
+  char* slot = static_cast<char*>(slab.Allocate());
+  slab.Deallocate(slot);
+  EXPECT_DEATH(static_cast<volatile char*>(slot)[16] = 1, "use-after-poison");
+  ASSERT_EQ(slab.Allocate(), slot);
+  static_cast<volatile char*>(slot)[16] = 1;  // handed out again: no report
+  slab.Deallocate(slot);
+}
+
 }  // namespace
 }  // namespace sk
