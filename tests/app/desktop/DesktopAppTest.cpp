@@ -64,6 +64,19 @@ class DesktopAppTest : public ::testing::Test {
     return app_->Captured() ? *app_->Captured() : Picture{};
   }
 
+  // Frames until a GameManager other than the one `before` names is up: the game scene loads on a
+  // worker, so this waits by wall time (a busy machine takes longer). Null if none came in 30 s.
+  const GameManager* WaitForNewGameManager(ObjectId before) {
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         std::chrono::steady_clock::now() < deadline;) {
+      Frames(1);
+      if (HasFatalFailure()) return nullptr;
+      const GameManager* game = GameManager::instance.Get();
+      if (game && game->Id() != before) return game;
+    }
+    return nullptr;
+  }
+
 #if SK_ADDRESS_SANITIZER
   // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
   __lsan::ScopedDisabler driverAllocations_;
@@ -148,16 +161,8 @@ TEST_F(DesktopAppTest, TheDebugKeysFlagReachesEveryLoadedGameManager) {
     for (int load = 0; load < 2; ++load) {
       const ObjectId before = first ? first->Id() : ObjectId{};
       app_->world().Service<SceneManager>().LoadScene(1);
-      // The scene loads on a worker: wait for it by wall time, a busy machine takes longer.
-      const GameManager* game = nullptr;
-      for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-           std::chrono::steady_clock::now() < deadline;) {
-        Frames(1);
-        game = GameManager::instance.Get();
-        if (game && game->Id() != before) break;
-      }
-      ASSERT_TRUE(game);
-      ASSERT_NE(game->Id(), before) << "the load made a new GameManager";
+      const GameManager* game = WaitForNewGameManager(before);
+      ASSERT_TRUE(game) << "the load made a new GameManager";
       Frames(1);
       EXPECT_EQ(game->debugKeys, flag) << "after load " << load + 1;
       first = game;
@@ -321,15 +326,7 @@ TEST_F(DesktopAppTest, ALandscapeSurfaceShowsTheWholePortraitCanvasBetweenBarsAn
     const ObjectId before = GameManager::instance->Id();
     Tap(static_cast<int>((static_cast<float>(box.x) + centre.x) * toWindow),
         static_cast<int>((static_cast<float>(box.drawableHeight - box.y) - centre.y) * toWindow));
-    const GameManager* game = nullptr;
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         std::chrono::steady_clock::now() < deadline;) {
-      Frames(1);
-      game = GameManager::instance.Get();
-      if (game && game->Id() != before) break;
-    }
-    ASSERT_TRUE(game);
-    EXPECT_NE(game->Id(), before) << "the tap restarted the match: the game scene loaded again";
+    EXPECT_TRUE(WaitForNewGameManager(before)) << "the tap restarted the match: the game scene loaded again";
   }
 }
 
