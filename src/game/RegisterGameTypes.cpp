@@ -7,24 +7,24 @@
 #include "hole/HoleStats.h"
 #include "hole/SwallowTrigger.h"
 #include "hole/AlliesLeftLabel.h"
-#include "progression/BGMUSIC.h"
+#include "progression/MusicHolder.h"
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/EnemyStats.h"
-#include "crowd/ReviveCD.h"
+#include "crowd/ReviveCountdown.h"
 #include "crowd/RevivePopUp.h"
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
-#include "effects/AnimBtn.h"
+#include "effects/SquashButton.h"
 #include "effects/OnEnableAnim.h"
-#include "effects/PointerOnEnable.h"
+#include "effects/MultiplierPointer.h"
 #include "effects/RotateEffect.h"
 #include "effects/ScaleOnEnable.h"
-#include "effects/SizeUp.h"
-#include "effects/ConvertWorldPosToCanvasPos.h"
+#include "effects/FloatingLabel.h"
+#include "effects/WorldMarker.h"
 #include "effects/AnimNotiBoss.h"
 #include "effects/AnimatorToggle.h"
 #include "effects/PropertyHolder.h"
@@ -45,7 +45,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::EnemyStats>("EnemyStats");
   registry.Register<sk::UiManager>("UIManger");
   registry.Register<sk::SoundManager>("SoundManager");
-  registry.Register<sk::BGMUSIC>("BGMUSIC");
+  registry.Register<sk::MusicHolder>("BGMUSIC");
   registry.Register<sk::GroundCutter>("HoleModifier");
   registry.Register<sk::HoleStats>("HoleStats");
   registry.Register<sk::SwallowTrigger>("KillCounter");
@@ -56,18 +56,18 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::GoldPiece>("GoldData");
   registry.Register<sk::MemberFallCatcher>("YOUDEAD");
   registry.Register<sk::PieceFallCatcher>("toiletDEAD");
-  registry.Register<sk::AnimBtn>("AnimBtn");
+  registry.Register<sk::SquashButton>("AnimBtn");
   registry.Register<sk::OnEnableAnim>("OnEnableAnim");
-  registry.Register<sk::PointerOnEnable>("PointerOnEnable");
+  registry.Register<sk::MultiplierPointer>("PointerOnEnable");
   registry.Register<sk::RotateEffect>("RotateEffect");
   registry.Register<sk::ScaleOnEnable>("ScaleOnEnable");
-  registry.Register<sk::SizeUp>("SizeUp");
-  registry.Register<sk::ConvertWorldPosToCanvasPos>("ConvertWorldPosToCanvasPos");
+  registry.Register<sk::FloatingLabel>("SizeUp");
+  registry.Register<sk::WorldMarker>("ConvertWorldPosToCanvasPos");
   registry.Register<sk::AnimNotiBoss>("AnimNotiBoss");
   registry.Register<sk::AnimatorToggle>("AnimatorToggle");
   registry.Register<sk::PropertyHolder>("PropertyHolder");
   registry.Register<sk::BossMoveSet>("BossMoveSet");
-  registry.Register<sk::ReviveCD>("ReviveCD");
+  registry.Register<sk::ReviveCountdown>("ReviveCD");
   registry.Register<sk::RevivePopUp>("RevivePopUp");
   registry.Register<sk::Loading>("Loading");
   registry.AddSceneCheck(&sk::CheckSceneRoles);

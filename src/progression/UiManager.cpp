@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/storage/Settings.h"
-#include "progression/BGMUSIC.h"
+#include "progression/MusicHolder.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 
@@ -61,7 +61,7 @@ void UiManager::loadState() {
   if (GameObject* marker = _volumeoff.Get()) marker->SetActive(StoredKeys::VolumeOffIsActive.Get(store) == 1);
 
   musicMuted = StoredKeys::MusicOff.Get(store) == 1;
-  if (BGMUSIC* holder = BGMUSIC::instance.Get()) {
+  if (MusicHolder* holder = MusicHolder::instance.Get()) {
     // On the first load the holder takes its player in its own start, which may come after ours.
     AudioSource* music = holder->BGM ? holder->BGM.Get() : holder->gameObject().GetComponent<AudioSource>();
     if (music) music->SetMute(musicMuted);

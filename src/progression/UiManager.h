@@ -134,7 +134,7 @@ class UiManager : public Behaviour {
   Ref<GameObject> Pointer;  // the swinging multiplier pointer
   // Publishes `instance` and loads the save; HoleStats.instance must already be set.
   void Awake() override;
-  // Restores the sound settings and schedules the tutorial; SoundManager and BGMUSIC exist by now.
+  // Restores the sound settings and schedules the tutorial; SoundManager and MusicHolder exist by now.
   void Start() override;
   // The HUD and the countdown, including what a time-out leads to.
   void Update() override;

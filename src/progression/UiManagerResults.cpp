@@ -1,5 +1,5 @@
-#include "effects/AnimBtn.h"
-#include "effects/PointerOnEnable.h"
+#include "effects/SquashButton.h"
+#include "effects/MultiplierPointer.h"
 #include "platform/core/World.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/sequence/Sequences.h"
@@ -77,7 +77,7 @@ void UiManager::pointerMultipleMoney() {
   if (!LevelManager::instance) return;
   const MultipliedShare share = ShareOfTheResult();
   // Without the pointer, or past its far end, the last value stands.
-  const PointerOnEnable* pointer = PointerOnEnable::instance.Get();
+  const MultiplierPointer* pointer = MultiplierPointer::instance.Get();
   const float p = pointer ? pointer->poninting : -180.0f;
   if (p >= -90.0f) {
     const float m = p >= 32.0f ? 1.5f : p >= -30.0f ? 2.0f : p >= -70.0f ? 2.5f : 3.0f;
@@ -103,7 +103,7 @@ void UiManager::Payout(int amount) {
   // Two videos asked for before the first answer would otherwise pay twice.
   if (paying_) return;
   paying_ = true;
-  DisableOn<PointerOnEnable>(Pointer);
+  DisableOn<MultiplierPointer>(Pointer);
   _money = SaturatingAdd(_money, amount);
   StartSequence(*this, startFlying(this));
 }
@@ -132,7 +132,7 @@ Sequence UiManager::startFlying(Ref<UiManager> self) {
                             parent ? &parent->transform() : nullptr);
   }
   DisableOn<Button>(ui->noTks);
-  DisableOn<AnimBtn>(ui->btnMulti);
+  DisableOn<SquashButton>(ui->btnMulti);
 
   co_await WaitSeconds(kSecondsBeforeNextMatch);
   if (UiManager* still = self.Get()) still->world().Service<SceneManager>().LoadScene(kGameScene);

@@ -1,11 +1,11 @@
 #include "../progression/EffectClips.h"
-#include "effects/AnimBtn.h"
+#include "effects/SquashButton.h"
 #include "effects/CanvasMotion.h"
 #include "effects/OnEnableAnim.h"
-#include "effects/PointerOnEnable.h"
+#include "effects/MultiplierPointer.h"
 #include "effects/RotateEffect.h"
 #include "effects/ScaleOnEnable.h"
-#include "effects/SizeUp.h"
+#include "effects/FloatingLabel.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/TypeRegistry.h"
@@ -41,7 +41,7 @@ class UiMotionTest : public ::testing::Test {
   void SetUp() override {
     ResetSingletons();
     registry.Register<TapProbe>("TapProbe");
-    registry.Register<AnimBtn>("AnimBtn");
+    registry.Register<SquashButton>("AnimBtn");
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<RectTransform>();
     probe = &world.CreateGameObject("Results").AddComponent<TapProbe>();
@@ -55,7 +55,7 @@ class UiMotionTest : public ::testing::Test {
   static void ResetSingletons() {
     SoundManager::instance = nullptr;
     UiManager::instance = nullptr;
-    PointerOnEnable::instance = nullptr;
+    MultiplierPointer::instance = nullptr;
   }
 
   RectTransform& Element(const std::string& name, Transform* parent = nullptr, Vector2 at = {}) {
@@ -96,9 +96,9 @@ class UiMotionTest : public ::testing::Test {
   TapProbe* probe = nullptr;
 };
 
-// ---- AnimBtn ---------------------------------------------------------------------------------
+// ---- SquashButton ---------------------------------------------------------------------------------
 
-TEST_F(UiMotionTest, AnimBtnRunsTheActionsOnceWhereverTheyWereAuthored) {
+TEST_F(UiMotionTest, SquashButtonRunsTheActionsOnceWhereverTheyWereAuthored) {
   struct Case {
     const char* where;
     bool onButton;
@@ -111,10 +111,10 @@ TEST_F(UiMotionTest, AnimBtnRunsTheActionsOnceWhereverTheyWereAuthored) {
     GameObject& object = button.gameObject();
     {
       World::ActivationBatch batch(world);
-      AnimBtn& anim = object.AddComponent<AnimBtn>();
+      SquashButton& anim = object.AddComponent<SquashButton>();
       if (!c.onButton) anim.onClick = {pay};
     }
-    AnimBtn& anim = *object.GetComponent<AnimBtn>();
+    SquashButton& anim = *object.GetComponent<SquashButton>();
     Tap();
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"Pay 2"}));
 
@@ -131,10 +131,10 @@ TEST_F(UiMotionTest, AnimBtnRunsTheActionsOnceWhereverTheyWereAuthored) {
   }
 }
 
-TEST_F(UiMotionTest, AnimBtnSquashesOnRealTimeAndASecondTapRestartsFromTheCurrentScale) {
+TEST_F(UiMotionTest, SquashButtonSquashesOnRealTimeAndASecondTapRestartsFromTheCurrentScale) {
   Button& button = MakeButton({{"Results", "Pay", 1}});
   world.CreateGameObject("unused");  // the button's path must still reach it
-  button.gameObject().AddComponent<AnimBtn>();
+  button.gameObject().AddComponent<SquashButton>();
   Transform& t = button.transform();
   world.SetTimeScale(0.0f);  // the results screen may run with the game paused
 
@@ -160,9 +160,9 @@ TEST_F(UiMotionTest, AnimBtnSquashesOnRealTimeAndASecondTapRestartsFromTheCurren
   EXPECT_EQ(ActiveTweens(), 0u);
 }
 
-TEST_F(UiMotionTest, AnimBtnWithoutAButtonSaysSo) {
+TEST_F(UiMotionTest, SquashButtonWithoutAButtonSaysSo) {
   LogCapture log;
-  Element("Lonely").gameObject().AddComponent<AnimBtn>();
+  Element("Lonely").gameObject().AddComponent<SquashButton>();
   EXPECT_TRUE(log.Contains("AnimBtn 'Lonely': no Button"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(UiMotionTest, CoinsWithNoChildrenOnlyPlayTheCoinSound) {
   EXPECT_TRUE(log.Errors().empty()) << "no counter is needed when nothing flies";
 }
 
-// ---- PointerOnEnable -------------------------------------------------------------------------
+// ---- MultiplierPointer -------------------------------------------------------------------------
 
 TEST_F(UiMotionTest, PointerSwingsBetweenItsStartAndMinusNinety) {
   struct Case {
@@ -230,8 +230,8 @@ TEST_F(UiMotionTest, PointerSwingsBetweenItsStartAndMinusNinety) {
     SCOPED_TRACE(c.start);
     RectTransform& pointer = Element("Pointer");
     pointer.transform().SetEulerAngles({0, 0, c.start});
-    PointerOnEnable& swing = pointer.gameObject().AddComponent<PointerOnEnable>();
-    EXPECT_EQ(PointerOnEnable::instance.Get(), &swing);
+    MultiplierPointer& swing = pointer.gameObject().AddComponent<MultiplierPointer>();
+    EXPECT_EQ(MultiplierPointer::instance.Get(), &swing);
     float elapsed = 0.0f;
     for (const auto& [at, reading] : c.readings) {
       world.Frame(0.0f);  // Update reads after the tween of the frame before
@@ -247,7 +247,7 @@ TEST_F(UiMotionTest, PointerSwingsBetweenItsStartAndMinusNinety) {
 TEST_F(UiMotionTest, PointerStopsWhereItIsWhenDisabled) {
   RectTransform& pointer = Element("Pointer");
   pointer.transform().SetEulerAngles({0, 0, 90});
-  pointer.gameObject().AddComponent<PointerOnEnable>();
+  pointer.gameObject().AddComponent<MultiplierPointer>();
   Run(0.5f);
   pointer.gameObject().SetActive(false);
   const Quaternion held = pointer.transform().rotation();
@@ -308,12 +308,12 @@ TEST_F(UiMotionTest, ScaleOnEnableRevealsTheButtonThreeSecondsAfterEveryEnabling
   EXPECT_TRUE(noTks.activeSelf());
 }
 
-// ---- SizeUp ----------------------------------------------------------------------------------
+// ---- FloatingLabel ----------------------------------------------------------------------------------
 
-TEST_F(UiMotionTest, SizeUpRisesOnceAndGoes) {
+TEST_F(UiMotionTest, FloatingLabelRisesOnceAndGoes) {
   RectTransform& label = Element("Label", nullptr, {20, 100});
   label.gameObject().SetActive(false);
-  label.gameObject().AddComponent<SizeUp>().wTGo = 400.0f;
+  label.gameObject().AddComponent<FloatingLabel>().wTGo = 400.0f;
   const Ref<GameObject> object(&label.gameObject());
   label.gameObject().SetActive(true);
   Run(0.48f);

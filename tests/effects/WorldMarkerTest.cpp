@@ -1,5 +1,5 @@
 #include "effects/CanvasMotion.h"
-#include "effects/ConvertWorldPosToCanvasPos.h"
+#include "effects/WorldMarker.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -28,7 +28,7 @@ class WorldMarkerTest : public ::testing::Test {
     boss = &world.CreateGameObject("Boss").transform();
     GameObject& marker = world.CreateGameObject("BossMarker", &ui.transform());
     rect = &marker.AddComponent<RectTransform>();
-    follow = &marker.AddComponent<ConvertWorldPosToCanvasPos>();
+    follow = &marker.AddComponent<WorldMarker>();
     follow->Object = *boss;
   }
 
@@ -44,7 +44,7 @@ class WorldMarkerTest : public ::testing::Test {
   Canvas* canvas = nullptr;
   Transform* boss = nullptr;
   RectTransform* rect = nullptr;
-  ConvertWorldPosToCanvasPos* follow = nullptr;
+  WorldMarker* follow = nullptr;
 };
 
 TEST_F(WorldMarkerTest, TrailsAMovingObjectAndStopsTweeningOnceArrived) {

@@ -7,15 +7,15 @@
 #include "EffectClips.h"
 #include "../stage/GameTestWorld.h"
 #include "crowd/EnemyStats.h"
-#include "effects/AnimBtn.h"
-#include "effects/PointerOnEnable.h"
+#include "effects/SquashButton.h"
+#include "effects/MultiplierPointer.h"
 #include "hole/HoleStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/native/NativeBridge.h"
 #include "platform/ui/Button.h"
-#include "progression/BGMUSIC.h"
+#include "progression/MusicHolder.h"
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
 #include "services/Sdk.h"
@@ -153,11 +153,11 @@ class HudFixture : public ::testing::Test {
     ui->noTks = plain;
     GameObject& multiply = world().CreateGameObject("btnMulti", &ui->Reward->transform());
     multiply.AddComponent<Button>();
-    multiplyButton = &multiply.AddComponent<AnimBtn>();
+    multiplyButton = &multiply.AddComponent<SquashButton>();
     ui->btnMulti = multiply;
     GameObject& needle = world().CreateGameObject("Pointer", &ui->Reward->transform());
     needle.transform().SetEulerAngles({0.0f, 0.0f, 90.0f});
-    pointer = &needle.AddComponent<PointerOnEnable>();
+    pointer = &needle.AddComponent<MultiplierPointer>();
     ui->Pointer = needle;
 
     GameObject& speakers = world().CreateGameObject("SoundManager");
@@ -172,7 +172,7 @@ class HudFixture : public ::testing::Test {
     GameObject& holder = world().CreateGameObject("BGMUSIC");
     music = &holder.AddComponent<AudioSource>();
     music->music = true;
-    holder.AddComponent<BGMUSIC>();
+    holder.AddComponent<MusicHolder>();
   }
 
   // A running countdown on stage `stageIndex`, at its last moment.
@@ -206,8 +206,8 @@ class HudFixture : public ::testing::Test {
   UiManager* ui = nullptr;
   GameObject* notiParent = nullptr;
   Button* plainButton = nullptr;
-  AnimBtn* multiplyButton = nullptr;
-  PointerOnEnable* pointer = nullptr;
+  SquashButton* multiplyButton = nullptr;
+  MultiplierPointer* pointer = nullptr;
   SoundManager* sounds = nullptr;
   AudioSource* tick = nullptr;
   AudioSource* music = nullptr;

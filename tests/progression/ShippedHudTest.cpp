@@ -1,9 +1,9 @@
 #include "../stage/GameTestWorld.h"
 
-#include "crowd/ReviveCD.h"
-#include "effects/AnimBtn.h"
+#include "crowd/ReviveCountdown.h"
+#include "effects/SquashButton.h"
 #include "effects/AnimNotiBoss.h"
-#include "effects/PointerOnEnable.h"
+#include "effects/MultiplierPointer.h"
 #include "effects/ScaleOnEnable.h"
 #include "hole/FallCatcher.h"
 #include "hole/GoldPiece.h"
@@ -218,7 +218,7 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
 // The offer's own countdown drains a bar of its own; its length is also the bar's full scale.
 TEST_F(ShippedHudTest, ExtraTimeOfferCountsDownInsideItself) {
   ASSERT_TRUE(ui->BuyMoreTimeNoti);
-  const ReviveCD* countdown = ui->BuyMoreTimeNoti->GetComponent<ReviveCD>();
+  const ReviveCountdown* countdown = ui->BuyMoreTimeNoti->GetComponent<ReviveCountdown>();
   ASSERT_NE(countdown, nullptr);
   EXPECT_EQ(countdown->time, 5.0f);
   ASSERT_TRUE(countdown->timeTxt && countdown->CDBar);
@@ -233,7 +233,7 @@ TEST_F(ShippedHudTest, ExtraTimeOfferCountsDownInsideItself) {
 // the meter, where the factor is 1.5.
 TEST_F(ShippedHudTest, PointerStartsAtNinetyDegrees) {
   ASSERT_TRUE(ui->Pointer);
-  EXPECT_NE(ui->Pointer->GetComponent<PointerOnEnable>(), nullptr);
+  EXPECT_NE(ui->Pointer->GetComponent<MultiplierPointer>(), nullptr);
   EXPECT_NEAR(ui->Pointer->transform().localEulerAngles().z, 90.0f, 1e-3f);
 }
 
@@ -305,7 +305,7 @@ TEST_F(ShippedHudTest, EveryButtonReachesItsHandler) {
     }
   }
   ASSERT_TRUE(ui->btnMulti);
-  EXPECT_NE(ui->btnMulti->GetComponent<AnimBtn>(), nullptr) << "the results switch the multiply button off through it";
+  EXPECT_NE(ui->btnMulti->GetComponent<SquashButton>(), nullptr) << "the results switch the multiply button off through it";
   EXPECT_EQ(ui->btnMulti.Get(), At("UI/Reward/Panel/MultiplyBtn"));
   EXPECT_EQ(ui->noTks.Get(), At("UI/Reward/Panel/NoThanksBtn"));
 }

@@ -2,7 +2,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
-#include "progression/BGMUSIC.h"
+#include "progression/MusicHolder.h"
 #include "progression/SoundManager.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ class GameSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SoundManager::instance = nullptr;
-    BGMUSIC::instance = nullptr;
+    MusicHolder::instance = nullptr;
   }
   void TearDown() override { SetUp(); }
 
@@ -44,7 +44,7 @@ class GameSoundTest : public ::testing::Test {
     player.music = true;
     player.loop = true;
     player.playOnAwake = true;
-    holder.AddComponent<BGMUSIC>();
+    holder.AddComponent<MusicHolder>();
     return holder;
   }
 
@@ -86,7 +86,7 @@ TEST_F(GameSoundTest, TwoEffectsInOneFrameBothSound) {
 TEST_F(GameSoundTest, TheMusicHolderSurvivesSceneLoadsAndTheTuneIsNotRestarted) {
   GameObject& first = MakeMusicHolder();
   world_.RunPendingStarts();
-  BGMUSIC* music = BGMUSIC::instance.Get();
+  MusicHolder* music = MusicHolder::instance.Get();
   ASSERT_NE(music, nullptr);
   ASSERT_TRUE(music->BGM);
   EXPECT_EQ(recording().music().clip, "music/theme");
@@ -100,8 +100,8 @@ TEST_F(GameSoundTest, TheMusicHolderSurvivesSceneLoadsAndTheTuneIsNotRestarted) 
     world_.Frame(0.02f);
   }
   EXPECT_TRUE(holder) << "the first holder survives";
-  EXPECT_EQ(BGMUSIC::instance.Get(), music);
-  EXPECT_EQ(world_.FindObjectsOfType<BGMUSIC>().size(), 1u) << "reloaded holders remove themselves";
+  EXPECT_EQ(MusicHolder::instance.Get(), music);
+  EXPECT_EQ(world_.FindObjectsOfType<MusicHolder>().size(), 1u) << "reloaded holders remove themselves";
   EXPECT_EQ(recording().music().starts, 1);
   EXPECT_TRUE(recording().music().playing) << "a removed duplicate does not stop the tune";
 

@@ -1,6 +1,6 @@
 #include "../stage/GameTestWorld.h"
 
-#include "crowd/ReviveCD.h"
+#include "crowd/ReviveCountdown.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -18,7 +18,7 @@ namespace {
 
 // The extra-time offer as the HUD shows it: a hidden notice holding the countdown, its label and
 // its bar; the tick loop muted until the countdown lets it play.
-class ReviveCDTest : public ::testing::Test {
+class ReviveCountdownTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 0.02f;
 
@@ -40,7 +40,7 @@ class ReviveCDTest : public ::testing::Test {
     GameObject& notice = world().CreateGameObject("BuyMoreTimeNoti");
     notice.SetActive(false);
     hud.BuyMoreTimeNoti = notice;
-    countdown = &notice.AddComponent<ReviveCD>();
+    countdown = &notice.AddComponent<ReviveCountdown>();
     countdown->time = 3.0f;
     countdown->timeTxt = world().CreateGameObject("Time", &notice.transform()).AddComponent<Text>();
     countdown->CDBar = world().CreateGameObject("Bar", &notice.transform()).AddComponent<Image>();
@@ -73,12 +73,12 @@ class ReviveCDTest : public ::testing::Test {
   test::GameTestWorld test;
   GameManager* game = nullptr;
   AudioSource* loop = nullptr;
-  ReviveCD* countdown = nullptr;
+  ReviveCountdown* countdown = nullptr;
   std::string before;
   float clock = 0.0f;
 };
 
-TEST_F(ReviveCDTest, CountsThreeToZeroDrainingTheBarThenClosesTheOfferAndBeginsTheBossStage) {
+TEST_F(ReviveCountdownTest, CountsThreeToZeroDrainingTheBarThenClosesTheOfferAndBeginsTheBossStage) {
   Show();
   EXPECT_EQ(label(), "3s") << "shown at once";
   EXPECT_FALSE(loop->mute) << "the tick plays while it counts";
@@ -99,7 +99,7 @@ TEST_F(ReviveCDTest, CountsThreeToZeroDrainingTheBarThenClosesTheOfferAndBeginsT
   EXPECT_TRUE(game->BOSS) << "and the boss stage begins";
 }
 
-TEST_F(ReviveCDTest, TheBarStepsDownLinearlyOnceASecond) {
+TEST_F(ReviveCountdownTest, TheBarStepsDownLinearlyOnceASecond) {
   Show();
   Run(1.5f);  // halfway from 1 to 2/3
   EXPECT_NEAR(bar(), 5.0f / 6.0f, 0.02f);
@@ -107,7 +107,7 @@ TEST_F(ReviveCDTest, TheBarStepsDownLinearlyOnceASecond) {
   EXPECT_NEAR(bar(), 0.5f, 0.02f);
 }
 
-TEST_F(ReviveCDTest, HidingTheOfferStopsTheCountdownAndTheBossStageNeverBegins) {
+TEST_F(ReviveCountdownTest, HidingTheOfferStopsTheCountdownAndTheBossStageNeverBegins) {
   Show();
   Run(1.5f);
   notice().SetActive(false);  // the player took the extra time
@@ -118,7 +118,7 @@ TEST_F(ReviveCDTest, HidingTheOfferStopsTheCountdownAndTheBossStageNeverBegins) 
   EXPECT_FALSE(loop->mute) << "muting it is the HUD's part when the offer is taken";
 }
 
-TEST_F(ReviveCDTest, AnExpiredCountdownShownAgainClosesAtOnce) {
+TEST_F(ReviveCountdownTest, AnExpiredCountdownShownAgainClosesAtOnce) {
   Show();
   Run(4.1f);
   ASSERT_TRUE(game->BOSS);

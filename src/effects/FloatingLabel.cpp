@@ -1,4 +1,4 @@
-#include "effects/SizeUp.h"
+#include "effects/FloatingLabel.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -8,9 +8,9 @@
 
 namespace sk {
 
-void SizeUp::Reflect(Reflector<SizeUp>& r) { r.Field("wTGo", &SizeUp::wTGo); }
+void FloatingLabel::Reflect(Reflector<FloatingLabel>& r) { r.Field("wTGo", &FloatingLabel::wTGo); }
 
-void SizeUp::OnEnable() {
+void FloatingLabel::OnEnable() {
   RectTransform* rect = gameObject().GetComponent<RectTransform>();
   if (!rect) {
     // Nothing to rise; still gone, as a label that stayed would hang on screen for good.

@@ -14,12 +14,12 @@ class Transform;
 // A screen-space marker that trails a world object: every physics step it glides (0.2 s) to
 // where `Object` shows through `cam`, the main camera taken before the first frame. Needs a
 // RectTransform under a Canvas. While the object shows behind the camera the marker stays put.
-class ConvertWorldPosToCanvasPos : public Behaviour {
+class WorldMarker : public Behaviour {
  public:
   Ref<Transform> Object;
   Ref<Camera> cam;
 
-  static void Reflect(Reflector<ConvertWorldPosToCanvasPos>& r);
+  static void Reflect(Reflector<WorldMarker>& r);
 
   void Start() override;
   void FixedUpdate() override;

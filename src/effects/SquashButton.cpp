@@ -1,4 +1,4 @@
-#include "effects/AnimBtn.h"
+#include "effects/SquashButton.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -36,11 +36,11 @@ const GameObject* Reached(const World& world, const std::string& path) {
 
 }  // namespace
 
-void AnimBtn::Reflect(Reflector<AnimBtn>& r) {
-  r.Field("onClick", &AnimBtn::onClick).Method(kTapMethod, &AnimBtn::OnPointerClick);
+void SquashButton::Reflect(Reflector<SquashButton>& r) {
+  r.Field("onClick", &SquashButton::onClick).Method(kTapMethod, &SquashButton::OnPointerClick);
 }
 
-void AnimBtn::Awake() {
+void SquashButton::Awake() {
   Button* button = gameObject().GetComponent<Button>();
   if (!button) {
     Log::Error("AnimBtn '" + name() + "': no Button on its object, so no tap reaches it");
@@ -60,12 +60,12 @@ void AnimBtn::Awake() {
   onClick.clear();
 }
 
-void AnimBtn::OnEnable() {
+void SquashButton::OnEnable() {
   if (Button* button = button_.Get(); button && switchedButtonOff_) button->interactable = buttonWasInteractable_;
   switchedButtonOff_ = false;
 }
 
-void AnimBtn::OnDisable() {
+void SquashButton::OnDisable() {
   Button* button = button_.Get();
   if (!button || switchedButtonOff_) return;
   buttonWasInteractable_ = button->interactable;
@@ -73,11 +73,11 @@ void AnimBtn::OnDisable() {
   switchedButtonOff_ = true;
 }
 
-void AnimBtn::OnPointerClick() {
+void SquashButton::OnPointerClick() {
   if (!IsActiveAndEnabled()) return;
   // A second tap starts a fresh squash from wherever the first one had got to.
   world().Service<Tweens>().manager().Kill(squash_);
-  const Ref<AnimBtn> self(this);
+  const Ref<SquashButton> self(this);
   squash_ = DoScale(transform(), Vector3::One() * 0.9f, kSquashSeconds,
                     {.realTime = true, .onComplete = [self] {
                        if (self) self->squash_ = DoScale(self->transform(), Vector3::One(), kSquashSeconds, {.realTime = true});

@@ -18,11 +18,11 @@ namespace sk {
 // this component is disabled the Button is not interactable, so "disable the AnimBtn" leaves the
 // button inert whichever way it was authored. The Button reaches it by its path at creation, so
 // that path should name it alone (the first object found there gets the call; an error says so).
-class AnimBtn : public Behaviour {
+class SquashButton : public Behaviour {
  public:
   std::vector<Button::ClickAction> onClick;
 
-  static void Reflect(Reflector<AnimBtn>& r);
+  static void Reflect(Reflector<SquashButton>& r);
 
   void Awake() override;
   void OnEnable() override;

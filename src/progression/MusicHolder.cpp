@@ -1,4 +1,4 @@
-#include "progression/BGMUSIC.h"
+#include "progression/MusicHolder.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -6,10 +6,10 @@
 
 namespace sk {
 
-void BGMUSIC::Awake() {
+void MusicHolder::Awake() {
   // A scene that holds the music holder may be loaded again; the first holder stays, and a
   // second one would leave two owners of one tune.
-  if (BGMUSIC* live = instance.Get(); live && live != this) {
+  if (MusicHolder* live = instance.Get(); live && live != this) {
     duplicate_ = true;
     world().Destroy(gameObject());
     return;
@@ -17,7 +17,7 @@ void BGMUSIC::Awake() {
   instance = this;
 }
 
-void BGMUSIC::Start() {
+void MusicHolder::Start() {
   if (duplicate_) return;
   BGM = gameObject().GetComponent<AudioSource>();
   if (!BGM) Log::Error("BGMUSIC: '" + gameObject().name() + "' has no AudioSource; the game plays without music");

@@ -1,4 +1,4 @@
-#include "effects/PointerOnEnable.h"
+#include "effects/MultiplierPointer.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/math/Mathf.h"
@@ -6,11 +6,11 @@
 
 namespace sk {
 
-void PointerOnEnable::Reflect(Reflector<PointerOnEnable>& r) { r.Field("poninting", &PointerOnEnable::poninting); }
+void MultiplierPointer::Reflect(Reflector<MultiplierPointer>& r) { r.Field("poninting", &MultiplierPointer::poninting); }
 
-void PointerOnEnable::Awake() { instance = this; }
+void MultiplierPointer::Awake() { instance = this; }
 
-void PointerOnEnable::OnEnable() {
+void MultiplierPointer::OnEnable() {
   // The angle is tweened as a number rather than the rotation as a quaternion: from the usual start
   // of 90° both ways round to −90° are half a turn, and the meter must swing down through 0.
   const float start = transform().eulerAngles().z;
@@ -26,12 +26,12 @@ void PointerOnEnable::OnEnable() {
       start + delta, 1.0f, {.ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo});
 }
 
-void PointerOnEnable::Update() {
+void MultiplierPointer::Update() {
   const float z = transform().eulerAngles().z;
   // The read-back of an authored 90° may land a hair above it; that must still read 90, not −270.
   poninting = z > 90.0f + 1e-3f ? z - 360.0f : z;
 }
 
-void PointerOnEnable::OnDisable() { KillTweens(transform()); }
+void MultiplierPointer::OnDisable() { KillTweens(transform()); }
 
 }  // namespace sk

@@ -7,11 +7,11 @@ namespace sk {
 
 // A floating label: when enabled it rises to the anchored height `wTGo` over 0.5 s and then
 // destroys its object. Lives for one rise.
-class SizeUp : public Behaviour {
+class FloatingLabel : public Behaviour {
  public:
   float wTGo = 0.0f;
 
-  static void Reflect(Reflector<SizeUp>& r);
+  static void Reflect(Reflector<FloatingLabel>& r);
 
   void OnEnable() override;
 };

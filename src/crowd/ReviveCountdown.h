@@ -13,7 +13,7 @@ namespace sk {
 // second while the tick loop plays; when it runs out it closes the offer and begins the boss
 // stage. Hiding the offer (the player accepted it) stops it at once, since the countdown belongs
 // to this component's object.
-class ReviveCD : public Behaviour {
+class ReviveCountdown : public Behaviour {
  public:
   Ref<Text> timeTxt;
   Ref<Image> CDBar;  // full at the start
@@ -22,9 +22,9 @@ class ReviveCD : public Behaviour {
 
   void OnEnable() override;
 
-  static Sequence CountDown(Ref<ReviveCD> countdown);
+  static Sequence CountDown(Ref<ReviveCountdown> countdown);
 
-  static void Reflect(Reflector<ReviveCD>& r);
+  static void Reflect(Reflector<ReviveCountdown>& r);
 };
 
 }  // namespace sk

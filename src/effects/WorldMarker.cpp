@@ -1,4 +1,4 @@
-#include "effects/ConvertWorldPosToCanvasPos.h"
+#include "effects/WorldMarker.h"
 
 #include "effects/CanvasMotion.h"
 #include "platform/camera/Camera.h"
@@ -21,13 +21,13 @@ bool Near(Vector2 a, Vector2 b) { return (a - b).SqrMagnitude() <= kArrived * kA
 
 }  // namespace
 
-void ConvertWorldPosToCanvasPos::Reflect(Reflector<ConvertWorldPosToCanvasPos>& r) {
-  r.Field("Object", &ConvertWorldPosToCanvasPos::Object).Field("cam", &ConvertWorldPosToCanvasPos::cam);
+void WorldMarker::Reflect(Reflector<WorldMarker>& r) {
+  r.Field("Object", &WorldMarker::Object).Field("cam", &WorldMarker::cam);
 }
 
-void ConvertWorldPosToCanvasPos::Start() { cam = Camera::main(world()); }
+void WorldMarker::Start() { cam = Camera::main(world()); }
 
-void ConvertWorldPosToCanvasPos::FixedUpdate() {
+void WorldMarker::FixedUpdate() {
   const Transform* followed = Object.Get();
   const Camera* camera = cam.Get();
   RectTransform* marker = gameObject().GetComponent<RectTransform>();

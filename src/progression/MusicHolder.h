@@ -9,15 +9,15 @@ namespace sk {
 
 // Holds the background music player; its object survives scene loads so that the music does
 // not restart with every match. Its object must be a root.
-class BGMUSIC : public Behaviour {
+class MusicHolder : public Behaviour {
  public:
-  static inline Ref<BGMUSIC> instance;
+  static inline Ref<MusicHolder> instance;
   Ref<AudioSource> BGM;  // the audio source on this object, taken at start
 
   void Awake() override;
   void Start() override;
 
-  static void Reflect(Reflector<BGMUSIC>&) {}
+  static void Reflect(Reflector<MusicHolder>&) {}
 
  private:
   bool duplicate_ = false;

@@ -1,4 +1,4 @@
-#include "crowd/ReviveCD.h"
+#include "crowd/ReviveCountdown.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,10 +30,10 @@ void MuteTickLoop(bool muted) {
 
 }  // namespace
 
-void ReviveCD::OnEnable() { StartSequence(*this, CountDown(this)); }
+void ReviveCountdown::OnEnable() { StartSequence(*this, CountDown(this)); }
 
-Sequence ReviveCD::CountDown(Ref<ReviveCD> countdown) {
-  ReviveCD* c = countdown.Get();
+Sequence ReviveCountdown::CountDown(Ref<ReviveCountdown> countdown) {
+  ReviveCountdown* c = countdown.Get();
   if (!c) co_return;
   MuteTickLoop(false);
   const float full = c->time;
@@ -64,8 +64,8 @@ Sequence ReviveCD::CountDown(Ref<ReviveCD> countdown) {
   if (GameManager* game = GameManager::instance.Get()) game->BossScene();
 }
 
-void ReviveCD::Reflect(Reflector<ReviveCD>& r) {
-  r.Field("timeTxt", &ReviveCD::timeTxt).Field("CDBar", &ReviveCD::CDBar).Field("time", &ReviveCD::time);
+void ReviveCountdown::Reflect(Reflector<ReviveCountdown>& r) {
+  r.Field("timeTxt", &ReviveCountdown::timeTxt).Field("CDBar", &ReviveCountdown::CDBar).Field("time", &ReviveCountdown::time);
 }
 
 }  // namespace sk
