@@ -1,5 +1,5 @@
 #include "platform/physics/Polygon2D.h"
-#include "platform/physics/StarHoleTriangulation.h"
+#include "platform/physics/internal/StarHoleTriangulation.h"
 
 #include <benchmark/benchmark.h>
 

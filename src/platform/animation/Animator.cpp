@@ -1,7 +1,7 @@
 #include "platform/animation/Animator.h"
 
-#include "platform/animation/Animation.h"
-#include "platform/animation/CompiledController.h"
+#include "platform/animation/internal/Animation.h"
+#include "platform/animation/internal/CompiledController.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -2,10 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/BulletConvert.h"
-#include "platform/physics/FlatGroundContact.h"
+#include "platform/physics/internal/BulletConvert.h"
+#include "platform/physics/internal/FlatGroundContact.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/TriangleGridShape.h"
+#include "platform/physics/internal/TriangleGridShape.h"
 
 #include <btBulletCollisionCommon.h>
 

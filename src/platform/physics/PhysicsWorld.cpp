@@ -4,16 +4,16 @@
 #include "platform/core/Prefetch.h"
 #include "platform/core/World.h"
 #include "platform/core/math/Mathf.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/FlatGroundContact.h"
-#include "platform/physics/IslandSolvingWorld.h"
+#include "platform/physics/internal/FlatGroundContact.h"
+#include "platform/physics/internal/IslandSolvingWorld.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/ShortcutAlgorithm.h"
-#include "platform/physics/SphereQuery.h"
-#include "platform/physics/TriggerBoxOverlap.h"
+#include "platform/physics/internal/ShortcutAlgorithm.h"
+#include "platform/physics/internal/SphereQuery.h"
+#include "platform/physics/internal/TriggerBoxOverlap.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,7 +1,7 @@
 #include "platform/physics/Polygon2D.h"
 
 #include "platform/core/Log.h"
-#include "platform/physics/CellTriangulation.h"
+#include "platform/physics/internal/CellTriangulation.h"
 
 #include <algorithm>
 #include <cmath>

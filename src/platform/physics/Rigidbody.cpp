@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/BulletConvert.h"
+#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>

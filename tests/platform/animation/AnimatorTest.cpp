@@ -1,4 +1,4 @@
-#include "platform/animation/Animation.h"
+#include "platform/animation/internal/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"

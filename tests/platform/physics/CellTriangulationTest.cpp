@@ -1,4 +1,4 @@
-#include "platform/physics/CellTriangulation.h"
+#include "platform/physics/internal/CellTriangulation.h"
 
 #include <gtest/gtest.h>
 

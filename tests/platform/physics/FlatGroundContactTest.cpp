@@ -2,7 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
-#include "platform/physics/FlatGroundContact.h"
+#include "platform/physics/internal/FlatGroundContact.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 

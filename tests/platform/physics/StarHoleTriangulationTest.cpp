@@ -1,4 +1,4 @@
-#include "platform/physics/StarHoleTriangulation.h"
+#include "platform/physics/internal/StarHoleTriangulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/physics/TriangleGridShape.h"
+#include "platform/physics/internal/TriangleGridShape.h"
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <LinearMath/btTransform.h>

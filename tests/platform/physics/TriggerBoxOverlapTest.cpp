@@ -1,4 +1,4 @@
-#include "platform/physics/TriggerBoxOverlap.h"
+#include "platform/physics/internal/TriggerBoxOverlap.h"
 
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"

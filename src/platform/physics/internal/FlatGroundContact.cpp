@@ -1,7 +1,7 @@
-#include "platform/physics/FlatGroundContact.h"
+#include "platform/physics/internal/FlatGroundContact.h"
 
-#include "platform/physics/ShortcutAlgorithm.h"
-#include "platform/physics/TriangleGridShape.h"
+#include "platform/physics/internal/ShortcutAlgorithm.h"
+#include "platform/physics/internal/TriangleGridShape.h"
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>

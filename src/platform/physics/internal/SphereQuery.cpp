@@ -1,6 +1,6 @@
-#include "platform/physics/SphereQuery.h"
+#include "platform/physics/internal/SphereQuery.h"
 
-#include "platform/physics/TriangleGridShape.h"
+#include "platform/physics/internal/TriangleGridShape.h"
 
 #include <btBulletCollisionCommon.h>
 

@@ -1,6 +1,6 @@
-#include "platform/physics/CellTriangulation.h"
+#include "platform/physics/internal/CellTriangulation.h"
 
-#include "platform/physics/StarHoleTriangulation.h"
+#include "platform/physics/internal/StarHoleTriangulation.h"
 
 #include <algorithm>
 #include <cmath>

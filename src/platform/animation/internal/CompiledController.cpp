@@ -1,4 +1,4 @@
-#include "platform/animation/CompiledController.h"
+#include "platform/animation/internal/CompiledController.h"
 
 #include "platform/animation/AnimatorHash.h"
 #include "platform/core/Log.h"

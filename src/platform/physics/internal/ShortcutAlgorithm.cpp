@@ -1,4 +1,4 @@
-#include "platform/physics/ShortcutAlgorithm.h"
+#include "platform/physics/internal/ShortcutAlgorithm.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 

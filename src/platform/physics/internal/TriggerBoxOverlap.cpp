@@ -1,7 +1,7 @@
-#include "platform/physics/TriggerBoxOverlap.h"
+#include "platform/physics/internal/TriggerBoxOverlap.h"
 
 #include <btBulletCollisionCommon.h>
-#include "platform/physics/ShortcutAlgorithm.h"
+#include "platform/physics/internal/ShortcutAlgorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 

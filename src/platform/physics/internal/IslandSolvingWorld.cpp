@@ -1,4 +1,4 @@
-#include "platform/physics/IslandSolvingWorld.h"
+#include "platform/physics/internal/IslandSolvingWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
