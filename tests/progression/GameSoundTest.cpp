@@ -1,4 +1,4 @@
-#include "../../progression/EffectClips.h"
+#include "EffectClips.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
