@@ -6,8 +6,10 @@
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace sk {
@@ -20,7 +22,9 @@ class EffectContentTest : public ::testing::Test {
     ContentLibrary library(game.registry(), SINKHOLE_SOURCE_CONTENT_DIR);
     ASSERT_FALSE(library.LoadTemplates(world)) << "templates load";
     // The registry object as the game scene includes it.
-    ContentLibrary::ParsedScene scene{1, "scenes/Game.json", Json::parse(R"({"objects": [{"$include": "scenes/game/Effects.json"}]})")};
+    ContentLibrary::ParsedScene scene{
+        1, "scenes/Game.json",
+        std::make_shared<const Json>(Json::parse(R"({"objects": [{"$include": "scenes/game/Effects.json"}]})"))};
     if (auto error = library.BuildScene(world, scene)) FAIL() << error->Message();
   }
   void TearDown() override { ParticleManager::instance = nullptr; }

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/World.h"
 
 namespace sk {

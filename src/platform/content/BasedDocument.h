@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/ContentError.h"
 #include "platform/content/ReadContext.h"
 

@@ -337,7 +337,7 @@ std::variant<ContentLibrary::ParsedScene, ContentError> ContentLibrary::ParseSce
   try {
     std::optional<Json> document = ReadContext::ParseFile(root_, file, error);
     if (!document) return error;
-    return ParsedScene{buildIndex, file, std::move(*document)};
+    return ParsedScene{buildIndex, file, std::make_shared<const Json>(std::move(*document))};
   } catch (const std::exception& e) {
     // Runs on a loader thread too: nothing may escape from here into the frame that waits.
     return ContentError{file, "", std::string("expected a file that can be read (") + e.what() + ")"};
@@ -377,7 +377,7 @@ std::optional<ContentError> ContentLibrary::BuildScene(World& world, const Parse
   bool ok = true;
   {
     World::ActivationBatch batch(world);
-    ok = Guarded(ctx, [&] { return ReadScene(scene.document, ctx, built) && ctx.ResolveDeferred(); });
+    ok = Guarded(ctx, [&] { return ReadScene(*scene.document, ctx, built) && ctx.ResolveDeferred(); });
     if (ok) {
       std::vector<GameObject*> roots;
       for (const Ref<GameObject>& ref : built)

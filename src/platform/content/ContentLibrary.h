@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -32,7 +33,7 @@ class ContentLibrary {
   struct ParsedScene {
     int buildIndex = -1;
     std::string file;
-    Json document;
+    std::shared_ptr<const Json> document;
   };
   std::variant<ParsedScene, ContentError> ParseScene(int buildIndex) const;
   // Creates the scene's objects in one activation batch: Awake and OnEnable run once every

@@ -6,6 +6,7 @@
 
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ReadContext.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeInfo.h"
@@ -24,15 +25,12 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace sk {
 
 template <class M, class Enable = void>
 struct FieldCodec;  // no codec: the field type cannot be authored
-
-// Names of an enum's values in content: specialise with
-// `static constexpr std::pair<std::string_view, E> kValues[] = {...};`
-template <class E>
-struct EnumNames;
 
 template <class M>
 bool ReadField(const Json& value, M& out, ReadContext& ctx);

@@ -2,6 +2,8 @@
 
 #include "platform/core/World.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -189,6 +191,8 @@ std::string DescribeJson(const Json& value) {
 
 ReadContext::ReadContext(World& world, std::filesystem::path contentRoot, std::string file)
     : world_(&world), contentRoot_(std::move(contentRoot)), file_(std::move(file)) {}
+
+ReadContext::~ReadContext() = default;
 
 bool ReadContext::Report(std::string message) {
   if (!error_) error_ = ContentError{file_, JsonPath(), std::move(message), IncludeChain(false)};

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/content/ContentError.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/content/JsonFwd.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,8 +15,6 @@ namespace sk {
 
 class GameObject;
 class World;
-
-using Json = nlohmann::json;
 
 // How deep content may nest: JSON values within one file, and objects within one tree (across
 // includes and template instances). The readers recurse, so deeper content would overflow the
@@ -33,6 +30,9 @@ inline constexpr int kMaxObjectsPerLoad = 10000;
 class ReadContext {
  public:
   ReadContext(World& world, std::filesystem::path contentRoot, std::string file);
+  ~ReadContext();
+  ReadContext(const ReadContext&) = delete;
+  ReadContext& operator=(const ReadContext&) = delete;
 
   World& world() const { return *world_; }
 

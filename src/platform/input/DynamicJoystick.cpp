@@ -1,5 +1,6 @@
 #include "platform/input/DynamicJoystick.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/core/math/Rect.h"

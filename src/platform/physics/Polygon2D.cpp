@@ -1,5 +1,6 @@
 #include "platform/physics/Polygon2D.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/physics/internal/CellTriangulation.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/content/Reflector.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/math/Vector2.h"
 #include "platform/physics/Tessellator.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>

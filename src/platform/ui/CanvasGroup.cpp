@@ -1,5 +1,6 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 
 #include <algorithm>

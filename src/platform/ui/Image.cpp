@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/content/Reflector.h"
+
 #include <algorithm>
 
 namespace sk {

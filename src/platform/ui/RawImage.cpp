@@ -1,5 +1,7 @@
 #include "platform/ui/RawImage.h"
 
+#include "platform/content/Reflector.h"
+
 namespace sk {
 
 void RawImage::Reflect(Reflector<RawImage>& r) {

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 

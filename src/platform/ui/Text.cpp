@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/content/Reflector.h"
+
 namespace sk {
 
 void Text::Reflect(Reflector<Text>& r) {
