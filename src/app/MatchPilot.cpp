@@ -8,8 +8,8 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/UiManager.h"
 #include "stage/CurrentStage.h"
-#include "stage/GameManager.h"
 #include "stage/LevelManager.h"
+#include "stage/MatchPhase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +112,6 @@ void MatchPilot::Act() {
     return;
   }
   const UiManager* ui = UiManager::instance.Get();
-  const GameManager* game = GameManager::instance.Get();
   if (!ui) return;
 
   if (Shown(ui->NewCharPopUP)) {
@@ -140,7 +139,7 @@ void MatchPilot::Act() {
   }
   screen_ = nullptr;
   multiplyTries_ = 0;
-  if (game && game->BOSS) {
+  if (InBossStage()) {
     ReleaseAll();
     return;
   }

@@ -16,6 +16,7 @@
 #include "progression/SoundManager.h"
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
+#include "stage/MatchPhase.h"
 
 #include <cmath>
 #include <string>
@@ -100,8 +101,7 @@ void BossMoveSet::FixedUpdate() {
   if (!NPC) maxDistance = kSearchRadiusWhenLost;
   if (AllNPC.empty() && NobodyWaitsInTheHole() && IsCurrentState("Run")) TurnToTheHole();
 
-  const GameManager* game = GameManager::instance.Get();
-  if (bisAnimating && IsCurrentState("Run") && !(game && game->BossSceneClear)) {
+  if (bisAnimating && IsCurrentState("Run") && !BossFightDecided()) {
     atkrange = 1.0f;
     if (!isAttacking) t.SetPosition(t.position() + t.forward() * (Speed * worldTime().deltaTime));
   }

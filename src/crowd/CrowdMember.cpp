@@ -14,6 +14,7 @@
 #include "progression/SoundManager.h"
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
+#include "stage/MatchPhase.h"
 
 #include <cmath>
 #include <string>
@@ -129,8 +130,7 @@ void CrowdMember::Update() {
   if (const Animator* a = Anim.Get(); a && a->IsCurrentState("FaceDown")) return;
 
   UpdateVisibility();
-  const GameManager* game = GameManager::instance.Get();
-  if (game && game->BOSS)
+  if (InBossStage())
     ChaseBoss();
   else
     Wander();

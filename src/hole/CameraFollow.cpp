@@ -7,6 +7,7 @@
 #include "progression/StoredKeys.h"
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
+#include "stage/MatchPhase.h"
 
 namespace sk {
 namespace {
@@ -44,9 +45,8 @@ void CameraFollow::Update() {
     EaseOffset(*farView, offsetY + kFarHeight, offsetY * kDistancePerLift + kFarDistance, t);
 
   if (CurrentStageKind() == Stage::Kind::money) return;
-  const GameManager* game = GameManager::instance.Get();
-  if (!game || !game->BOSS || !game->_eatenNPC.empty()) return;
-  const GameObject* boss = game->_boss.Get();
+  if (!AllReleased()) return;
+  const GameObject* boss = GameManager::instance->_boss.Get();
   const EnemyStats* bossStats = boss ? boss->GetComponent<EnemyStats>() : nullptr;
   if (!bossStats || bossStats->isDead) return;
   if (VirtualCamera* high = BossSceneHighCam.Get()) high->SetEnabled(true);

@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
+#include "stage/MatchPhase.h"
 
 namespace sk {
 namespace {
@@ -34,10 +35,9 @@ void HoleControls::Start() {
 }
 
 void HoleControls::FixedUpdate() {
-  const GameManager* game = GameManager::instance.Get();
-  const bool boss = game && game->BOSS;
-  const bool bossScene = boss && game->changedScene;
-  const bool releasing = bossScene && !game->_eatenNPC.empty();
+  const MatchPhase phase = CurrentMatchPhase();
+  const bool boss = phase != MatchPhase::crowd;
+  const bool releasing = ReleaseUnderway();
   Rigidbody* body = _rb.Get();
   const DynamicJoystick* joystick = _joystick.Get();
   const float h = joystick ? joystick->Horizontal() : 0.0f;
@@ -70,7 +70,7 @@ void HoleControls::FixedUpdate() {
     if (body) body->SetVelocity(Vector3::Zero());
   }
 
-  if (bossScene && !releasing) {
+  if (phase == MatchPhase::arena && !releasing) {
     // One started on the centre line with the body still writes the centre for its whole run,
     // and it runs after every older one: another on top of it each step would write the same.
     const bool still = transform().position().x == 0.0f && (!body || body->velocity().x == 0.0f);
@@ -105,7 +105,7 @@ void HoleControls::OnJoystickDown() {
     Log::Error("HoleControls: joystick press without GameManager or UIManger; ignored");
     return;
   }
-  if (!game->BOSS) {
+  if (!InBossStage()) {
     if (GameObject* restart = ui->_RestartBtn.Get()) restart->SetActive(true);
     if (GameObject* intro = game->_hideUI.Get()) intro->SetActive(false);
     ui->timeOn = true;

@@ -11,7 +11,7 @@
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "stage/CurrentStage.h"
-#include "stage/GameManager.h"
+#include "stage/MatchPhase.h"
 #include "stage/TemplateRegistry.h"
 
 #include <string>
@@ -103,8 +103,7 @@ void HoleStats::LevelUp() {
   }
   LoadRow(static_cast<std::size_t>(_level));
 
-  const GameManager* game = GameManager::instance.Get();
-  if (!game || !game->changedScene) UpSizeFromLevelUp();
+  if (CurrentMatchPhase() != MatchPhase::arena) UpSizeFromLevelUp();
 }
 
 void HoleStats::UpSizeFromLevelUp() {

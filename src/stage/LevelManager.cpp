@@ -9,6 +9,7 @@
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
+#include "stage/MatchPhase.h"
 
 #include <algorithm>
 #include <string>
@@ -168,7 +169,7 @@ void LevelManager::Update() {
   if (LevelCount < 0 || LevelCount >= static_cast<int>(dataLevel.size())) return;
   const Stage::Kind kind = dataLevel[static_cast<std::size_t>(LevelCount)].type;
 
-  if (Holder && !HasChildren(Holder) && !game->BOSS) {
+  if (Holder && !HasChildren(Holder) && !InBossStage()) {
     if (kind == Stage::Kind::normal) {
       if (GameObject* notice = ui->NotiPopUp.Get()) notice->SetActive(true);
       if (Text* text = ui->notiTxt.Get()) text->text = "干的漂亮";
@@ -199,11 +200,11 @@ void LevelManager::MapSwallowed(UiManager& ui, Stage::Kind kind) {
 void LevelManager::BossFightResults(UiManager& ui, const GameManager& game) {
   EnemyStats* boss = bossStats.Get();
   if (!boss) {
-    if (game.BOSS && !reportedNoBoss_) Log::Error("LevelManager: the boss stage has no boss stats; no results");
-    reportedNoBoss_ = reportedNoBoss_ || game.BOSS;
+    if (InBossStage() && !reportedNoBoss_) Log::Error("LevelManager: the boss stage has no boss stats; no results");
+    reportedNoBoss_ = reportedNoBoss_ || InBossStage();
     return;
   }
-  if (game.BossSceneClear && boss->_currentHP > 0.0f) {
+  if (BossFightDecided() && boss->_currentHP > 0.0f) {
     SoundManager::Play(SoundEffect::BossSurvived);
     ShowResults(ui);
     percent = BossPercent(*boss);
@@ -214,7 +215,7 @@ void LevelManager::BossFightResults(UiManager& ui, const GameManager& game) {
   // SpawnManager is authored as the same object as GameManager._spawnManager, the parent of the
   // released members: without a word from them, the results wait until none of them is left.
   const bool defeated =
-      game.BossSceneClear || (game._eatenNPC.empty() && boss->isDead && !HasChildren(SpawnManager));
+      BossFightDecided() || (game._eatenNPC.empty() && boss->isDead && !HasChildren(SpawnManager));
   if (!defeated) return;
   ShowResults(ui);
   ui.CheckLevel();

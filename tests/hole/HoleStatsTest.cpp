@@ -71,7 +71,7 @@ TEST_F(HoleStatsTest, TwoLevelsWorthLevelUpOnTwoConsecutiveFrames) {
 
 TEST_F(HoleStatsTest, InTheBossStageALevelUpChangesThresholdAndSpeedOnly) {
   Frames(1);
-  game->changedScene = true;
+  match->EnterBossStage();
   stats->currentExp = 3.0f;
   Frames(40);
   EXPECT_EQ(stats->_level, 2);
