@@ -17,8 +17,6 @@
 
 namespace sk {
 
-struct Stage;
-
 // The HUD and progression controller of the game scene: one per match, reached through
 // `instance`. Its steps are split over files by concern: loading (UiManager.cpp), countdown
 // and HUD counters (UiManagerHud.cpp), results and the next match (UiManagerResults.cpp).
@@ -172,8 +170,6 @@ class UiManager : public Behaviour {
  private:
   static Sequence DelayTut(Ref<UiManager> self);
   static Sequence startFlying(Ref<UiManager> self);
-  // The catalogue entry being played, or null without a catalogue or with LevelCount outside it.
-  static const Stage* CurrentStage();
   void Payout(int amount);
   // What the results multiplier works on: base × factor is multiplied, `flat` is added as it is.
   struct MultipliedShare {

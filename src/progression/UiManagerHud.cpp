@@ -12,6 +12,7 @@
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "services/Sdk.h"
+#include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 
@@ -68,8 +69,7 @@ void UiManager::Update() {
   }
 
   LevelManager* stages = LevelManager::instance.Get();
-  const Stage* stage = CurrentStage();
-  const Stage::Kind kind = stage ? stage->type : Stage::Kind::normal;
+  const Stage::Kind kind = CurrentStageKind();
 
   // Once the results are up the match is over: the payout moves LevelCount on to the next
   // stage, whose kind and boss are not this match's.
@@ -159,13 +159,6 @@ void UiManager::Update() {
   timeOn = false;
   changedScene = true;
   LockControl(false);
-}
-
-const Stage* UiManager::CurrentStage() {
-  const LevelManager* stages = LevelManager::instance.Get();
-  if (!stages || stages->LevelCount < 0 || static_cast<std::size_t>(stages->LevelCount) >= stages->dataLevel.size())
-    return nullptr;
-  return &stages->dataLevel[static_cast<std::size_t>(stages->LevelCount)];
 }
 
 void UiManager::ShowCountdown(float time) {

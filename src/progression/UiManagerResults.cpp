@@ -10,6 +10,7 @@
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
+#include "stage/CurrentStage.h"
 #include "stage/LevelManager.h"
 
 #include <algorithm>
@@ -28,14 +29,12 @@ void DisableOn(const Ref<GameObject>& object) {
     if (T* component = o->GetComponent<T>()) component->SetEnabled(false);
 }
 
-bool BonusStage(const Stage* stage) { return stage && stage->type != Stage::Kind::normal; }
-
 }  // namespace
 
 UiManager::MultipliedShare UiManager::ShareOfTheResult() const {
   // A bonus stage multiplies its whole money; a normal stage only the share per percent, so the
   // flat reward for the kill is what the plain button pays beyond that share.
-  if (BonusStage(CurrentStage())) return {trueMoney, 1, 0};
+  if (IsBonusStage()) return {trueMoney, 1, 0};
   const LevelManager* stages = LevelManager::instance.Get();
   const EnemyStats* boss = stages ? stages->bossStats.Get() : nullptr;
   const std::int32_t perPercent = boss ? boss->_rewardGold : 0;
@@ -118,7 +117,7 @@ Sequence UiManager::startFlying(Ref<UiManager> self) {
   ui->attempt = SaturatingAdd(ui->attempt, 1);
   StoredKeys::Attempt.Set(store, ui->attempt);
   StoredKeys::Money.Set(store, ui->_money);
-  if (LevelManager* stages = LevelManager::instance.Get(); stages && (stages->percent == 100 || BonusStage(CurrentStage()))) {
+  if (LevelManager* stages = LevelManager::instance.Get(); stages && (stages->percent == 100 || IsBonusStage())) {
     StoredKeys::DeleteStageProgress(store);
     ui->UpdateGems(ui->gems);
     ++stages->LevelCount;
