@@ -58,7 +58,7 @@ void MatchLog::AfterFrame(World& world) {
   r.kind = StageKindName(type);
   r.swallowed = swallowed_;
   r.timeLeft = ui->TimeLeft;
-  if (const EnemyStats* boss = levels->bossStats.Get(); boss && type == Stage::Kind::normal)
+  if (const BossStats* boss = levels->bossStats.Get(); boss && type == Stage::Kind::normal)
     r.bossHP = boss->_currentHP;
   const Text* percent = ui->_percent.Get();
   r.percent = percent ? percent->text : "?";

@@ -1,6 +1,6 @@
 #include "app/StageReport.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "platform/core/World.h"
 #include "stage/CurrentStage.h"
 #include "stage/LevelManager.h"
@@ -31,7 +31,7 @@ std::string DescribeStage(World&) {
   }
   if (GameObject* boss = levels->newBoss.Get()) {
     out << "boss '" << boss->name() << "'" << (boss->activeSelf() ? "" : " (hidden)");
-    if (const EnemyStats* stats = levels->bossStats.Get())
+    if (const BossStats* stats = levels->bossStats.Get())
       out << ": hp " << stats->_maxHP << ", atk " << stats->atk << ", gold per percent " << stats->_rewardGold
           << ", gems " << stats->_rewardGem << ", kill reward " << stats->_rewardKill;
     out << "\n";

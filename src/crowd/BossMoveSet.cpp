@@ -51,7 +51,7 @@ bool SpawnEffect(World& world, std::size_t index, const Vector3& at, const Quate
 
 void BossMoveSet::Start() {
   Anim = gameObject().GetComponent<Animator>();
-  stats = gameObject().GetComponent<EnemyStats>();
+  stats = gameObject().GetComponent<BossStats>();
   GetRagdollBits();
   bisAnimating = true;
 }
@@ -177,7 +177,7 @@ void BossMoveSet::CheckNPC(int checkanim) {
 
   colliders.clear();
   const GameObject* centre = NPC.Get();
-  const EnemyStats* own = stats.Get();
+  const BossStats* own = stats.Get();
   if (centre && own) {
     for (Collider* c : world().Service<PhysicsWorld>().OverlapSphere(centre->transform().position(), atkrange, ~0u, true))
       colliders.emplace_back(c);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
@@ -35,7 +35,7 @@ class BossMoveSet : public Behaviour {
   std::vector<Ref<GameObject>> AllNPC;  // the "Player"-tagged objects of the last step
   float Speed = 0.0f;  // running speed, world units per second
   Ref<Animator> Anim;
-  Ref<EnemyStats> stats;
+  Ref<BossStats> stats;
   std::vector<Ref<Collider>> colliders;  // what the last blow's overlap found
   // Every body and collider of the hierarchy, the root's included; gathered before the first frame.
   std::vector<Ref<Rigidbody>> _rbRagdoll;
@@ -54,7 +54,7 @@ class BossMoveSet : public Behaviour {
   // A member that presses against the body once passes into it from then on.
   void OnCollisionStay(const Collision& collision) override;
 
-  // The death: ragdoll on and the vanishing sequence. Called once, by EnemyStats.
+  // The death: ragdoll on and the vanishing sequence. Called once, by BossStats.
   void ToggleRagDoll();
   // One blow (attack clips); `checkanim` names the child shown as the blow's effect. Hits at
   // most budget + 1 "Player" colliders (triggers included) within `atkrange` of the target and

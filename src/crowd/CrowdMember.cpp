@@ -1,6 +1,6 @@
 #include "crowd/CrowdMember.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "hole/GroundCutter.h"
 #include "hole/SwallowTrigger.h"
 #include "hole/SwallowDepth.h"
@@ -157,7 +157,7 @@ void CrowdMember::ChaseBoss() {
     target = {b.position().x + randomRun, here.y, b.localPosition().z - 0.5f};
   }
   if (!boss || !boss->activeInHierarchy()) return;
-  const EnemyStats* stats = boss->GetComponent<EnemyStats>();
+  const BossStats* stats = boss->GetComponent<BossStats>();
   if (stats && stats->isDead) {
     if (!ended) {
       ended = true;

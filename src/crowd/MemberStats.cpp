@@ -1,6 +1,6 @@
 #include "crowd/MemberStats.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "effects/ParticleManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -40,7 +40,7 @@ void MemberStats::DealDmg() {
   for (const Ref<Collider>& ref : colliders) {
     Collider* c = ref.Get();
     if (!c || !c->CompareTag("BOSS")) continue;
-    if (EnemyStats* boss = c->gameObject().GetComponent<EnemyStats>())
+    if (BossStats* boss = c->gameObject().GetComponent<BossStats>())
       boss->TakeDamage(dmg);
     else
       Log::Error("Stats.DealDmg: '" + c->gameObject().name() + "' is tagged BOSS but has no EnemyStats");

@@ -12,17 +12,17 @@
 #include "progression/UiManager.h"
 
 #include "crowd/BossMoveSet.h"
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/ReviveCountdown.h"
 #include "crowd/RevivePopUp.h"
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
 #include "effects/SquashButton.h"
-#include "effects/OnEnableAnim.h"
+#include "effects/CoinFlight.h"
 #include "effects/MultiplierPointer.h"
 #include "effects/RotateEffect.h"
-#include "effects/ScaleOnEnable.h"
+#include "effects/DelayedReveal.h"
 #include "effects/FloatingLabel.h"
 #include "effects/WorldMarker.h"
 #include "effects/AnimNotiBoss.h"
@@ -42,7 +42,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::TemplateRegistry>("PrefabsCollector");
   registry.Register<sk::CrowdMember>("RandomRunning");
   registry.Register<sk::MemberStats>("Stats");
-  registry.Register<sk::EnemyStats>("EnemyStats");
+  registry.Register<sk::BossStats>("EnemyStats");
   registry.Register<sk::UiManager>("UIManger");
   registry.Register<sk::SoundManager>("SoundManager");
   registry.Register<sk::MusicHolder>("BGMUSIC");
@@ -57,10 +57,10 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::MemberFallCatcher>("YOUDEAD");
   registry.Register<sk::PieceFallCatcher>("toiletDEAD");
   registry.Register<sk::SquashButton>("AnimBtn");
-  registry.Register<sk::OnEnableAnim>("OnEnableAnim");
+  registry.Register<sk::CoinFlight>("OnEnableAnim");
   registry.Register<sk::MultiplierPointer>("PointerOnEnable");
   registry.Register<sk::RotateEffect>("RotateEffect");
-  registry.Register<sk::ScaleOnEnable>("ScaleOnEnable");
+  registry.Register<sk::DelayedReveal>("ScaleOnEnable");
   registry.Register<sk::FloatingLabel>("SizeUp");
   registry.Register<sk::WorldMarker>("ConvertWorldPosToCanvasPos");
   registry.Register<sk::AnimNotiBoss>("AnimNotiBoss");

@@ -1,6 +1,6 @@
 #include "hole/CameraFollow.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "platform/core/Time.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/storage/Settings.h"
@@ -47,7 +47,7 @@ void CameraFollow::Update() {
   if (CurrentStageKind() == Stage::Kind::money) return;
   if (!AllReleased()) return;
   const GameObject* boss = GameManager::instance->_boss.Get();
-  const EnemyStats* bossStats = boss ? boss->GetComponent<EnemyStats>() : nullptr;
+  const BossStats* bossStats = boss ? boss->GetComponent<BossStats>() : nullptr;
   if (!bossStats || bossStats->isDead) return;
   if (VirtualCamera* high = BossSceneHighCam.Get()) high->SetEnabled(true);
 }

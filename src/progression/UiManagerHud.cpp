@@ -78,7 +78,7 @@ void UiManager::Update() {
   if (!resultsShown) ShowStageBars(*this, kind);
 
   if (stages && kind != Stage::Kind::money && !resultsShown) {
-    if (const EnemyStats* boss = stages->bossStats.Get()) {
+    if (const BossStats* boss = stages->bossStats.Get()) {
       if (Image* bar = fullfiled.Get()) {
         const Ref<Image> barRef(bar);
         // The newest tween writes last, so each older one only spends time: the new one ends

@@ -36,7 +36,7 @@ UiManager::MultipliedShare UiManager::ShareOfTheResult() const {
   // flat reward for the kill is what the plain button pays beyond that share.
   if (IsBonusStage()) return {trueMoney, 1, 0};
   const LevelManager* stages = LevelManager::instance.Get();
-  const EnemyStats* boss = stages ? stages->bossStats.Get() : nullptr;
+  const BossStats* boss = stages ? stages->bossStats.Get() : nullptr;
   const std::int32_t perPercent = boss ? boss->_rewardGold : 0;
   const std::int32_t percent = stages ? stages->percent : 0;
   const std::int64_t share = static_cast<std::int64_t>(perPercent) * percent;

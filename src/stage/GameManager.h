@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
@@ -38,7 +38,7 @@ class GameManager : public Behaviour {
   Ref<GameObject> _hideUI;
   Ref<GameObject> _bossSceneOnly;
   AnimationCurve ease = AnimationCurve::Linear01();  // progress of the release jump
-  Ref<EnemyStats> bossStats;
+  Ref<BossStats> bossStats;
   bool BossSceneClear = false;  // the boss fight is over, won or not
   std::int32_t LastNPC = 0;
   float delay = 0.0f;

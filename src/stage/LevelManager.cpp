@@ -37,11 +37,11 @@ int Percent(float fraction) {
 }
 
 // The money of a won fight or a swallowed freeze map: the share per percent and the kill reward.
-std::int32_t RewardMoney(const EnemyStats& boss, int percent) {
+std::int32_t RewardMoney(const BossStats& boss, int percent) {
   return SaturatingAdd(SaturatingMul(boss._rewardGold, percent), boss._rewardKill);
 }
 
-int BossPercent(const EnemyStats& boss) {
+int BossPercent(const BossStats& boss) {
   if (!(boss._maxHP > 0.0f)) return 100;  // nothing to take: counts as taken
   return Percent((boss._maxHP - boss._currentHP) / boss._maxHP);
 }
@@ -135,8 +135,8 @@ void LevelManager::SpawnBoss(const Stage& level, int idLevel, bool copyGems) {
   const Vector3 ground = prefab->transform().position();
   GameObject& boss = world().Instantiate(*prefab, Vector3{ground.x, 5.0f, ground.z}, Quaternion::Euler(0.0f, -180.0f, 0.0f));
   newBoss = boss;
-  bossStats = boss.GetComponent<EnemyStats>();
-  if (EnemyStats* stats = bossStats.Get()) {
+  bossStats = boss.GetComponent<BossStats>();
+  if (BossStats* stats = bossStats.Get()) {
     stats->_maxHP = level.boss.MaxHP;
     stats->_currentHP = stats->_maxHP;
     stats->atk = level.boss.Atk;
@@ -187,7 +187,7 @@ void LevelManager::MapSwallowed(UiManager& ui, Stage::Kind kind) {
   percent = Percent(fill);
   ui.CheckLevel();
   if (kind == Stage::Kind::freeze) {
-    const EnemyStats* boss = bossStats.Get();
+    const BossStats* boss = bossStats.Get();
     if (!boss) Log::Error("LevelManager: the freeze stage has no boss stats; it pays nothing");
     ui.BossDead(percent, boss ? RewardMoney(*boss, percent) : 0, boss ? boss->_rewardGem : 0);
   } else {
@@ -198,7 +198,7 @@ void LevelManager::MapSwallowed(UiManager& ui, Stage::Kind kind) {
 }
 
 void LevelManager::BossFightResults(UiManager& ui, const GameManager& game) {
-  EnemyStats* boss = bossStats.Get();
+  BossStats* boss = bossStats.Get();
   if (!boss) {
     if (InBossStage() && !reportedNoBoss_) Log::Error("LevelManager: the boss stage has no boss stats; no results");
     reportedNoBoss_ = reportedNoBoss_ || InBossStage();

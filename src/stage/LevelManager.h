@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Behaviour.h"
@@ -31,7 +31,7 @@ class LevelManager : public Behaviour {
   Ref<CrowdMember> Zone;  // the member spawned last
   Ref<GameObject> Boss;  // the current stage's boss template
   Ref<GameObject> newBoss;  // spawned inactive; none on money stages
-  Ref<EnemyStats> bossStats;
+  Ref<BossStats> bossStats;
   Ref<GameObject> Holder;  // parent of the crowd, or the bonus map
   std::int32_t percent = 0;  // of the boss (or bonus map) defeated, for the results screen
   std::int32_t eatenMoney = 0;

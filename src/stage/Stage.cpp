@@ -1,7 +1,7 @@
 #include "stage/Stage.h"
 
 #include "crowd/BossMoveSet.h"
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "stage/StageLimits.h"
 
 #include <string>
@@ -47,7 +47,7 @@ bool Stage::CheckContent(ContentCheck& check) const {
   if (!check.Set(boss.prefabBoss, "boss/prefabBoss", "the boss template to spawn")) return false;
   // The crowd finds the boss by its tag; BossMoveSet fights back; a boss of size 0 cannot be hit.
   const Vector3 size = prefab->transform().localScale();
-  return check.Expect(prefab->GetComponent<EnemyStats>() && prefab->GetComponent<BossMoveSet>() &&
+  return check.Expect(prefab->GetComponent<BossStats>() && prefab->GetComponent<BossMoveSet>() &&
                           prefab->CompareTag("BOSS") && size.x > 0.0f && size.y > 0.0f && size.z > 0.0f,
                       "boss/prefabBoss",
                       "a boss template tagged \"BOSS\" with an EnemyStats and a BossMoveSet, of a scale above 0; \"" + prefab->name() +

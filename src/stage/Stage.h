@@ -3,7 +3,7 @@
 #include "platform/content/FieldCodec.h"
 #include "stage/BonusFreezeMap.h"
 #include "stage/BonusMoneyMap.h"
-#include "stage/BossStat.h"
+#include "stage/StageBoss.h"
 #include "stage/CrowdGroup.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ struct Stage {
 
   Kind type = Kind::normal;
   std::vector<CrowdGroup> npc;  // spawned in this order
-  BossStat boss;
+  StageBoss boss;
   BonusFreezeMap freezeMap;
   BonusMoneyMap moneyMap;
 

@@ -4,7 +4,7 @@
 #include "../progression/EffectClips.h"
 
 #include "crowd/BossMoveSet.h"
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
 #include "hole/CameraFollow.h"

@@ -68,7 +68,7 @@ TEST_P(MemberBlowTest, EveryBossColliderWithinTwoTakesTheBlow) {
   if (c.tagged) boss.SetTag("BOSS");
   boss.transform().SetPosition({0, 0.1f, c.distance});
   for (int i = 0; i < c.bossColliders; ++i) boss.AddComponent<SphereCollider>().radius = 0.05f;
-  EnemyStats& stats = boss.AddComponent<EnemyStats>();
+  BossStats& stats = boss.AddComponent<BossStats>();
   stats._maxHP = 100.0f;
   Run(kStep);
   const float before = stats._currentHP;
@@ -90,7 +90,7 @@ class BossDeathTest : public BossFightTest {
   void SetUp() override {
     BossFightTest::SetUp();
     boss = &SpawnBoss({0, 0, 6});
-    boss->gameObject().GetComponent<EnemyStats>()->_maxHP = 5.0f;
+    boss->gameObject().GetComponent<BossStats>()->_maxHP = 5.0f;
     Run(2.0f);  // lands and stands
     ASSERT_TRUE(boss->IsGrounded());
     ASSERT_FLOAT_EQ(boss->stats->_currentHP, 5.0f) << "the fight starts from _maxHP";

@@ -1,7 +1,7 @@
 #include "CrowdMemberTestScene.h"
 #include "../progression/EffectClips.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/MemberStats.h"
 #include "platform/audio/Audio.h"
 #include "platform/sequence/Sequences.h"
@@ -339,7 +339,7 @@ class CrowdBossStageTest : public CrowdMemberTest {
     GameObject& b = world().CreateGameObject("Boss");
     b.SetTag("BOSS");
     b.transform().SetPosition({1, 0, 4});
-    bossStats = &b.AddComponent<EnemyStats>();
+    bossStats = &b.AddComponent<BossStats>();
     bossStats->_maxHP = 100.0f;  // a boss without hit points is dead at its first frame
     gameManager->_boss = b;
     gameManager->BOSS = true;
@@ -347,7 +347,7 @@ class CrowdBossStageTest : public CrowdMemberTest {
   GameObject& boss() { return *gameManager->_boss; }
 
   GameManager* gameManager = nullptr;
-  EnemyStats* bossStats = nullptr;
+  BossStats* bossStats = nullptr;
 };
 
 TEST_F(CrowdBossStageTest, EachMemberRunsToItsOwnSpotBeforeTheBossAndStands) {

@@ -1,6 +1,6 @@
 #include "../stage/GameTestWorld.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
 #include "platform/animation/Animator.h"
@@ -134,7 +134,7 @@ TEST_F(CrowdTemplates, BossesCarryTheirStatsAndTheirOwnSpawnPoints) {
     ASSERT_TRUE(ref);
     SCOPED_TRACE(ref->name());
     EXPECT_EQ(ref->tag(), "BOSS");
-    EXPECT_NE(ref->GetComponent<EnemyStats>(), nullptr);
+    EXPECT_NE(ref->GetComponent<BossStats>(), nullptr);
     EXPECT_GE(ref->transform().childCount(), 3) << "child 2 is the body that hides when the boss vanishes";
     const Vector3 p = ref->transform().position();
     EXPECT_TRUE(spots.insert({p.x, p.z}).second);

@@ -1,5 +1,5 @@
 #include "../stage/GameTestWorld.h"
-#include "effects/OnEnableAnim.h"
+#include "effects/CoinFlight.h"
 #include "effects/ParticleManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/particles/ParticleSystem.h"
@@ -71,7 +71,7 @@ TEST_F(EffectContentTest, BossDustRollsOutAlongTheGroundWhenSpawnedAsTheBossLand
 TEST_F(EffectContentTest, FlyingCoinIsAHiddenBunchOfGoldCoins) {
   const GameObject* coin = world.FindTemplate("FlyingCoin");
   ASSERT_NE(coin, nullptr);
-  const OnEnableAnim* anim = coin->GetComponent<OnEnableAnim>();
+  const CoinFlight* anim = coin->GetComponent<CoinFlight>();
   ASSERT_NE(anim, nullptr);
   EXPECT_TRUE(anim->isGold);
   ASSERT_GE(coin->transform().childCount(), 5);

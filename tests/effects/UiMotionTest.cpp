@@ -1,10 +1,10 @@
 #include "../progression/EffectClips.h"
 #include "effects/SquashButton.h"
 #include "effects/CanvasMotion.h"
-#include "effects/OnEnableAnim.h"
+#include "effects/CoinFlight.h"
 #include "effects/MultiplierPointer.h"
 #include "effects/RotateEffect.h"
-#include "effects/ScaleOnEnable.h"
+#include "effects/DelayedReveal.h"
 #include "effects/FloatingLabel.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -166,7 +166,7 @@ TEST_F(UiMotionTest, SquashButtonWithoutAButtonSaysSo) {
   EXPECT_TRUE(log.Contains("AnimBtn 'Lonely': no Button"));
 }
 
-// ---- OnEnableAnim ----------------------------------------------------------------------------
+// ---- CoinFlight ----------------------------------------------------------------------------
 
 TEST_F(UiMotionTest, CoinsPopFlyToTheirCounterAndShrink) {
   RectTransform& gold = Element("Gold", nullptr, {300, 800});
@@ -187,7 +187,7 @@ TEST_F(UiMotionTest, CoinsPopFlyToTheirCounterAndShrink) {
       coins.push_back(&Element("Coin", &payout.transform(), {100.0f * i, 0}));
       coins.back()->transform().SetLocalScale(Vector3::Zero());
     }
-    payout.gameObject().AddComponent<OnEnableAnim>().isGold = isGold;
+    payout.gameObject().AddComponent<CoinFlight>().isGold = isGold;
     payout.gameObject().SetActive(true);
 
     Run(0.3f);
@@ -209,7 +209,7 @@ TEST_F(UiMotionTest, CoinsPopFlyToTheirCounterAndShrink) {
 
 TEST_F(UiMotionTest, CoinsWithNoChildrenOnlyPlayTheCoinSound) {
   LogCapture log;
-  Element("Empty").gameObject().AddComponent<OnEnableAnim>();
+  Element("Empty").gameObject().AddComponent<CoinFlight>();
   EXPECT_EQ(ActiveTweens(), 0u);
   EXPECT_EQ(Played(), (std::vector<std::string>{test::EffectClip(SoundEffect::Coins)}));
   EXPECT_TRUE(log.Errors().empty()) << "no counter is needed when nothing flies";
@@ -276,14 +276,14 @@ TEST_F(UiMotionTest, RotateEffectSpinsWhileItsFirstChildStaysUpright) {
   }
 }
 
-// ---- ScaleOnEnable ---------------------------------------------------------------------------
+// ---- DelayedReveal ---------------------------------------------------------------------------
 
-TEST_F(UiMotionTest, ScaleOnEnableRevealsTheButtonThreeSecondsAfterEveryEnabling) {
+TEST_F(UiMotionTest, DelayedRevealShowsTheButtonThreeSecondsAfterEveryEnabling) {
   GameObject& noTks = Element("noTks").gameObject();
   noTks.SetActive(false);
   RectTransform& panel = Element("Reward");
   panel.gameObject().SetActive(false);
-  ScaleOnEnable& reveal = panel.gameObject().AddComponent<ScaleOnEnable>();
+  DelayedReveal& reveal = panel.gameObject().AddComponent<DelayedReveal>();
   reveal.notksBtn = noTks;
   reveal.delay = 0.5f;  // authored, and not what decides
 

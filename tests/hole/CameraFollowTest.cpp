@@ -1,6 +1,6 @@
 #include "HoleStageFixture.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "platform/camera/CameraRig.h"
 
 namespace sk::test {
@@ -87,7 +87,7 @@ TEST_P(CameraFollowHighViewTest, HighViewOnlyAfterTheReleaseAgainstALivingBoss) 
   if (c.crowdLeft) game->_eatenNPC.emplace_back(world().CreateTemplate("Stroller"));
   if (c.boss != Boss::None) {
     GameObject& boss = world().CreateGameObject("Boss");
-    boss.AddComponent<EnemyStats>().isDead = c.boss == Boss::Dead;
+    boss.AddComponent<BossStats>().isDead = c.boss == Boss::Dead;
     game->_boss = boss;
   }
   Frames(3);

@@ -6,7 +6,7 @@
 
 #include "EffectClips.h"
 #include "../stage/GameTestWorld.h"
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "effects/SquashButton.h"
 #include "effects/MultiplierPointer.h"
 #include "hole/HoleStats.h"
@@ -89,7 +89,7 @@ class HudFixture : public ::testing::Test {
       stages->dataLevel.push_back(Stage{kind, {}, {}, {}, {}});
     stages->LevelCount = kNormal;
     LevelManager::instance = stages;
-    boss = &world().CreateGameObject("Boss").AddComponent<EnemyStats>();
+    boss = &world().CreateGameObject("Boss").AddComponent<BossStats>();
     boss->_maxHP = 100.0f;
     boss->_currentHP = 100.0f;
     boss->_rewardGold = 3;
@@ -198,7 +198,7 @@ class HudFixture : public ::testing::Test {
   std::shared_ptr<ScriptedBridge> sdk = std::make_shared<ScriptedBridge>();
   GameManager* game = nullptr;
   LevelManager* stages = nullptr;
-  EnemyStats* boss = nullptr;
+  BossStats* boss = nullptr;
   GameObject* joystick = nullptr;
   GameObject* hole = nullptr;
   HoleStats* stats = nullptr;

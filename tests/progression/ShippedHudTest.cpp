@@ -4,7 +4,7 @@
 #include "effects/SquashButton.h"
 #include "effects/AnimNotiBoss.h"
 #include "effects/MultiplierPointer.h"
-#include "effects/ScaleOnEnable.h"
+#include "effects/DelayedReveal.h"
 #include "hole/FallCatcher.h"
 #include "hole/GoldPiece.h"
 #include "hole/AlliesLeftLabel.h"
@@ -204,7 +204,7 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
   EXPECT_NE(bossNotice->GetComponent<AnimNotiBoss>(), nullptr);
   // The plain payout button is revealed by the results screen itself, 3 s after it opens.
   ASSERT_TRUE(ui->Reward);
-  const ScaleOnEnable* reveal = ui->Reward->GetComponent<ScaleOnEnable>();
+  const DelayedReveal* reveal = ui->Reward->GetComponent<DelayedReveal>();
   ASSERT_NE(reveal, nullptr);
   EXPECT_EQ(reveal->notksBtn.Get(), ui->noTks.Get());
   ASSERT_TRUE(ui->Reward && ui->btnMulti && ui->noTks && ui->Pointer && ui->ic_WinGold && ui->NotiParent);

@@ -1,6 +1,6 @@
 #include "GameTestWorld.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "platform/core/Random.h"
 #include "progression/StoredKeys.h"
@@ -27,7 +27,7 @@ class LevelManagerTest : public ::testing::Test {
     GameObject& brute = world().CreateTemplate("Brute");
     brute.SetTag("BOSS");
     brute.transform().SetPosition({4.0f, 0.0f, -6.0f});
-    auto& stats = brute.AddComponent<EnemyStats>();
+    auto& stats = brute.AddComponent<BossStats>();
     stats._currentHP = 1.0f;
     stats._rewardGem = 7;
     stats.atkspeed = 2.5f;
@@ -55,7 +55,7 @@ class LevelManagerTest : public ::testing::Test {
   static CrowdGroup Group(const Ref<GameObject>& prefab, int number, float minX, float maxX, float minZ, float maxZ) {
     return {prefab, minX, maxX, minZ, maxZ, number};
   }
-  BossStat Boss() const { return {boss, 11, 250.0f, 3, 99, 120}; }
+  StageBoss Boss() const { return {boss, 11, 250.0f, 3, 99, 120}; }
   Stage Normal(std::vector<CrowdGroup> groups) const { return {Stage::Kind::normal, std::move(groups), Boss(), {}, {}}; }
   Stage Freeze() const { return {Stage::Kind::freeze, {}, Boss(), {freezeMap}, {}}; }
   Stage Money() const { return {Stage::Kind::money, {}, {}, {}, {moneyMap}}; }
@@ -179,9 +179,9 @@ TEST_F(LevelManagerTest, BossWaitsHiddenAboveItsSpotWithTheStageValues) {
   EXPECT_FLOAT_EQ(p.z, -6.0f);
   EXPECT_TRUE(spawned->transform().rotation() == Quaternion::Euler(0.0f, -180.0f, 0.0f));
 
-  EnemyStats* stats = manager.bossStats.Get();
+  BossStats* stats = manager.bossStats.Get();
   ASSERT_NE(stats, nullptr);
-  EXPECT_EQ(stats, spawned->GetComponent<EnemyStats>());
+  EXPECT_EQ(stats, spawned->GetComponent<BossStats>());
   EXPECT_EQ(stats->_maxHP, 250.0f);
   EXPECT_EQ(stats->_currentHP, 250.0f);
   EXPECT_EQ(stats->atk, 11);
@@ -228,7 +228,7 @@ TEST_F(LevelManagerTest, MoneyStageSpawnsOnlyItsMap) {
   EXPECT_FALSE(manager.newBoss);
   EXPECT_FALSE(manager.bossStats);
   EXPECT_FALSE(GameManager::instance->_boss);
-  for (GameObject* root : world().Roots()) EXPECT_TRUE(root->GetComponentsInChildren<EnemyStats>(true).empty());
+  for (GameObject* root : world().Roots()) EXPECT_TRUE(root->GetComponentsInChildren<BossStats>(true).empty());
   EXPECT_TRUE(log.Errors().empty());
 }
 

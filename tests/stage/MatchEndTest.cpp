@@ -44,8 +44,8 @@ class MatchResultTest : public MatchFixture, public ::testing::WithParamInterfac
 void FightOver(MatchFixture& m, float bossHP, bool clear) {
   m.game->BOSS = true;
   m.game->changedScene = true;
-  m.BossStats()._currentHP = bossHP;
-  m.BossStats().isDead = bossHP <= 0.0f;
+  m.BossNumbers()._currentHP = bossHP;
+  m.BossNumbers().isDead = bossHP <= 0.0f;
   m.game->BossSceneClear = clear;
 }
 
@@ -64,7 +64,7 @@ TEST_P(MatchResultTest, PaysWhatTheEndOfTheMatchIsWorthOnce) {
   for (SoundEffect sound : {SoundEffect::BossDefeated, SoundEffect::BossSurvived})
     EXPECT_EQ(Sounds(sound), sound == c.sound ? 1 : 0) << SoundEffectName(sound);
   if (c.kind == Stage::Kind::normal) {
-    EXPECT_TRUE(BossStats().isDead);
+    EXPECT_TRUE(BossNumbers().isDead);
   } else {
     EXPECT_FALSE(hud->timeOn);
   }
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Authored rewards past what a balance holds pay the most it can hold, not a debt.
         ResultCase{"BossWorthMoreThanABalanceHolds", Stage::Kind::normal,
                    [](MatchFixture& m) {
-                     m.BossStats()._rewardGold = 2147483647 / 50;
+                     m.BossNumbers()._rewardGold = 2147483647 / 50;
                      FightOver(m, 0.0f, true);
                    },
                    100, 2147483647, MatchFixture::kGems, SoundEffect::BossDefeated},

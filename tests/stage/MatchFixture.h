@@ -7,7 +7,7 @@
 #include "GameTestWorld.h"
 #include "../progression/EffectClips.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
 #include "hole/CameraFollow.h"
@@ -51,7 +51,7 @@ class MatchFixture : public ::testing::Test {
     GameObject& brute = world().CreateTemplate("Brute");
     brute.SetTag("BOSS");
     brute.transform().SetPosition({0.0f, 0.0f, 8.0f});
-    brute.AddComponent<EnemyStats>()._rewardGem = kTemplateGems;
+    brute.AddComponent<BossStats>()._rewardGem = kTemplateGems;
     bossTemplate = brute;
 
     GameObject& freeze = world().CreateTemplate("FreezeMap");
@@ -177,7 +177,7 @@ class MatchFixture : public ::testing::Test {
     hud->timeOn = true;
   }
 
-  BossStat Boss() const { return {bossTemplate, 5, kBossHP, kGold, kGems, kKill}; }
+  StageBoss Boss() const { return {bossTemplate, 5, kBossHP, kGold, kGems, kKill}; }
 
   VirtualCamera& AddView(GameObject& parent, std::string viewName) {
     auto& view = world().CreateGameObject(std::move(viewName), &parent.transform()).AddComponent<VirtualCamera>();
@@ -196,7 +196,7 @@ class MatchFixture : public ::testing::Test {
     while (world().time().time < end - 1e-6) world().Frame(kFrame);
   }
 
-  EnemyStats& BossStats() { return *levels->bossStats; }
+  BossStats& BossNumbers() { return *levels->bossStats; }
   // Swallows what is left of the map at once: its pieces go at the end of the frame.
   void EmptyHolder() {
     const std::vector<Transform*> left = levels->Holder->transform().children();

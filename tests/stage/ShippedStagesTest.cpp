@@ -1,6 +1,6 @@
 #include "GameTestWorld.h"
 
-#include "crowd/EnemyStats.h"
+#include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "progression/StoredKeys.h"
 #include "stage/GameManager.h"
@@ -90,7 +90,7 @@ TEST(ShippedStages, EveryStageSpawnsWhatItsKindNeeds) {
     EXPECT_FLOAT_EQ(manager.newBoss->transform().position().y, 5.0f);
     EXPECT_EQ(GameManager::instance->_boss.Get(), manager.newBoss.Get());
     EXPECT_EQ(manager.bossStats->_maxHP, level.boss.MaxHP);
-    const int templateGems = level.boss.prefabBoss->GetComponent<EnemyStats>()->_rewardGem;
+    const int templateGems = level.boss.prefabBoss->GetComponent<BossStats>()->_rewardGem;
     EXPECT_EQ(manager.bossStats->_rewardGem,
               level.type == Stage::Kind::normal ? level.boss.RewardGems : templateGems);
   }
@@ -128,7 +128,7 @@ TEST(ShippedStages, CatalogueMeetsWhatTheGameExpects) {
         [[fallthrough]];
       case Stage::Kind::freeze:
         ASSERT_TRUE(level.boss.prefabBoss);
-        EXPECT_NE(level.boss.prefabBoss->GetComponent<EnemyStats>(), nullptr) << level.boss.prefabBoss->name();
+        EXPECT_NE(level.boss.prefabBoss->GetComponent<BossStats>(), nullptr) << level.boss.prefabBoss->name();
         EXPECT_EQ(level.boss.prefabBoss->tag(), "BOSS");
         EXPECT_GT(level.boss.MaxHP, 0.0f);
         if (level.type == Stage::Kind::normal) {

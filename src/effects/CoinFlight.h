@@ -10,11 +10,11 @@ class Transform;
 
 // Reward coins: when enabled, every child pops up, flies to the money (isGold) or gem counter of
 // the HUD and shrinks away there, all together; then the coin sound plays.
-class OnEnableAnim : public Behaviour {
+class CoinFlight : public Behaviour {
  public:
   bool isGold = true;
 
-  static void Reflect(Reflector<OnEnableAnim>& r);
+  static void Reflect(Reflector<CoinFlight>& r);
 
   void OnEnable() override;
 

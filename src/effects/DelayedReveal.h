@@ -12,18 +12,18 @@ class CanvasGroup;
 
 // Reveals `notksBtn` 3 s after every enabling (the plain payout button under the multiplier
 // offer). Deactivating the object first cancels the reveal.
-class ScaleOnEnable : public Behaviour {
+class DelayedReveal : public Behaviour {
  public:
   float delay = 0.0f;  // authored, not used: the wait is always 3 s
   Ref<GameObject> notksBtn;
   bool isTimeUp = false;  // authored, not used
 
-  static void Reflect(Reflector<ScaleOnEnable>& r);
+  static void Reflect(Reflector<DelayedReveal>& r);
 
   void OnEnable() override;
 
  private:
-  static Sequence Reveal(Ref<ScaleOnEnable> self);
+  static Sequence Reveal(Ref<DelayedReveal> self);
 
   Ref<CanvasGroup> canvas;
 };

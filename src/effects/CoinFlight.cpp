@@ -1,4 +1,4 @@
-#include "effects/OnEnableAnim.h"
+#include "effects/CoinFlight.h"
 
 #include "effects/CanvasMotion.h"
 #include "platform/core/GameObject.h"
@@ -10,11 +10,11 @@
 
 namespace sk {
 
-void OnEnableAnim::Reflect(Reflector<OnEnableAnim>& r) {
-  r.Field("delay", &OnEnableAnim::delay).Field("isGold", &OnEnableAnim::isGold);
+void CoinFlight::Reflect(Reflector<CoinFlight>& r) {
+  r.Field("delay", &CoinFlight::delay).Field("isGold", &CoinFlight::isGold);
 }
 
-void OnEnableAnim::OnEnable() {
+void CoinFlight::OnEnable() {
   target = nullptr;
   if (const UiManager* ui = UiManager::instance.Get()) target = isGold ? ui->ic_golds : ui->ic_gems;
   const Transform* to = target.Get();

@@ -10,9 +10,9 @@ namespace sk {
 
 // The boss's numbers: hit points, attack and the rewards for beating it. The spawner overwrites
 // the stage's values while the boss is still hidden; the fight starts from `_maxHP`.
-class EnemyStats : public Behaviour {
+class BossStats : public Behaviour {
  public:
-  static inline Ref<EnemyStats> instance;  // the boss created last
+  static inline Ref<BossStats> instance;  // the boss created last
 
   float _maxHP = 0.0f;
   float _currentHP = 0.0f;
@@ -35,7 +35,7 @@ class EnemyStats : public Behaviour {
 
   void TakeDamage(int dmg);
 
-  static void Reflect(Reflector<EnemyStats>& r);
+  static void Reflect(Reflector<BossStats>& r);
 };
 
 }  // namespace sk
