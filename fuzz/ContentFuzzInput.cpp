@@ -16,6 +16,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 namespace sk::fuzz {
 
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
 #include "hole/CameraFollow.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"

@@ -1,6 +1,7 @@
 #include "crowd/BossStats.h"
 
 #include "crowd/BossMoveSet.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"

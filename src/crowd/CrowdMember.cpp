@@ -4,6 +4,7 @@
 #include "hole/GroundCutter.h"
 #include "hole/SwallowTrigger.h"
 #include "hole/SwallowDepth.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

@@ -3,6 +3,7 @@
 #include "crowd/BossStats.h"
 #include "effects/ParticleManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

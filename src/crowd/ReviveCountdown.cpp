@@ -1,5 +1,6 @@
 #include "crowd/ReviveCountdown.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/sequence/SequenceWait.h"

@@ -1,6 +1,7 @@
 #include "effects/CoinFlight.h"
 
 #include "effects/CanvasMotion.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"

@@ -1,5 +1,6 @@
 #include "effects/DelayedReveal.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/ui/CanvasGroup.h"
 

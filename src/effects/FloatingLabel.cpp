@@ -1,5 +1,6 @@
 #include "effects/FloatingLabel.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -1,5 +1,6 @@
 #include "effects/MultiplierPointer.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/tween/Tweens.h"

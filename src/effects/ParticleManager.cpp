@@ -1,5 +1,6 @@
 #include "effects/ParticleManager.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/World.h"
 
 namespace sk {

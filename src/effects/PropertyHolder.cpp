@@ -1,5 +1,7 @@
 #include "effects/PropertyHolder.h"
 
+#include "platform/content/Reflector.h"
+
 namespace sk {
 
 void PropertyHolder::Reflect(Reflector<PropertyHolder>& r) {

@@ -1,5 +1,6 @@
 #include "effects/RotateEffect.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 

@@ -2,6 +2,7 @@
 
 #include "effects/CanvasMotion.h"
 #include "platform/camera/Camera.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

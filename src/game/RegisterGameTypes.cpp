@@ -30,6 +30,7 @@
 #include "effects/PropertyHolder.h"
 #include "hole/GoldPiece.h"
 #include "stage/GameSceneRoles.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"

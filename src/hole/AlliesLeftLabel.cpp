@@ -1,5 +1,6 @@
 #include "hole/AlliesLeftLabel.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/tween/Tweens.h"
 #include "progression/UiManager.h"

@@ -1,6 +1,7 @@
 #include "hole/CameraFollow.h"
 
 #include "crowd/BossStats.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/Time.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/storage/Settings.h"

@@ -4,6 +4,7 @@
 #include "hole/PullDown.h"
 #include "hole/Swallow.h"
 #include "hole/SwallowDepth.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "stage/CurrentStage.h"
 #include "stage/MatchPhase.h"
@@ -15,6 +16,15 @@ namespace {
 constexpr Vector3 kBackOnTheArena{1.0f, 1.0f, 1.0f};
 
 }  // namespace
+
+template <class T>
+void FallCatcher::ReflectFields(Reflector<T>& r) {
+  r.Field("eatenEXP", &FallCatcher::eatenEXP).Field("gravity", &FallCatcher::gravity).Field("rb", &FallCatcher::rb);
+}
+
+void MemberFallCatcher::Reflect(Reflector<MemberFallCatcher>& r) { ReflectFields(r); }
+
+void PieceFallCatcher::Reflect(Reflector<PieceFallCatcher>& r) { ReflectFields(r); }
 
 void FallCatcher::Start() { rb = gameObject().GetComponent<Rigidbody>(); }
 

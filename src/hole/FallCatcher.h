@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/content/Reflector.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Rigidbody.h"
@@ -31,9 +31,7 @@ class FallCatcher : public Behaviour {
   explicit FallCatcher(Catches what) : catches_(what) {}
 
   template <class T>
-  static void ReflectFields(Reflector<T>& r) {
-    r.Field("eatenEXP", &FallCatcher::eatenEXP).Field("gravity", &FallCatcher::gravity).Field("rb", &FallCatcher::rb);
-  }
+  static void ReflectFields(Reflector<T>& r);
 
  private:
   void CatchMember();
@@ -46,14 +44,14 @@ class FallCatcher : public Behaviour {
 class MemberFallCatcher final : public FallCatcher {
  public:
   MemberFallCatcher() : FallCatcher(Catches::crowdMember) {}
-  static void Reflect(Reflector<MemberFallCatcher>& r) { ReflectFields(r); }
+  static void Reflect(Reflector<MemberFallCatcher>& r);
 };
 
 // Content type "toiletDEAD".
 class PieceFallCatcher final : public FallCatcher {
  public:
   PieceFallCatcher() : FallCatcher(Catches::bonusPiece) {}
-  static void Reflect(Reflector<PieceFallCatcher>& r) { ReflectFields(r); }
+  static void Reflect(Reflector<PieceFallCatcher>& r);
 };
 
 }  // namespace sk

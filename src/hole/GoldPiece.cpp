@@ -4,6 +4,7 @@
 #include "hole/HoleStats.h"
 #include "hole/PullDown.h"
 #include "hole/SwallowDepth.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "progression/Saturating.h"

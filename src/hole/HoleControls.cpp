@@ -2,6 +2,7 @@
 
 #include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

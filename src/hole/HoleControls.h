@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/content/Reflector.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/input/DynamicJoystick.h"

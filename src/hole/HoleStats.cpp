@@ -1,6 +1,7 @@
 #include "hole/HoleStats.h"
 
 #include "hole/CameraFollow.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -3,6 +3,7 @@
 #include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "hole/Swallow.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "progression/UiManager.h"

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/particles/ParticleSystem.h"

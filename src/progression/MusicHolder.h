@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioSource.h"
-#include "platform/content/Reflector.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 

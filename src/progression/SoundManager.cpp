@@ -1,6 +1,7 @@
 #include "progression/SoundManager.h"
 
 #include "platform/content/ContentCheck.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 
 namespace sk {

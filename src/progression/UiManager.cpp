@@ -2,6 +2,7 @@
 
 #include "hole/HoleStats.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/storage/Settings.h"

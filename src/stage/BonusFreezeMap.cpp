@@ -1,5 +1,7 @@
 #include "stage/BonusFreezeMap.h"
 
+#include "platform/content/Reflector.h"
+
 namespace sk {
 
 void BonusFreezeMap::Reflect(RecordReflector<BonusFreezeMap>& r) {

@@ -1,5 +1,7 @@
 #include "stage/BonusMoneyMap.h"
 
+#include "platform/content/Reflector.h"
+
 namespace sk {
 
 void BonusMoneyMap::Reflect(RecordReflector<BonusMoneyMap>& r) {

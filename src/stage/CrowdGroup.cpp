@@ -2,6 +2,7 @@
 
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
+#include "platform/content/Reflector.h"
 #include "stage/StageLimits.h"
 
 namespace sk {

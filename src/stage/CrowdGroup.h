@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/content/FieldCodec.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 

@@ -2,6 +2,7 @@
 
 #include "crowd/CrowdMember.h"
 #include "hole/CameraFollow.h"
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

@@ -1,5 +1,6 @@
 #include "stage/LevelManager.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

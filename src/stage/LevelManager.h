@@ -2,7 +2,7 @@
 
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
-#include "platform/content/Reflector.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

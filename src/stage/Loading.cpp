@@ -1,5 +1,6 @@
 #include "stage/Loading.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/World.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/sequence/SequenceWait.h"

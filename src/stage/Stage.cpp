@@ -2,6 +2,7 @@
 
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
+#include "platform/content/Reflector.h"
 #include "stage/StageLimits.h"
 
 #include <string>

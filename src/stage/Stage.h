@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/content/FieldCodec.h"
+#include "platform/content/ReflectorFwd.h"
 #include "stage/BonusFreezeMap.h"
 #include "stage/BonusMoneyMap.h"
 #include "stage/StageBoss.h"

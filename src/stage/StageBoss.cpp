@@ -1,5 +1,7 @@
 #include "stage/StageBoss.h"
 
+#include "platform/content/Reflector.h"
+
 namespace sk {
 
 void StageBoss::Reflect(RecordReflector<StageBoss>& r) {

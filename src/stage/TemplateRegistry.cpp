@@ -1,5 +1,6 @@
 #include "stage/TemplateRegistry.h"
 
+#include "platform/content/Reflector.h"
 #include "platform/core/World.h"
 
 namespace sk {

@@ -8,6 +8,7 @@
 #include "effects/FloatingLabel.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

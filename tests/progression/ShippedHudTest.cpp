@@ -21,6 +21,7 @@
 #include "stage/TemplateRegistry.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <fstream>

@@ -2,6 +2,7 @@
 
 #include "platform/content/BasedDocument.h"
 #include "platform/content/ContentCheck.h"
+#include "platform/content/FieldCodec.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
 

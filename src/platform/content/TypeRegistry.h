@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/content/Reflector.h"
+#include "platform/content/ReflectorFwd.h"
+#include "platform/core/TypeInfo.h"
 
 #include <functional>
 #include <map>
@@ -11,9 +12,15 @@
 
 namespace sk {
 
+class Component;
+class GameObject;
+template <class Owner>
+struct FieldTable;
+
 // Component types by the name content uses for them. Fill it once at start-up.
 class TypeRegistry {
  public:
+  // Defined in platform/content/RegisterType.h, which the files that register types include.
   template <class T>
   void Register(std::string name);
 
@@ -31,26 +38,5 @@ class TypeRegistry {
   std::map<std::string, TypeInfo*, std::less<>> types_;
   std::vector<SceneCheck> sceneChecks_;
 };
-
-template <class T>
-void TypeRegistry::Register(std::string name) {
-  TypeInfo& info = TypeOf<T>();
-  info.name = name;
-  info.methods.clear();
-  auto table = std::make_shared<FieldTable<Component>>();
-  table->ownerName = name;
-  if constexpr (requires(Reflector<T>& r) { T::Reflect(r); }) {
-    Reflector<T> reflector(info, *table);
-    T::Reflect(reflector);
-  }
-  if constexpr (CheckedContent<T>)
-    table->check = [](const Component& c, ContentCheck& check) { return static_cast<const T&>(c).CheckContent(check); };
-  if (table->HasRefs())
-    info.remapRefs = [table](Component& c, const RefRemapper& map) { table->Remap(c, map); };
-  else
-    info.remapRefs = nullptr;
-  info.fields = table;
-  types_[name] = &info;
-}
 
 }  // namespace sk

@@ -1,5 +1,6 @@
 #include "platform/animation/internal/Animation.h"
 #include "platform/animation/Animator.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -4,6 +4,7 @@
 #include "platform/camera/VirtualCamera.h"
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"

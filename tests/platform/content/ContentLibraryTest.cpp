@@ -1,5 +1,6 @@
 #include "../../TempDir.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
 

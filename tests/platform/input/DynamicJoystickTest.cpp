@@ -1,3 +1,4 @@
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -1,6 +1,7 @@
 #include "platform/physics/Polygon2D.h"
 
 #include "platform/content/ReadContext.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

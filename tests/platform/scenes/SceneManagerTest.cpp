@@ -1,4 +1,5 @@
 #include "../../TempDir.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

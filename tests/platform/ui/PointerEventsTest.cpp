@@ -1,5 +1,6 @@
 #include "platform/camera/Camera.h"
 #include "platform/content/ReadContext.h"
+#include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
