@@ -99,7 +99,7 @@ void BM_HudStep(benchmark::State& state) {
   ui->timeOn = true;
   ui->TimeLeft = 1.0e6f;  // never times out here
   ui->originTime = ui->TimeLeft;
-  Image* bossBar = ui->fullfiled.Get();
+  Image* bossBar = ui->bossHpFill.Get();
   int sinceKill = 0;
   for (auto _ : state) {
     ui->Update();

@@ -141,8 +141,8 @@ void CrowdMember::UpdateVisibility() {
   const Camera* view = cam.Get();
   const Collider* box = colli.Get();
   if (!view || !box) return;
-  view->CalculateFrustumPlanes(cameraFrustue.data());
-  const bool visible = TestPlanesAABB(cameraFrustue.data(), box->bounds());
+  view->CalculateFrustumPlanes(cameraFrustum.data());
+  const bool visible = TestPlanesAABB(cameraFrustum.data(), box->bounds());
   if (Transform* body = transform().childCount() > 0 ? transform().GetChild(0) : nullptr)
     body->gameObject().SetActive(visible);
   if (Animator* a = Anim.Get()) a->SetEnabled(visible);

@@ -59,7 +59,7 @@ class CrowdMember : public Behaviour {
   Ref<GameObject> ground;  // the solid ground, "Ground"
   Ref<MeshCollider> _groundColli;
   Ref<Camera> cam;
-  std::array<Plane, 6> cameraFrustue{};
+  std::array<Plane, 6> cameraFrustum{};
   Ref<Collider> colli;  // the root's first collider, for the view test
   Ref<MemberStats> npcStats;
   bool isDestroyed = false;

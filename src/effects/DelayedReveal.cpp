@@ -7,7 +7,7 @@
 namespace sk {
 
 void DelayedReveal::Reflect(Reflector<DelayedReveal>& r) {
-  r.Field("delay", &DelayedReveal::delay).Field("notksBtn", &DelayedReveal::notksBtn).Field("isTimeUp", &DelayedReveal::isTimeUp);
+  r.Field("delay", &DelayedReveal::delay).Field("notksBtn", &DelayedReveal::plainPayoutButton).Field("isTimeUp", &DelayedReveal::isTimeUp);
 }
 
 void DelayedReveal::OnEnable() {
@@ -18,7 +18,7 @@ void DelayedReveal::OnEnable() {
 Sequence DelayedReveal::Reveal(Ref<DelayedReveal> self) {
   co_await WaitSeconds(3.0f);
   if (!self) co_return;
-  if (GameObject* button = self->notksBtn.Get()) button->SetActive(true);
+  if (GameObject* button = self->plainPayoutButton.Get()) button->SetActive(true);
 }
 
 }  // namespace sk

@@ -10,12 +10,12 @@ namespace sk {
 
 class CanvasGroup;
 
-// Reveals `notksBtn` 3 s after every enabling (the plain payout button under the multiplier
+// Reveals `plainPayoutButton` 3 s after every enabling (the plain payout button under the multiplier
 // offer). Deactivating the object first cancels the reveal.
 class DelayedReveal : public Behaviour {
  public:
   float delay = 0.0f;  // authored, not used: the wait is always 3 s
-  Ref<GameObject> notksBtn;
+  Ref<GameObject> plainPayoutButton;
   bool isTimeUp = false;  // authored, not used
 
   static void Reflect(Reflector<DelayedReveal>& r);

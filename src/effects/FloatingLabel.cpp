@@ -9,7 +9,7 @@
 
 namespace sk {
 
-void FloatingLabel::Reflect(Reflector<FloatingLabel>& r) { r.Field("wTGo", &FloatingLabel::wTGo); }
+void FloatingLabel::Reflect(Reflector<FloatingLabel>& r) { r.Field("wTGo", &FloatingLabel::riseTo); }
 
 void FloatingLabel::OnEnable() {
   RectTransform* rect = gameObject().GetComponent<RectTransform>();
@@ -22,7 +22,7 @@ void FloatingLabel::OnEnable() {
   const Ref<RectTransform> ref(rect);
   const Ref<GameObject> object(&gameObject());
   DoFloat(
-      *rect, [ref] { return ref->anchoredPosition.y; }, [ref](float y) { ref->anchoredPosition.y = y; }, wTGo, 0.5f,
+      *rect, [ref] { return ref->anchoredPosition.y; }, [ref](float y) { ref->anchoredPosition.y = y; }, riseTo, 0.5f,
       {.onComplete = [object] {
         if (GameObject* label = object.Get()) label->world().Destroy(*label);
       }});

@@ -5,11 +5,11 @@
 
 namespace sk {
 
-// A floating label: when enabled it rises to the anchored height `wTGo` over 0.5 s and then
+// A floating label: when enabled it rises to the anchored height `riseTo` over 0.5 s and then
 // destroys its object. Lives for one rise.
 class FloatingLabel : public Behaviour {
  public:
-  float wTGo = 0.0f;
+  float riseTo = 0.0f;
 
   static void Reflect(Reflector<FloatingLabel>& r);
 

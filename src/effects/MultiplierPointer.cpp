@@ -7,7 +7,7 @@
 
 namespace sk {
 
-void MultiplierPointer::Reflect(Reflector<MultiplierPointer>& r) { r.Field("poninting", &MultiplierPointer::poninting); }
+void MultiplierPointer::Reflect(Reflector<MultiplierPointer>& r) { r.Field("poninting", &MultiplierPointer::angle); }
 
 void MultiplierPointer::Awake() { instance = this; }
 
@@ -30,7 +30,7 @@ void MultiplierPointer::OnEnable() {
 void MultiplierPointer::Update() {
   const float z = transform().eulerAngles().z;
   // The read-back of an authored 90° may land a hair above it; that must still read 90, not −270.
-  poninting = z > 90.0f + 1e-3f ? z - 360.0f : z;
+  angle = z > 90.0f + 1e-3f ? z - 360.0f : z;
 }
 
 void MultiplierPointer::OnDisable() { KillTweens(transform()); }

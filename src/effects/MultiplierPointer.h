@@ -13,7 +13,7 @@ class MultiplierPointer : public Behaviour {
   static inline Ref<MultiplierPointer> instance;
   // The z angle, read as z − 360 above 90°: from −90 up to the start angle (a start above 90
   // reads negative, 120 as −240).
-  float poninting = 0.0f;
+  float angle = 0.0f;
 
   static void Reflect(Reflector<MultiplierPointer>& r);
 

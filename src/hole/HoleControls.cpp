@@ -113,7 +113,7 @@ void HoleControls::OnJoystickDown() {
   }
   if (!loaded) {
     ui->originTime = ui->TimeLeft;
-    ui->PLayed = true;
+    ui->joystickTouched = true;
     loaded = true;
   }
 }

@@ -77,9 +77,9 @@ Sequence UiManager::DelayTut(Ref<UiManager> self) {
   UiManager* ui = self.Get();
   if (!ui) co_return;
   const int stage = StoredKeys::Level.Get(SettingsOf(*ui));
-  if (!ui->showAdsYet && stage == 1 && !ui->PLayed)
+  if (!ui->tutorialDone && stage == 1 && !ui->joystickTouched)
     if (GameObject* overlay = ui->Tutorial.Get()) overlay->SetActive(true);
-  if (stage == 2 && !ui->PLayed)
+  if (stage == 2 && !ui->joystickTouched)
     if (GameObject* overlay = ui->TutMagnet.Get()) overlay->SetActive(true);
 }
 
@@ -109,7 +109,7 @@ void UiManager::Reflect(Reflector<UiManager>& r) {
       .Field("_attempts", &UiManager::_attempts)
       .Field("_settings", &UiManager::_settings)
       .Field("_setting", &UiManager::_setting)
-      .Field("Setting", &UiManager::Setting)
+      .Field("Setting", &UiManager::settingsOpen)
       .Field("_volume", &UiManager::_volume)
       .Field("_volumeoff", &UiManager::_volumeoff)
       .Field("VoulumeOn", &UiManager::effectsMuted)
@@ -117,7 +117,7 @@ void UiManager::Reflect(Reflector<UiManager>& r) {
       .Field("_musicoff", &UiManager::_musicoff)
       .Field("MusicOn", &UiManager::musicMuted)
       .Field("_adsTimer", &UiManager::_adsTimer)
-      .Field("_adsManet", &UiManager::_adsManet)
+      .Field("_adsManet", &UiManager::_adsMagnet)
       .Field("_adsSpeed", &UiManager::_adsSpeed)
       .Field("adsTimer", &UiManager::adsTimer)
       .Field("_holeToMagnet", &UiManager::_holeToMagnet)
@@ -157,7 +157,7 @@ void UiManager::Reflect(Reflector<UiManager>& r) {
       .Field("icon", &UiManager::icon)
       .Field("FilledNPC", &UiManager::FilledNPC)
       .Field("_countNPC", &UiManager::_countNPC)
-      .Field("fullfiled", &UiManager::fullfiled)
+      .Field("fullfiled", &UiManager::bossHpFill)
       .Field("bossBar", &UiManager::bossBar)
       .Field("crowdBar", &UiManager::crowdBar)
       .Field("NewCharPopUP", &UiManager::NewCharPopUP)
@@ -177,17 +177,17 @@ void UiManager::Reflect(Reflector<UiManager>& r) {
       .Field("TutMagnet", &UiManager::TutMagnet)
       .Field("TutHolder", &UiManager::TutHolder)
       .Field("LuckyPopUp", &UiManager::LuckyPopUp)
-      .Field("showAdsYet", &UiManager::showAdsYet)
-      .Field("PLayed", &UiManager::PLayed)
+      .Field("showAdsYet", &UiManager::tutorialDone)
+      .Field("PLayed", &UiManager::joystickTouched)
       .Field("eatenProcessBar", &UiManager::eatenProcessBar)
       .Field("progressAmount", &UiManager::progressAmount)
-      .Field("revived", &UiManager::revived)
+      .Field("revived", &UiManager::extraTimeOffered)
       .Field("LevelToUnlock", &UiManager::LevelToUnlock)
       .Field("speedTemp", &UiManager::speedTemp)
       .Field("magnetAds", &UiManager::magnetAds)
       .Field("vipMagnet", &UiManager::vipMagnet)
       .Field("skinBuffPower", &UiManager::skinBuffPower)
-      .Field("multipledMoney", &UiManager::multipledMoney)
+      .Field("multipledMoney", &UiManager::multipliedMoney)
       .Field("trueMoney", &UiManager::trueMoney)
       .Field("gems", &UiManager::gems)
       .Field("Pointer", &UiManager::Pointer)

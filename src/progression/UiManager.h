@@ -48,7 +48,7 @@ class UiManager : public Behaviour {
   Ref<Text> _attempts;  // attempt counter label
   Ref<Image> _settings;  // settings panel background
   Ref<Image> _setting;  // settings gear
-  bool Setting = false;  // settings panel unfolded
+  bool settingsOpen = false;  // settings panel unfolded
   Ref<GameObject> _volume;  // sound button
   Ref<GameObject> _volumeoff;  // the sound button's off marker
   bool effectsMuted = false;  // content key "VoulumeOn"
@@ -56,7 +56,7 @@ class UiManager : public Behaviour {
   Ref<GameObject> _musicoff;  // the music button's off marker
   bool musicMuted = false;  // content key "MusicOn"
   Ref<GameObject> _adsTimer;  // the 10-seconds video button
-  Ref<GameObject> _adsManet;  // the magnet video button
+  Ref<GameObject> _adsMagnet;  // the magnet video button
   Ref<GameObject> _adsSpeed;  // the speed video button
   float adsTimer = 0.0f;  // seconds won by the time video; 0 at the start of a match
   Ref<GameObject> _holeToMagnet;  // the hole; child 0 is the magnet area display, child 2 the upgrade effect; it carries the hole's sphere trigger
@@ -96,7 +96,7 @@ class UiManager : public Behaviour {
   Ref<RectTransform> icon;  // icon of the swallow counter
   Ref<Image> FilledNPC;  // bar of the swallow counter
   Ref<Text> _countNPC;  // text of the swallow counter
-  Ref<Image> fullfiled;  // the boss's remaining hit points
+  Ref<Image> bossHpFill;  // the boss's remaining hit points
   Ref<GameObject> bossBar;  // the boss bar as a whole, shown on stages with a boss
   Ref<GameObject> crowdBar;  // the progress bar as a whole, shown on stages that fill it
   Ref<GameObject> NewCharPopUP;  // the new character notice
@@ -116,17 +116,17 @@ class UiManager : public Behaviour {
   Ref<GameObject> TutMagnet;  // the magnet tutorial overlay
   Ref<Transform> TutHolder;  // the upgrade tutorial's three steps (children 0, 1, 2)
   Ref<GameObject> LuckyPopUp;  // the fortune wheel pop-up
-  bool showAdsYet = false;  // the upgrade tutorial has been completed in this match
-  bool PLayed = false;  // the joystick has been touched in this match
+  bool tutorialDone = false;  // the upgrade tutorial has been completed in this match
+  bool joystickTouched = false;  // the joystick has been touched in this match
   float eatenProcessBar = 0.0f;  // sum of the damage values swallowed in this match
   float progressAmount = 0.0f;  // progress towards the boss
-  bool revived = false;  // the extra-time offer has been made in this match
+  bool extraTimeOffered = false;  // the extra-time offer has been made in this match
   std::vector<std::int32_t> LevelToUnlock;  // stage indices that unlock a crowd character, set in the scene
   float speedTemp = 0.0f;  // hole speed saved by the control lock
   float magnetAds = 1.5f;  // radius factor of the video magnet, 1.5 unless the scene sets another value
   bool vipMagnet = false;  // the magnet came from the video
   float skinBuffPower = 0.0f;  // power buff of the chosen skin (a share: 0.2 for +20 %)
-  std::int32_t multipledMoney = 0;  // money under the pointer's factor
+  std::int32_t multipliedMoney = 0;  // money under the pointer's factor
   std::int32_t trueMoney = 0;  // money of the match
   std::int32_t gems = 0;  // gems of the result
   Ref<GameObject> Pointer;  // the swinging multiplier pointer

@@ -79,7 +79,7 @@ void UiManager::Update() {
 
   if (stages && kind != Stage::Kind::money && !resultsShown) {
     if (const BossStats* boss = stages->bossStats.Get()) {
-      if (Image* bar = fullfiled.Get()) {
+      if (Image* bar = bossHpFill.Get()) {
         const Ref<Image> barRef(bar);
         // The newest tween writes last, so each older one only spends time: the new one ends
         // the one before once it has read the bar that one wrote, which leaves the bar's path
@@ -118,7 +118,7 @@ void UiManager::Update() {
 
   if (Text* label = _cdtext.Get()) label->text = "00 : 00";
   if (!changedScene && kind == Stage::Kind::normal) {
-    if (progressAmount >= 1.0f || revived) {
+    if (progressAmount >= 1.0f || extraTimeOffered) {
       BeginBossStage();
       return;
     }
@@ -133,7 +133,7 @@ void UiManager::Update() {
     TimeLeft = 0.0f;
     timeOn = false;
     changedScene = true;
-    revived = true;
+    extraTimeOffered = true;
     offerOpen_ = true;
     return;
   }

@@ -51,7 +51,7 @@ void UiManager::BossDead(int percent, int totalMoney, int gem) {
   trueMoney = totalMoney;
   // Until the pointer is read the video offers what declining pays; with nothing to multiply
   // there is no video to offer.
-  multipledMoney = totalMoney;
+  multipliedMoney = totalMoney;
   const MultipliedShare share = ShareOfTheResult();
   if (GameObject* offer = btnMulti.Get())
     offer->SetActive(static_cast<std::int64_t>(share.base) * share.factor > 0);
@@ -77,22 +77,22 @@ void UiManager::pointerMultipleMoney() {
   const MultipliedShare share = ShareOfTheResult();
   // Without the pointer, or past its far end, the last value stands.
   const MultiplierPointer* pointer = MultiplierPointer::instance.Get();
-  const float p = pointer ? pointer->poninting : -180.0f;
+  const float p = pointer ? pointer->angle : -180.0f;
   if (p >= -90.0f) {
     const float m = p >= 32.0f ? 1.5f : p >= -30.0f ? 2.0f : p >= -70.0f ? 2.5f : 3.0f;
     const float multiplied = static_cast<float>(share.factor) * (static_cast<float>(share.base) * m);
     // Watching never pays less than declining, also where the float product rounds down.
     const std::int64_t total = share.flat + static_cast<std::int64_t>(std::clamp(multiplied, 0.0f, 4.0e9f));
-    multipledMoney = std::max(Saturated(total), trueMoney);
+    multipliedMoney = std::max(Saturated(total), trueMoney);
   }
-  if (Text* label = _multipleMoney.Get()) label->text = FormatBalance(multipledMoney);
+  if (Text* label = _multipleMoney.Get()) label->text = FormatBalance(multipliedMoney);
 }
 
 void UiManager::stopPointing(bool clicked) {
   if (paying_) return;
   SoundManager::Play(SoundEffect::Button);
   if (clicked) {
-    RequestVideoReward([](UiManager& ui) { ui.Payout(ui.multipledMoney); });
+    RequestVideoReward([](UiManager& ui) { ui.Payout(ui.multipliedMoney); });
     return;
   }
   Payout(trueMoney);

@@ -221,7 +221,7 @@ TEST_F(UiMotionTest, CoinsWithNoChildrenOnlyPlayTheCoinSound) {
 TEST_F(UiMotionTest, PointerSwingsBetweenItsStartAndMinusNinety) {
   struct Case {
     float start;
-    std::vector<std::pair<float, float>> readings;  // seconds since enabling, poninting
+    std::vector<std::pair<float, float>> readings;  // seconds since enabling, angle
   } cases[] = {
       {90.0f, {{0.0f, 90.0f}, {0.5f, 0.0f}, {1.0f, -90.0f}, {1.5f, 0.0f}, {2.0f, 90.0f}, {2.5f, 0.0f}}},
       {120.0f, {{0.0f, -240.0f}, {1.0f, -90.0f}, {2.0f, -240.0f}}},
@@ -239,7 +239,7 @@ TEST_F(UiMotionTest, PointerSwingsBetweenItsStartAndMinusNinety) {
       Run(at - elapsed, 0.05f);
       elapsed = at;
       world.Frame(0.0f);
-      EXPECT_NEAR(swing.poninting, reading, 0.05f) << "at " << at << " s";
+      EXPECT_NEAR(swing.angle, reading, 0.05f) << "at " << at << " s";
     }
     world.DestroyImmediate(pointer.gameObject());
   }
@@ -285,7 +285,7 @@ TEST_F(UiMotionTest, DelayedRevealShowsTheButtonThreeSecondsAfterEveryEnabling) 
   RectTransform& panel = Element("Reward");
   panel.gameObject().SetActive(false);
   DelayedReveal& reveal = panel.gameObject().AddComponent<DelayedReveal>();
-  reveal.notksBtn = noTks;
+  reveal.plainPayoutButton = noTks;
   reveal.delay = 0.5f;  // authored, and not what decides
 
   panel.gameObject().SetActive(true);
@@ -314,7 +314,7 @@ TEST_F(UiMotionTest, DelayedRevealShowsTheButtonThreeSecondsAfterEveryEnabling) 
 TEST_F(UiMotionTest, FloatingLabelRisesOnceAndGoes) {
   RectTransform& label = Element("Label", nullptr, {20, 100});
   label.gameObject().SetActive(false);
-  label.gameObject().AddComponent<FloatingLabel>().wTGo = 400.0f;
+  label.gameObject().AddComponent<FloatingLabel>().riseTo = 400.0f;
   const Ref<GameObject> object(&label.gameObject());
   label.gameObject().SetActive(true);
   Run(0.48f);

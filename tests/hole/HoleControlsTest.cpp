@@ -117,7 +117,7 @@ TEST_F(HoleControlsTest, FirstTouchStartsTheClockAndFixesTheMatchTimeOnce) {
   EXPECT_TRUE(restartButton->activeSelf());
   EXPECT_FALSE(intro->activeSelf());
   EXPECT_TRUE(ui->timeOn);
-  EXPECT_TRUE(ui->PLayed);
+  EXPECT_TRUE(ui->joystickTouched);
   EXPECT_TRUE(controls->loaded);
   EXPECT_EQ(ui->originTime, 90.0f);
 

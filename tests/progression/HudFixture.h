@@ -125,7 +125,7 @@ class HudFixture : public ::testing::Test {
     ui->fillAmount = Bar(canvas, "Ring", 1.0f);
     ui->ProgressBar = Bar(canvas, "Progress", 0.0f);
     ui->bossBar = world().CreateGameObject("BossBar", &canvas.transform());
-    ui->fullfiled = Bar(*ui->bossBar, "BossBarFill", 1.0f);
+    ui->bossHpFill = Bar(*ui->bossBar, "BossBarFill", 1.0f);
     ui->crowdBar = world().CreateGameObject("ProgressBar", &canvas.transform());
     ui->filledEXP = Bar(canvas, "ExpBar", 0.0f);
     GameObject& clockWidget = world().CreateGameObject("Clock", &canvas.transform());

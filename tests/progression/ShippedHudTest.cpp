@@ -155,7 +155,7 @@ TEST_F(ShippedHudTest, BarsFillTheWayTheirNumbersMove) {
   } bars[] = {
       {"fillAmount", &UiManager::fillAmount, FillMethod::Radial360},
       {"ProgressBar", &UiManager::ProgressBar, FillMethod::Horizontal},
-      {"fullfiled", &UiManager::fullfiled, FillMethod::Horizontal},
+      {"fullfiled", &UiManager::bossHpFill, FillMethod::Horizontal},
       {"filledEXP", &UiManager::filledEXP, FillMethod::Horizontal},
       {"FilledNPC", &UiManager::FilledNPC, FillMethod::Vertical},
   };
@@ -167,7 +167,7 @@ TEST_F(ShippedHudTest, BarsFillTheWayTheirNumbersMove) {
     EXPECT_FALSE(bar->raycastTarget) << "a bar must not swallow the joystick's touches";
   }
   EXPECT_EQ(ui->ProgressBar->fillAmount, 0.0f) << "nothing swallowed yet";
-  EXPECT_EQ(ui->fullfiled->fillAmount, 1.0f) << "the boss starts unhurt";
+  EXPECT_EQ(ui->bossHpFill->fillAmount, 1.0f) << "the boss starts unhurt";
 }
 
 // The clock pulses by playing these states; an unknown name would leave it on the last one.
@@ -207,7 +207,7 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
   ASSERT_TRUE(ui->Reward);
   const DelayedReveal* reveal = ui->Reward->GetComponent<DelayedReveal>();
   ASSERT_NE(reveal, nullptr);
-  EXPECT_EQ(reveal->notksBtn.Get(), ui->noTks.Get());
+  EXPECT_EQ(reveal->plainPayoutButton.Get(), ui->noTks.Get());
   ASSERT_TRUE(ui->Reward && ui->btnMulti && ui->noTks && ui->Pointer && ui->ic_WinGold && ui->NotiParent);
   for (const GameObject* part : {ui->btnMulti.Get(), ui->noTks.Get(), ui->Pointer.Get(), &ui->ic_WinGold->gameObject()})
     EXPECT_TRUE(Under(*part, ui->Reward.Get())) << part->name();
@@ -248,10 +248,10 @@ TEST_F(ShippedHudTest, BossStageKeepsItsReadoutsAndHidesTheCrowdPhase) {
   auto hiddenInBossStage = [&](const GameObject& object) {
     return Under(object, crowdOnly) || Under(object, beforeArena);
   };
-  ASSERT_TRUE(ui->clock && ui->ProgressBar && ui->fullfiled && ui->_currentMoney && ui->_currentGems);
+  ASSERT_TRUE(ui->clock && ui->ProgressBar && ui->bossHpFill && ui->_currentMoney && ui->_currentGems);
   EXPECT_TRUE(hiddenInBossStage(*ui->clock.Get()));
   EXPECT_TRUE(hiddenInBossStage(ui->ProgressBar->gameObject()));
-  for (const GameObject* kept : {&ui->fullfiled->gameObject(), &ui->_currentMoney->gameObject(),
+  for (const GameObject* kept : {&ui->bossHpFill->gameObject(), &ui->_currentMoney->gameObject(),
                                  &ui->_currentGems->gameObject(), ui->Reward.Get(), ui->NotiParent.Get()})
     EXPECT_FALSE(hiddenInBossStage(*kept)) << kept->name();
 }

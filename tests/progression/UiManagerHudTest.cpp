@@ -101,10 +101,10 @@ TEST_F(UiManagerHudTest, ProgressEasesTowardsTheSwallowedShareAndTheBossBarFollo
 
   boss->_currentHP = 25.0f;
   Frames(10);
-  EXPECT_LT(ui->fullfiled->fillAmount, 1.0f);
-  EXPECT_GT(ui->fullfiled->fillAmount, 0.25f) << "eased, not set";
+  EXPECT_LT(ui->bossHpFill->fillAmount, 1.0f);
+  EXPECT_GT(ui->bossHpFill->fillAmount, 0.25f) << "eased, not set";
   Frames(300);
-  EXPECT_NEAR(ui->fullfiled->fillAmount, 0.25f, 1e-3f);
+  EXPECT_NEAR(ui->bossHpFill->fillAmount, 0.25f, 1e-3f);
 }
 
 // A fresh boss-bar tween every frame, with the older ones ended early: the bar must take exactly
@@ -121,11 +121,11 @@ TEST_F(UiManagerHudTest, BossBarMovesAsWithEveryFramesTweenLeftRunning) {
           reference, [ref] { return ref->fillAmount; }, [ref](float v) { ref->SetFillAmount(v); },
           boss->_currentHP / boss->_maxHP, 2.0f);
       Frames(1);
-      ASSERT_EQ(ui->fullfiled->fillAmount, reference.fillAmount) << hp << ", frame " << frame;
+      ASSERT_EQ(ui->bossHpFill->fillAmount, reference.fillAmount) << hp << ", frame " << frame;
     }
   }
   EXPECT_GT(KillTweens(reference), 50) << "the reference keeps its tweens running";
-  EXPECT_LE(KillTweens(*ui->fullfiled), 2) << "the bar keeps only the newest";
+  EXPECT_LE(KillTweens(*ui->bossHpFill), 2) << "the bar keeps only the newest";
 }
 
 TEST_F(UiManagerHudTest, MagnetAreaIsShownWhileTheMagnetIsOn) {
@@ -181,7 +181,7 @@ TEST_P(UiManagerReviveTest, TimeOutOffersExtraTimeByProgress) {
   if (c.offered == 0.0f) {
     EXPECT_FALSE(ui->BuyMoreTimeNoti->activeSelf());
     EXPECT_FALSE(ui->NotiPopUp->activeSelf());
-    EXPECT_FALSE(ui->revived);
+    EXPECT_FALSE(ui->extraTimeOffered);
     return;
   }
   EXPECT_EQ(ui->timeRevive, c.offered);
@@ -190,7 +190,7 @@ TEST_P(UiManagerReviveTest, TimeOutOffersExtraTimeByProgress) {
   EXPECT_TRUE(ui->NotiPopUp->activeSelf());
   EXPECT_TRUE(ui->BuyMoreTimeNoti->activeSelf());
   EXPECT_TRUE(ui->changedScene);
-  EXPECT_TRUE(ui->revived);
+  EXPECT_TRUE(ui->extraTimeOffered);
   EXPECT_EQ(stats->speed, 0.0f) << "controls locked while the offer is shown";
   EXPECT_FALSE(ui->Reward->activeSelf());
 }
@@ -217,7 +217,7 @@ TEST_F(UiManagerHudTest, AcceptingTheOfferResumesAndTheSecondTimeOutGoesToTheBos
   EXPECT_EQ(ui->TimeLeft, 20.0f);
   EXPECT_TRUE(ui->timeOn);
   EXPECT_FALSE(ui->changedScene);
-  EXPECT_TRUE(ui->revived);
+  EXPECT_TRUE(ui->extraTimeOffered);
   EXPECT_FALSE(ui->BuyMoreTimeNoti->activeSelf());
   EXPECT_FALSE(ui->NotiPopUp->activeSelf());
   EXPECT_EQ(stats->speed, speed);

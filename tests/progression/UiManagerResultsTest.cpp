@@ -65,7 +65,7 @@ TEST_F(UiManagerResultsTest, AVideoWithoutRewardLeavesTheChoiceOpen) {
 TEST_F(UiManagerResultsTest, TwoWatchedVideosForTheMultiplierPayOnce) {
   ShowResults(100);
   pointer->SetEnabled(false);
-  pointer->poninting = 0.0f;  // factor 2
+  pointer->angle = 0.0f;  // factor 2
   Frames(1);
   ui->stopPointing(true);
   ui->stopPointing(true);
@@ -73,7 +73,7 @@ TEST_F(UiManagerResultsTest, TwoWatchedVideosForTheMultiplierPayOnce) {
   sdk->Answer(0, Vx::AdState::SUCC);
   sdk->Answer(1, Vx::AdState::SUCC);
   Seconds(0.2f);
-  EXPECT_EQ(ui->multipledMoney, 650) << "100 % × 3 × 2, and the kill reward of 50 once";
+  EXPECT_EQ(ui->multipliedMoney, 650) << "100 % × 3 × 2, and the kill reward of 50 once";
   EXPECT_EQ(ui->_money, 650);
   EXPECT_EQ(Coins(), 1);
   EXPECT_EQ(StoredKeys::Money.Get(store()), 650);
@@ -93,9 +93,9 @@ TEST_F(UiManagerResultsTest, ThePointerPicksTheMultiplier) {
                        Case{-30.0f, 650, "650"}, Case{-30.1f, 800, "800"}, Case{-50.0f, 800, "800"},
                        Case{-70.0f, 800, "800"}, Case{-80.0f, 950, "950"}, Case{-90.0f, 950, "950"},
                        Case{-95.0f, 950, "950"}, Case{40.0f, 500, "500"}, Case{-95.0f, 500, "500"}}) {
-    pointer->poninting = c.angle;
+    pointer->angle = c.angle;
     Frames(1);
-    EXPECT_EQ(ui->multipledMoney, c.money) << c.angle;
+    EXPECT_EQ(ui->multipliedMoney, c.money) << c.angle;
     EXPECT_EQ(ui->_multipleMoney->text, c.shown) << c.angle;
   }
 }
@@ -106,9 +106,9 @@ TEST_F(UiManagerResultsTest, OnABonusStageTheWholeMoneyIsMultiplied) {
   ui->BossDead(0, 1234, 0);
   ui->Reward->SetActive(true);
   pointer->SetEnabled(false);
-  pointer->poninting = 40.0f;
+  pointer->angle = 40.0f;
   Frames(1);
-  EXPECT_EQ(ui->multipledMoney, 1851);
+  EXPECT_EQ(ui->multipliedMoney, 1851);
   EXPECT_EQ(ui->_multipleMoney->text, "1.85K");
 }
 
@@ -143,19 +143,19 @@ TEST_F(UiManagerResultsTest, TheVideoNeverPaysLessThanDecliningAndIsOfferedOnlyF
     stages->percent = c.percent;
     boss->_rewardGold = c.rewardGold;
     boss->_rewardKill = c.rewardKill;
-    pointer->poninting = -180.0f;  // past the far end: nothing read yet
+    pointer->angle = -180.0f;  // past the far end: nothing read yet
     ui->BossDead(c.percent, c.plain, 0);
     ui->Reward->SetActive(true);
     Frames(1);
-    EXPECT_EQ(ui->multipledMoney, c.plain) << "before the pointer is read";
+    EXPECT_EQ(ui->multipliedMoney, c.plain) << "before the pointer is read";
     for (const float angle : {90.0f, 32.0f, 0.0f, -50.0f, -90.0f}) {
-      pointer->poninting = angle;
+      pointer->angle = angle;
       Frames(1);
-      EXPECT_GE(ui->multipledMoney, c.plain) << angle;
+      EXPECT_GE(ui->multipliedMoney, c.plain) << angle;
     }
-    pointer->poninting = 0.0f;
+    pointer->angle = 0.0f;
     Frames(1);
-    EXPECT_EQ(ui->multipledMoney, c.atFactor2);
+    EXPECT_EQ(ui->multipliedMoney, c.atFactor2);
     EXPECT_EQ(ui->btnMulti->activeSelf(), c.offered);
     ui->Reward->SetActive(false);
   }

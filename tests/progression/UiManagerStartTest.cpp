@@ -92,7 +92,7 @@ TEST_P(UiManagerTutorialTest, OpensOneSecondAfterStartUnlessTheJoystickWasTouche
   Load();
   if (c.touchAt >= 0.0f) {
     Seconds(c.touchAt);
-    ui->PLayed = true;  // what the first joystick press does
+    ui->joystickTouched = true;  // what the first joystick press does
   }
   Seconds(0.9f);
   EXPECT_FALSE(ui->Tutorial->activeSelf());
