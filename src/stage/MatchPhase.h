@@ -3,7 +3,8 @@
 namespace sk {
 
 // Where the match stands, read from GameManager's phase flags (BOSS, changedScene, _eatenNPC,
-// BossSceneClear), which GameManager alone writes as the match moves on.
+// BossSceneClear). GameManager moves the match on; BossSceneClear is set by whichever side of the
+// fight decides it. Components read the flags only through these.
 enum class MatchPhase {
   crowd,      // swallowing the crowd or the bonus map; also without a GameManager
   bossSetUp,  // the boss stage has begun: the crowd is cleared and the arena built
