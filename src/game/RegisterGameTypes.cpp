@@ -25,7 +25,7 @@
 #include "effects/DelayedReveal.h"
 #include "effects/FloatingLabel.h"
 #include "effects/WorldMarker.h"
-#include "effects/AnimNotiBoss.h"
+#include "effects/BossNoticeMarker.h"
 #include "effects/AnimatorToggle.h"
 #include "effects/PropertyHolder.h"
 #include "hole/GoldPiece.h"
@@ -64,7 +64,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::DelayedReveal>("ScaleOnEnable");
   registry.Register<sk::FloatingLabel>("SizeUp");
   registry.Register<sk::WorldMarker>("ConvertWorldPosToCanvasPos");
-  registry.Register<sk::AnimNotiBoss>("AnimNotiBoss");
+  registry.Register<sk::BossNoticeMarker>("AnimNotiBoss");
   registry.Register<sk::AnimatorToggle>("AnimatorToggle");
   registry.Register<sk::PropertyHolder>("PropertyHolder");
   registry.Register<sk::BossMoveSet>("BossMoveSet");

@@ -2,7 +2,7 @@
 
 #include "crowd/ReviveCountdown.h"
 #include "effects/SquashButton.h"
-#include "effects/AnimNotiBoss.h"
+#include "effects/BossNoticeMarker.h"
 #include "effects/MultiplierPointer.h"
 #include "effects/DelayedReveal.h"
 #include "hole/FallCatcher.h"
@@ -202,7 +202,7 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
   const GameObject* bossNotice = At("UI/BossUINoti");
   ASSERT_NE(bossNotice, nullptr);
   EXPECT_FALSE(bossNotice->activeSelf());
-  EXPECT_NE(bossNotice->GetComponent<AnimNotiBoss>(), nullptr);
+  EXPECT_NE(bossNotice->GetComponent<BossNoticeMarker>(), nullptr);
   // The plain payout button is revealed by the results screen itself, 3 s after it opens.
   ASSERT_TRUE(ui->Reward);
   const DelayedReveal* reveal = ui->Reward->GetComponent<DelayedReveal>();

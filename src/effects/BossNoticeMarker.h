@@ -5,6 +5,6 @@
 namespace sk {
 
 // Carried by the boss announcement; no fields, no behaviour.
-class AnimNotiBoss : public Behaviour {};
+class BossNoticeMarker : public Behaviour {};
 
 }  // namespace sk
