@@ -74,7 +74,7 @@ class HoleFixture {
     auto& box = swallow.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {1.2f, 0.6f, 1.2f};
-    counter = &swallow.AddComponent<SwallowTrigger>();
+    swallowTrigger = &swallow.AddComponent<SwallowTrigger>();
   }
 
   // A crowd member stand-in: a Player-tagged dynamic capsule with MemberStats, from a template that the
@@ -118,7 +118,7 @@ class HoleFixture {
   SphereCollider* catchment = nullptr;
   HoleStats* stats = nullptr;
   GroundCutter* modifier = nullptr;
-  SwallowTrigger* counter = nullptr;
+  SwallowTrigger* swallowTrigger = nullptr;
 };
 
 }  // namespace sk::testing
