@@ -9,6 +9,7 @@ class Component;
 class GameObject;
 
 // Notice templates of TemplateRegistry.UiNoti by index.
+inline constexpr std::size_t kTimeNotice = 0;
 inline constexpr std::size_t kExperienceNotice = 2;
 inline constexpr std::size_t kGoldNotice = 4;
 

@@ -196,7 +196,15 @@ void UiManager::Reflect(Reflector<UiManager>& r) {
       .Method("AdsBuyMoreTime", &UiManager::AdsBuyMoreTime)
       .Method("CloseNewPopup", &UiManager::CloseNewPopup)
       .Method("stopPointing", &UiManager::stopPointing)
-      .Method("RestartBtn", &UiManager::RestartBtn);
+      .Method("RestartBtn", &UiManager::RestartBtn)
+      .Method("UpgradeTime", &UiManager::UpgradeTime)
+      .Method("UpgradeSize", &UiManager::UpgradeSize)
+      .Method("UpgradePower", &UiManager::UpgradePower)
+      .Method("UpgradeTut", &UiManager::UpgradeTut)
+      .Method("AdsWatchTimer", &UiManager::AdsWatchTimer)
+      .Method("AdsWatchMagnet", &UiManager::AdsWatchMagnet)
+      .Method("AdsWatchSpeed", &UiManager::AdsWatchSpeed)
+      .Method("BtnTutMagnet", &UiManager::BtnTutMagnet);
 }
 
 }  // namespace sk

@@ -19,9 +19,13 @@ namespace sk {
 
 // The HUD and progression controller of the game scene: one per match, reached through
 // `instance`. Its steps are split over files by concern: loading (UiManager.cpp), countdown
-// and HUD counters (UiManagerHud.cpp), results and the next match (UiManagerResults.cpp).
+// and HUD counters (UiManagerHud.cpp), results and the next match (UiManagerResults.cpp),
+// upgrades and video boosts (UiManagerUpgrades.cpp).
 class UiManager : public Behaviour {
  public:
+  // The three upgrades sold level by level before a match.
+  enum class Upgrade { Time, Size, Power };
+
   static inline Ref<UiManager> instance;
 
   bool changedScene = false;  // the countdown's end has been handled
@@ -159,6 +163,26 @@ class UiManager : public Behaviour {
   void stopPointing(bool clicked);
   void RestartBtn();  // abandons the match and loads the game scene again in the background
 
+  // The upgrade buttons: buy the next level with money, or ask for a video when the money is
+  // short; at the top level nothing is bought. Each press stores the upgrade's keys and the money.
+  void UpgradeTime();
+  void UpgradeSize();
+  void UpgradePower();
+  // Per-frame look of the upgrade buttons: level label, price, video or money variant.
+  void UpgradeTimeInGame();
+  void UpgradeSizeInGame();
+  void UpgradePowerInGame();
+  // The stage 1 tutorial's steps: 1 Time, 2 Size, anything else Power (which closes it). Free,
+  // and past the level limit if need be.
+  void UpgradeTut(int num);
+  // The video boosts of one match: 10 seconds more, the magnet, the speed.
+  void AdsWatchTimer();
+  void AdsWatchMagnet();
+  void AdsWatchSpeed();
+  void BtnTutMagnet();  // the stage 2 tutorial's free magnet
+  // The level a video paid for, 0.5 s after ShowVideoCbk's wait; no money and no limit.
+  static Sequence DelayAdsReward(Ref<UiManager> self, Upgrade type);
+
   // Asks for a rewarded video; on SUCC, after ShowVideoCbk's wait, runs `reward` on this
   // UiManager if it still exists. Every other answer grants nothing.
   void RequestVideoReward(std::function<void(UiManager&)> reward);
@@ -180,6 +204,12 @@ class UiManager : public Behaviour {
   MultipliedShare ShareOfTheResult() const;
   void BeginBossStage();
   void ShowCountdown(float time);
+  void BuyUpgrade(Upgrade type);
+  void ApplyUpgradeLevel(Upgrade type);  // one level more, its price raised, its effect on the match
+  void PlayUpgradeEffect();  // restarts the hole's upgrade effect (child 2)
+  void StoreUpgrade(Upgrade type);  // the upgrade's three keys and the money, in one transaction
+  void RefreshUpgradeButton(Upgrade type);
+  void ScaleCatchment(float factor);  // the hole's sphere trigger, for the magnets
 
   bool offerOpen_ = false;  // the extra-time offer is shown and not yet answered
   bool paying_ = false;  // a payout has begun; the results buttons are spent

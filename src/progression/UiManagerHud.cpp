@@ -107,6 +107,9 @@ void UiManager::Update() {
   UpdateGemInGame();
   if (Text* label = _attempts.Get()) label->text = "挑战 : " + std::to_string(attempt);
   if (resultsShown) pointerMultipleMoney();
+  UpgradeTimeInGame();
+  UpgradeSizeInGame();
+  UpgradePowerInGame();
 
   ShowCountdown(TimeLeft);
   if (!timeOn || !stages || stages->LevelCount == 0) return;
