@@ -205,6 +205,7 @@ void UiManager::Reflect(Reflector<UiManager>& r) {
       .Method("AdsWatchMagnet", &UiManager::AdsWatchMagnet)
       .Method("AdsWatchSpeed", &UiManager::AdsWatchSpeed)
       .Method("BtnTutMagnet", &UiManager::BtnTutMagnet);
+  ReflectMenus(r);
 }
 
 }  // namespace sk

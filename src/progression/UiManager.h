@@ -183,6 +183,20 @@ class UiManager : public Behaviour {
   // The level a video paid for, 0.5 s after ShowVideoCbk's wait; no money and no limit.
   static Sequence DelayAdsReward(Ref<UiManager> self, Upgrade type);
 
+  // The menus between matches (UiManagerMenus.cpp), bound to buttons of the scene. The shop and
+  // the wheel pop-up each open and close on one button; every shop opening and closing asks for
+  // an interstitial.
+  void OpenShop();
+  void ChangeTabShop();  // shows one of the shop's two tabs, the other one hidden
+  void BuyGem();  // 3 gems for a watched video, as often as the player likes
+  void OpenLuckyWheel();
+  void SettingBtn();  // unfolds or folds the settings panel
+  // Flip the effects or the music mute, obey it at once and store it in one change.
+  void SoundBtn();
+  void MusicBtn();
+  // The settings panel's 0.3-second unfold (true) or fold (false): gear turn, panel height, buttons.
+  static Sequence AnimSettingBtn(Ref<UiManager> self, bool checkClick);
+
   // Asks for a rewarded video; on SUCC, after ShowVideoCbk's wait, runs `reward` on this
   // UiManager if it still exists. Every other answer grants nothing.
   void RequestVideoReward(std::function<void(UiManager&)> reward);
@@ -190,6 +204,7 @@ class UiManager : public Behaviour {
   static Sequence ShowVideoCbk(Ref<UiManager> self, std::function<void(UiManager&)> action);
 
   static void Reflect(Reflector<UiManager>& r);
+  static void ReflectMenus(Reflector<UiManager>& r);  // the menu buttons' operations
 
  private:
   static Sequence DelayTut(Ref<UiManager> self);

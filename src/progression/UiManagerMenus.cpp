@@ -1,0 +1,162 @@
+#include "hole/CameraFollow.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/Reflector.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/sequence/Sequences.h"
+#include "platform/storage/Settings.h"
+#include "progression/MusicHolder.h"
+#include "progression/SoundManager.h"
+#include "progression/StoredKeys.h"
+#include "progression/UiManager.h"
+#include "services/Sdk.h"
+#include "stage/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sk {
+namespace {
+
+constexpr float kSettingsAnimSeconds = 0.3f;
+constexpr float kPanelFolded = 120.0f;
+constexpr float kPanelUnfolded = 340.0f;
+constexpr int kGemsForAVideo = 3;
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+bool IsShown(const Ref<GameObject>& object) {
+  const GameObject* o = object.Get();
+  return o && o->activeSelf();
+}
+
+// Flips a pop-up and says whether it is now shown; a missing one stays closed.
+bool Toggle(const Ref<GameObject>& object, const char* what) {
+  GameObject* o = object.Get();
+  if (!o) {
+    Log::Error(std::string("UIManger: no ") + what + " in the scene; the button does nothing");
+    return false;
+  }
+  o->SetActive(!o->activeSelf());
+  return o->activeSelf();
+}
+
+// The panel's height with its current anchors: what the anchors stretch counts towards it.
+void SetPanelHeight(Image& panel, float height) {
+  RectTransform* rect = panel.gameObject().GetComponent<RectTransform>();
+  if (!rect) return;
+  float stretched = 0.0f;
+  if (const Transform* parent = panel.transform().parent())
+    if (const RectTransform* outer = parent->gameObject().GetComponent<RectTransform>())
+      stretched = outer->LocalRect().height * (rect->anchorMax.y - rect->anchorMin.y);
+  rect->sizeDelta.y = height - stretched;
+}
+
+AudioSource* MusicPlayer() {
+  MusicHolder* holder = MusicHolder::instance.Get();
+  if (!holder) return nullptr;
+  return holder->BGM ? holder->BGM.Get() : holder->gameObject().GetComponent<AudioSource>();
+}
+
+}  // namespace
+
+void UiManager::OpenShop() {
+  const bool open = Toggle(SHOP, "SHOP");
+  SoundManager::Play(open ? SoundEffect::Button : SoundEffect::Close);
+  if (GameManager* game = GameManager::instance.Get()) {
+    SetShown(game->_bossSceneOnly, !open);
+    SetShown(game->_hideUI, !open);
+    SetShown(game->TurnOffWhenKillBoss, !open);
+  }
+  if (CameraFollow* follow = CameraFollow::instance.Get())
+    if (VirtualCamera* view = follow->ShoppingCam.Get()) view->SetEnabled(open);
+  Log::Info("展示插屏");
+  Vx::Sdk::showInter();
+}
+
+void UiManager::ChangeTabShop() {
+  SoundManager::Play(SoundEffect::Button);
+  const bool pro = Toggle(proShop, "proShop");
+  SetShown(hackerShop, !pro);
+}
+
+void UiManager::BuyGem() {
+  SoundManager::Play(SoundEffect::Button);
+  RequestVideoReward([](UiManager& ui) { ui.UpdateGems(kGemsForAVideo); });
+}
+
+void UiManager::OpenLuckyWheel() {
+  const bool open = Toggle(LuckyPopUp, "LuckyPopUp");
+  SoundManager::Play(open ? SoundEffect::Button : SoundEffect::Close);
+}
+
+void UiManager::SettingBtn() {
+  settingsOpen = !settingsOpen;
+  StartSequence(*this, AnimSettingBtn(this, settingsOpen));
+}
+
+Sequence UiManager::AnimSettingBtn(Ref<UiManager> self, bool checkClick) {
+  if (!self.Get()) co_return;
+  SoundManager::Play(checkClick ? SoundEffect::Button : SoundEffect::Close);
+  const float turn = checkClick ? -360.0f : 360.0f;
+  const float from = checkClick ? kPanelFolded : kPanelUnfolded;
+  const float to = checkClick ? kPanelUnfolded : kPanelFolded;
+  float t = 0.0f;
+  while (t <= kSettingsAnimSeconds) {
+    UiManager* ui = self.Get();
+    if (!ui) co_return;
+    t += ui->worldTime().deltaTime;
+    const float k = std::clamp(t / kSettingsAnimSeconds, 0.0f, 1.0f);
+    if (Image* gear = ui->_setting.Get()) gear->transform().SetLocalEulerAngles({0.0f, 0.0f, std::fmod(turn * k, 360.0f)});
+    if (Image* panel = ui->_settings.Get()) SetPanelHeight(*panel, from + (to - from) * k);
+    if (!checkClick) {
+      SetShown(ui->_volume, false);
+      SetShown(ui->_music, false);
+    }
+    co_await NextFrame();
+  }
+  if (!checkClick) co_return;
+  if (UiManager* ui = self.Get()) {
+    SetShown(ui->_volume, true);
+    SetShown(ui->_music, true);
+  }
+}
+
+void UiManager::SoundBtn() {
+  effectsMuted = !effectsMuted;
+  if (SoundManager* sounds = SoundManager::instance.Get()) sounds->Sound = effectsMuted;
+  SetShown(_volumeoff, effectsMuted);
+  SettingsStore& store = SettingsOf(*this);
+  SettingsStore::Batch toggle = store.BeginBatch();
+  StoredKeys::EffectsMuted.Set(store, effectsMuted ? 1 : 0);
+  StoredKeys::VolumeOffIsActive.Set(store, IsShown(_volumeoff) ? 1 : 0);
+  toggle.Commit();  // logs when it fails; the effects stay as set for this match
+}
+
+void UiManager::MusicBtn() {
+  musicMuted = !musicMuted;
+  if (AudioSource* music = MusicPlayer())
+    music->SetMute(musicMuted);
+  else
+    Log::Error("UIManger: no music player; the music button only stores the setting");
+  SetShown(_musicoff, musicMuted);
+  SettingsStore& store = SettingsOf(*this);
+  SettingsStore::Batch toggle = store.BeginBatch();
+  StoredKeys::MusicOff.Set(store, musicMuted ? 1 : 0);
+  StoredKeys::MusicOffIsActive.Set(store, IsShown(_musicoff) ? 1 : 0);
+  toggle.Commit();  // logs when it fails; the music stays as set for this match
+}
+
+void UiManager::ReflectMenus(Reflector<UiManager>& r) {
+  r.Method("OpenShop", &UiManager::OpenShop)
+      .Method("ChangeTabShop", &UiManager::ChangeTabShop)
+      .Method("BuyGem", &UiManager::BuyGem)
+      .Method("OpenLuckyWheel", &UiManager::OpenLuckyWheel)
+      .Method("SettingBtn", &UiManager::SettingBtn)
+      .Method("SoundBtn", &UiManager::SoundBtn)
+      .Method("MusicBtn", &UiManager::MusicBtn);
+}
+
+}  // namespace sk
