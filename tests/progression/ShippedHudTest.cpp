@@ -288,6 +288,19 @@ TEST_F(ShippedHudTest, EveryButtonReachesItsHandler) {
       {"UI/Reward/Panel/MultiplyBtn", "stopPointing", 1},
       {"UI/Reward/Panel/NoThanksBtn", "stopPointing", 0},
       {"UI/NewCharPopUP/Panel/CloseBtn", "CloseNewPopup", 0},
+      {"UI/StartScreen/Upgrades/Time/Gold", "UpgradeTime", 0},
+      {"UI/StartScreen/Upgrades/Time/Video", "UpgradeTime", 0},
+      {"UI/StartScreen/Upgrades/Size/Gold", "UpgradeSize", 0},
+      {"UI/StartScreen/Upgrades/Size/Video", "UpgradeSize", 0},
+      {"UI/StartScreen/Upgrades/Power/Gold", "UpgradePower", 0},
+      {"UI/StartScreen/Upgrades/Power/Video", "UpgradePower", 0},
+      {"UI/StartScreen/VideoBoosts/AdsTimer", "AdsWatchTimer", 0},
+      {"UI/StartScreen/VideoBoosts/AdsMagnet", "AdsWatchMagnet", 0},
+      {"UI/StartScreen/VideoBoosts/AdsSpeed", "AdsWatchSpeed", 0},
+      {"UI/Tutorial/Steps/Step1", "UpgradeTut", 1},
+      {"UI/Tutorial/Steps/Step2", "UpgradeTut", 2},
+      {"UI/Tutorial/Steps/Step3", "UpgradeTut", 3},
+      {"UI/TutMagnet/Btn", "BtnTutMagnet", 0},
   };
   for (const Click& click : expected) {
     SCOPED_TRACE(click.path);
@@ -323,6 +336,15 @@ TEST_F(ShippedHudTest, ATapOnEachShownButtonPressesIt) {
       {"UI/Reward", "UI/Reward/Panel/MultiplyBtn"},
       {"UI/Reward", "UI/Reward/Panel/NoThanksBtn"},
       {"UI/NewCharPopUP", "UI/NewCharPopUP/Panel/CloseBtn"},
+      {"UI/StartScreen", "UI/StartScreen/Upgrades/Time/Gold"},
+      {"UI/StartScreen", "UI/StartScreen/Upgrades/Size/Video"},
+      {"UI/StartScreen", "UI/StartScreen/Upgrades/Power/Gold"},
+      {"UI/StartScreen", "UI/StartScreen/VideoBoosts/AdsTimer"},
+      {"UI/StartScreen", "UI/StartScreen/VideoBoosts/AdsMagnet"},
+      {"UI/StartScreen", "UI/StartScreen/VideoBoosts/AdsSpeed"},
+      {"UI/Tutorial", "UI/Tutorial/Steps/Step1"},
+      {"UI/Tutorial", "UI/Tutorial/Steps/Step3"},
+      {"UI/TutMagnet", "UI/TutMagnet/Btn"},
   };
   PointerEvents& pointer = world().Service<PointerEvents>();
   for (const auto& tap : taps) {
@@ -400,6 +422,9 @@ TEST_F(ShippedHudTest, LongestValuesTheMatchWritesFitTheirBoxes) {
       {&UiManager::notiTxt, "干的漂亮"},         {&UiManager::timeTxt, "+20s"},
       {&UiManager::_countNPC, "999"},            {&UiManager::_percent, "100 %"},
       {&UiManager::_totalMoney, "+99999"},       {&UiManager::_totalGems, "+99"},
+      {&UiManager::_levelTime, "时间 LV 9"},     {&UiManager::_levelTime, "TIME LVL10"},
+      {&UiManager::_levelSize, "SIZE LVL10"},    {&UiManager::_levelPower, "POWER LVL10"},
+      {&UiManager::_levelPower, "力量 LV 9"},    {&UiManager::_moneyPower, "2250"},
   };
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.value);
