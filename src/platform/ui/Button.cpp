@@ -14,7 +14,7 @@ void Button::ClickAction::Reflect(RecordReflector<ClickAction>& r) {
 }
 
 void Button::Reflect(Reflector<Button>& r) {
-  r.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+  r.Field("interactable", &Button::interactable).Field("cancel", &Button::cancel).Field("onClick", &Button::onClick);
 }
 
 void Button::OnEnable() {

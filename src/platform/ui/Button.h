@@ -24,6 +24,8 @@ class Button : public Behaviour {
   };
 
   bool interactable = true;
+  // The screen's "back": Esc or a gamepad's B presses it while it is shown (see ButtonFocus).
+  bool cancel = false;
   std::vector<ClickAction> onClick;
 
   static void Reflect(Reflector<Button>& r);
