@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/desktop/ActiveComponents.h"
 #include "app/desktop/FrameDrawer.h"
+#include "app/desktop/KeyCommands.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
 #include "platform/audio/Audio.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "stage/GameManager.h"
 
@@ -107,11 +109,28 @@ void DesktopApp::SetPaused(bool byKey, bool byFocus) {
   SDL_SetWindowTitle(window_->handle(), title.c_str());
 }
 
+void DesktopApp::Back() {
+  // Back from the pause is the game again; on a screen with a cancel button (a pop-up, an offer,
+  // the results) it is that button; elsewhere (the start screen, the match) it is the pause.
+  if (pausedByKey_) {
+    SetPaused(false, pausedByFocus_);
+    return;
+  }
+  if (!Paused() && !ads_->Active() && world().Service<ButtonFocus>().Back()) return;
+  SetPaused(true, pausedByFocus_);
+}
+
+// Arrows and the d-pad walk the focus, unless a match is in play or the screen has no button
+// for them: then they steer. Returns whether the focus took the command.
+bool DesktopApp::FocusCommand(KeyCommand command) {
+  ButtonFocus& focus = world().Service<ButtonFocus>();
+  if (command == KeyCommand::press) return focus.Press();
+  return !MatchInPlay() && focus.Move(DirectionOf(command));
+}
+
 void DesktopApp::HandleWindowKey(int keycode) {
   if (keycode == SDLK_F11) {
     window_->SetFullscreen(!window_->Fullscreen());
-  } else if (keycode == SDLK_ESCAPE) {
-    SetPaused(!pausedByKey_, pausedByFocus_);
   } else if (keycode == SDLK_q && pausedByKey_) {
     // Only from the pause, whose overlay names the key: a stray Q must not end the round.
     quit_ = true;
@@ -123,6 +142,7 @@ void DesktopApp::HandleEvents() {
   Input& input = world().Service<Input>();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    const KeyCommand command = KeyCommandOf(event);
     if (event.type == SDL_QUIT) {
       quit_ = true;
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -130,12 +150,16 @@ void DesktopApp::HandleEvents() {
       if (run_.frames > 0) continue;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(pausedByKey_, true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(pausedByKey_, false);
-    } else if (event.type == SDL_KEYDOWN && !event.key.repeat &&
-               (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_F11 || pausedByKey_)) {
-      HandleWindowKey(event.key.keysym.sym);
+    } else if (command == KeyCommand::back) {
+      Back();
+    } else if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_F11 || pausedByKey_)) {
+      if (!event.key.repeat) HandleWindowKey(event.key.keysym.sym);
     } else if (std::optional<Vector2> press = input_->PressPosition(event); press && ads_->Active()) {
       ads_->PointerDown(*press);  // while an ad shows, every press is the ad's
     } else if (!Paused()) {
+      // A pointer press takes over from the keys: the focus mark goes.
+      if (input_->PressPosition(event)) world().Service<ButtonFocus>().Clear();
+      if (command != KeyCommand::none && !ads_->Active() && FocusCommand(command)) continue;
       input_->Handle(event, input);
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GameSession.h"
+#include "app/desktop/KeyCommands.h"
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/Window.h"
@@ -69,6 +70,8 @@ class DesktopApp {
   DesktopApp() = default;
   void HandleEvents();
   void HandleWindowKey(int keycode);
+  void Back();
+  bool FocusCommand(KeyCommand command);
   void SetPaused(bool byKey, bool byFocus);
   void ApplySurfaceSize();
   void DescribeLastFrame(std::ostream& out) const;

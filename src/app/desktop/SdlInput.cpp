@@ -30,6 +30,33 @@ bool SdlInput::PassKey(std::int32_t keycode) const {
   return true;
 }
 
+std::optional<Vector2> SdlInput::SteeringKey(std::int32_t keycode) const {
+  switch (keycode) {
+    case SDLK_w:
+    case SDLK_UP: return Vector2{0.0f, 1.0f};
+    case SDLK_s:
+      if (options_.debugKeys) return std::nullopt;
+      [[fallthrough]];
+    case SDLK_DOWN: return Vector2{0.0f, -1.0f};
+    case SDLK_a:
+    case SDLK_LEFT: return Vector2{-1.0f, 0.0f};
+    case SDLK_d:
+    case SDLK_RIGHT: return Vector2{1.0f, 0.0f};
+    default: return std::nullopt;
+  }
+}
+
+Vector2 SdlInput::Steering() const {
+  if (stick_.Magnitude() >= kStickDeadZone) return stick_;
+  Vector2 sum;
+  for (const auto& [key, direction] : steeringHeld_) sum = sum + direction;
+  // W and Up together are one push up, not a stronger one; opposite keys cancel.
+  if (sum.x != 0.0f) sum.x = sum.x > 0.0f ? 1.0f : -1.0f;
+  if (sum.y != 0.0f) sum.y = sum.y > 0.0f ? 1.0f : -1.0f;
+  const float length = sum.Magnitude();
+  return length > 0.0f ? sum * (1.0f / length) : Vector2{};
+}
+
 void SdlInput::PointerDown(Input& input, Vector2 position, int source) {
   if (holder_ != kNone && holder_ != source) return;  // another source has the pointer
   holder_ = source;
@@ -90,13 +117,30 @@ bool SdlInput::Handle(const SDL_Event& event, Input& input) {
       PointerUp(input, kTouch);
       return true;
     case SDL_KEYDOWN:
+      if (const std::optional<Vector2> steer = SteeringKey(event.key.keysym.sym)) steeringHeld_[event.key.keysym.sym] = *steer;
       if (!PassKey(event.key.keysym.sym)) return false;
       input.KeyDown(SDL_GetKeyName(event.key.keysym.sym));
       return true;
     case SDL_KEYUP:
+      steeringHeld_.erase(event.key.keysym.sym);
       if (!PassKey(event.key.keysym.sym)) return false;
       input.KeyUp(SDL_GetKeyName(event.key.keysym.sym));
       return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (event.cbutton.which != controllerId_) return false;
+      Vector2 direction;
+      switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: direction = {0.0f, 1.0f}; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction = {0.0f, -1.0f}; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction = {-1.0f, 0.0f}; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction = {1.0f, 0.0f}; break;
+        default: return false;
+      }
+      if (event.type == SDL_CONTROLLERBUTTONDOWN) steeringHeld_[kPadKey - event.cbutton.button] = direction;
+      else steeringHeld_.erase(kPadKey - event.cbutton.button);
+      return true;
+    }
     case SDL_CONTROLLERDEVICEADDED:
       if (!controller_) {
         controller_ = SDL_GameControllerOpen(event.cdevice.which);
@@ -126,7 +170,8 @@ bool SdlInput::Handle(const SDL_Event& event, Input& input) {
 }
 
 void SdlInput::ApplyStick(Input& input, float reach) {
-  const float length = stick_.Magnitude();
+  const Vector2 steering = Steering();
+  const float length = steering.Magnitude();
   if (length < kStickDeadZone) {
     PointerUp(input, kStick);
     return;
@@ -134,12 +179,14 @@ void SdlInput::ApplyStick(Input& input, float reach) {
   if (holder_ != kNone && holder_ != kStick) return;
   // A thumb resting in the lower middle of the screen.
   const Vector2 anchor{static_cast<float>(box_.width) * 0.5f, static_cast<float>(box_.height) * 0.3f};
-  const Vector2 deflection = length > 1.0f ? stick_ * (1.0f / length) : stick_;
+  const Vector2 deflection = length > 1.0f ? steering * (1.0f / length) : steering;
   if (holder_ == kNone) PointerDown(input, anchor, kStick);
   input.PointerMove(anchor + deflection * reach);
 }
 
 void SdlInput::Release(Input& input) {
+  // Their key-up events go elsewhere while the game is paused: a key held then would steer on.
+  steeringHeld_.clear();
   if (holder_ == kNone) return;
   holder_ = kNone;
   finger_ = -1;

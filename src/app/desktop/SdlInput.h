@@ -4,6 +4,7 @@
 #include "platform/core/math/Vector2.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 union SDL_Event;
@@ -20,7 +21,9 @@ namespace sk::desktop {
 // bar beside the view is not the game's; the first finger or the left mouse
 // button is the pointer, and SDL's mouse events made up from touches are dropped so that a touch
 // does not count twice. A controller's left stick holds the pointer down at a fixed spot and
-// drags it like a thumb, so the on-screen joystick reads the stick. Main thread only.
+// drags it like a thumb, so the on-screen joystick reads the stick; held steering keys (WASD,
+// the arrows, the d-pad) do the same with a full push, so a keyboard player steers through the
+// very path a finger takes. Main thread only.
 class SdlInput {
  public:
   struct Options {
@@ -40,15 +43,22 @@ class SdlInput {
   std::optional<Vector2> PressPosition(const SDL_Event& event) const;
   // Once a frame, after the events: the stick's deflection as a drag of `reach` pixels.
   void ApplyStick(Input& input, float reach);
-  // The stick is out of its dead zone or still holds the pointer: ApplyStick has work to do.
-  bool StickInUse() const { return stick_.Magnitude() >= kStickDeadZone || holder_ == kStick; }
-  // Lets go of the pointer (focus lost, pause): nothing stays held while the game does not run.
+  // The stick is out of its dead zone, a steering key is held, or either still holds the
+  // pointer: ApplyStick has work to do.
+  bool StickInUse() const { return Steering().Magnitude() >= kStickDeadZone || holder_ == kStick; }
+  // The stick's deflection when it is pushed, otherwise the held steering keys' direction (unit
+  // length, or zero when opposite keys cancel out). Screen directions, y up.
+  Vector2 Steering() const;
+  // Lets go of the pointer and of the held steering keys (focus lost, pause): nothing stays held
+  // while the game does not run.
   void Release(Input& input);
 
   static constexpr float kStickDeadZone = 0.2f;
 
  private:
   bool PassKey(std::int32_t keycode) const;
+  // Where a key steers, if it is a steering key; S is the debug key when those are on.
+  std::optional<Vector2> SteeringKey(std::int32_t keycode) const;
   // A press of the mouse's left button or a finger, in drawable pixels from the bottom-left.
   std::optional<Vector2> DrawablePress(const SDL_Event& event) const;
   Vector2 FromWindow(float x, float y) const;
@@ -66,6 +76,9 @@ class SdlInput {
   _SDL_GameController* controller_ = nullptr;
   std::int32_t controllerId_ = -1;
   Vector2 stick_;
+  // Held steering keys and d-pad buttons (the latter under kPadKey + button).
+  std::map<std::int32_t, Vector2> steeringHeld_;
+  static constexpr std::int32_t kPadKey = -1000;
 };
 
 }  // namespace sk::desktop

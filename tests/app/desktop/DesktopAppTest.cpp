@@ -5,9 +5,14 @@
 
 #include "../../TempDir.h"
 
+#include "app/desktop/KeyCommands.h"
+#include "app/desktop/ui/UiDrawBuilder.h"
+#include "hole/HoleControls.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sanitizers.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -327,6 +332,104 @@ TEST_F(DesktopAppTest, ALandscapeSurfaceShowsTheWholePortraitCanvasBetweenBarsAn
     Tap(static_cast<int>((static_cast<float>(box.x) + centre.x) * toWindow),
         static_cast<int>((static_cast<float>(box.drawableHeight - box.y) - centre.y) * toWindow));
     EXPECT_TRUE(WaitForNewGameManager(before)) << "the tap restarted the match: the game scene loaded again";
+  }
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+// Pixels of the focus mark's colour in a band just outside `button` (view pixels, y up).
+int FocusMarkPixels(const Picture& picture, const Rect& button) {
+  const int pad = 12;
+  int marked = 0;
+  for (int y = static_cast<int>(button.y) - pad; y <= static_cast<int>(button.YMax()) + pad; ++y)
+    for (int x = static_cast<int>(button.x) - pad; x <= static_cast<int>(button.XMax()) + pad; ++x) {
+      if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+      const bool inside = x > button.x + 2 && x < button.XMax() - 2 && y > button.y + 2 && y < button.YMax() - 2;
+      if (inside) continue;
+      const std::uint8_t* p = picture.Pixel(x, picture.height - 1 - y);
+      marked += p[0] > 230 && p[1] > 190 && p[1] < 235 && p[2] < 40;
+    }
+  return marked;
+}
+
+// Without a pointer: WASD and, in the match, the arrows steer the hole through the joystick; on
+// the results the arrows walk a visible focus, Enter presses the focused button and Esc presses
+// the screen's cancel button.
+TEST_F(DesktopAppTest, KeysSteerTheHoleAndTheFocusPressesTheResultsButtons) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  Frames(5);
+  const HoleControls* hole = app_->world().FindObjectOfType<HoleControls>();
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_TRUE(hole && ui && ui->_RestartBtn);
+  EXPECT_FALSE(MatchInPlay());
+
+  struct Steer {
+    SDL_Keycode key;
+    int axis;  // 0 x, 2 z
+    float sign;
+  };
+  // D starts the match like a first touch; then, with the restart button on the screen, the
+  // arrows still steer rather than walk to it.
+  const Steer steers[] = {{SDLK_d, 0, 1.0f}, {SDLK_w, 2, 1.0f}, {SDLK_LEFT, 0, -1.0f}, {SDLK_DOWN, 2, -1.0f}};
+  for (const Steer& steer : steers) {
+    SCOPED_TRACE(SDL_GetKeyName(steer.key));
+    const Vector3 from = hole->transform().position();
+    PushKey(SDL_KEYDOWN, steer.key);
+    Frames(20);
+    const Vector3 to = hole->transform().position();
+    const float moved = steer.axis == 0 ? to.x - from.x : to.z - from.z;
+    const float aside = steer.axis == 0 ? to.z - from.z : to.x - from.x;
+    EXPECT_GT(moved * steer.sign, 0.5f) << "the hole goes the key's way";
+    EXPECT_LT(std::fabs(aside), 0.05f * std::fabs(moved)) << "and nowhere else";
+    PushKey(SDL_KEYUP, steer.key);
+    Frames(2);
+    const Vector3 stopped = hole->transform().position();
+    Frames(10);
+    EXPECT_LT(Vector3::Distance(hole->transform().position(), stopped), 0.01f) << "letting go stops it";
+  }
+  EXPECT_TRUE(ui->joystickTouched) << "the keys started the match";
+  EXPECT_TRUE(MatchInPlay());
+  EXPECT_TRUE(ui->_RestartBtn->activeInHierarchy());
+  EXPECT_EQ(app_->world().Service<ButtonFocus>().Focused(), nullptr) << "the arrows steered";
+
+  // The results, opened the game's way (as in the results test, in a fresh match).
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "Enter on the focused button" : "Esc");
+    app_.reset();
+    Open();
+    if (!app_) return;
+    Frames(30);
+    ui = UiManager::instance.Get();
+    ASSERT_TRUE(ui && ui->Reward);
+    ui->BossDead(57, 1234, 2);
+    ui->Reward->SetActive(true);
+    Frames(240);  // past the opening and the delay before "no thanks" shows
+    const Button* noThanks = ui->Reward->transform().Find("Panel/NoThanksBtn")->gameObject().GetComponent<Button>();
+    ASSERT_NE(noThanks, nullptr);
+    const int money = ui->_money;
+    ButtonFocus& focus = app_->world().Service<ButtonFocus>();
+    if (enter) {
+      PressKey(SDLK_DOWN);
+      PressKey(SDLK_DOWN);
+      Frames(1);
+      ASSERT_EQ(focus.Focused(), noThanks) << "nothing to multiply, so no video offer: the one button takes the focus";
+      const Picture picture = Capture();
+      if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/focus-results.png", picture);
+      EXPECT_GT(FocusMarkPixels(picture, *focus.FocusedScreenRect()), 200) << "the focus mark is drawn round it";
+      PressKey(SDLK_RETURN);
+    } else {
+      PressKey(SDLK_ESCAPE);
+    }
+    Frames(1);
+    EXPECT_EQ(ui->_money, money + 1234) << "declining the video paid the match's money";
+    EXPECT_FALSE(app_->Paused()) << "on the results, back is the cancel button, not the pause";
   }
 }
 

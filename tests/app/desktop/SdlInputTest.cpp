@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,68 @@ TEST_F(SdlInputTest, DebugKeysReachTheGameOnlyWhenAllowed) {
     EXPECT_TRUE(input().GetKeyDown("Space"));
     Feed(sdl, {Key(SDL_KEYUP, SDLK_s), Key(SDL_KEYUP, SDLK_m), Key(SDL_KEYUP, SDLK_SPACE)});
   }
+}
+
+// Held keys steer like a thumb on the joystick: a full push from the stick's resting spot.
+TEST_F(SdlInputTest, HeldSteeringKeysPushThePointerLikeAThumb) {
+  struct Case {
+    const char* what;
+    bool debugKeys;
+    std::vector<SDL_Keycode> held;
+    Vector2 steering;
+  };
+  const float d = 0.70710678f;
+  const Case cases[] = {
+      {"D", false, {SDLK_d}, {1, 0}},
+      {"W", false, {SDLK_w}, {0, 1}},
+      {"S", false, {SDLK_s}, {0, -1}},
+      {"left arrow", false, {SDLK_LEFT}, {-1, 0}},
+      {"W and D: a diagonal of full length", false, {SDLK_w, SDLK_d}, {d, d}},
+      {"W and Up are one push", false, {SDLK_w, SDLK_UP}, {0, 1}},
+      {"A and D cancel", false, {SDLK_a, SDLK_d}, {0, 0}},
+      {"S is the debug key when those are on", true, {SDLK_s}, {0, 0}},
+      {"the down arrow still steers then", true, {SDLK_DOWN}, {0, -1}},
+      {"other keys do not steer", false, {SDLK_SPACE, SDLK_RETURN}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SdlInput sdl({.debugKeys = c.debugKeys});
+    sdl.SetSurface(FitPortrait(540, 960), 1.0f);
+    for (const SDL_Keycode key : c.held) sdl.Handle(Key(SDL_KEYDOWN, key), input());
+    EXPECT_NEAR(sdl.Steering().x, c.steering.x, 1e-5f);
+    EXPECT_NEAR(sdl.Steering().y, c.steering.y, 1e-5f);
+    const bool steers = c.steering.x != 0.0f || c.steering.y != 0.0f;
+    EXPECT_EQ(sdl.StickInUse(), steers);
+    if (sdl.StickInUse()) sdl.ApplyStick(input(), 100.0f);
+    world.Frame(1.0f / 60.0f);
+    ASSERT_EQ(input().GetMouseButton(0), steers);
+    if (steers) {
+      // From the resting spot at (270, 288), the whole reach along the keys' direction.
+      EXPECT_NEAR(input().mousePosition().x, 270.0f + 100.0f * c.steering.x, 1e-3f);
+      EXPECT_NEAR(input().mousePosition().y, 288.0f + 100.0f * c.steering.y, 1e-3f);
+    }
+    // Letting go of the keys lets go of the pointer.
+    for (const SDL_Keycode key : c.held) sdl.Handle(Key(SDL_KEYUP, key), input());
+    EXPECT_EQ(sdl.StickInUse(), steers) << "still holds the pointer until the next frame's push";
+    sdl.ApplyStick(input(), 100.0f);
+    world.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(input().GetMouseButton(0));
+    EXPECT_FALSE(sdl.StickInUse());
+  }
+}
+
+TEST_F(SdlInputTest, APauseDropsTheHeldSteeringKeys) {
+  SdlInput sdl({});
+  sdl.SetSurface(FitPortrait(540, 960), 1.0f);
+  sdl.Handle(Key(SDL_KEYDOWN, SDLK_d), input());
+  sdl.ApplyStick(input(), 100.0f);
+  world.Frame(1.0f / 60.0f);
+  ASSERT_TRUE(input().GetMouseButton(0));
+  // The key comes up while the game is paused, where its release never reaches this.
+  sdl.Release(input());
+  world.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(input().GetMouseButton(0));
+  EXPECT_FALSE(sdl.StickInUse()) << "the key steers no more after the pause";
 }
 
 }  // namespace

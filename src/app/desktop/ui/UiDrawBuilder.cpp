@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -66,6 +67,8 @@ void UiDrawBuilder::Build(const World& world, UiDrawList& out) {
     const float above = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
     DrawNode(canvas->transform(), above, 1.0f, canvas->ScaleFactor(), out);
   }
+  if (const ButtonFocus* focus = world.FindService<ButtonFocus>())
+    if (const std::optional<Rect> focused = focus->FocusedScreenRect()) DrawFocusMark(*focused, out);
   DrawJoysticks(sticks, out);
 }
 
@@ -116,6 +119,16 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
       out.Rotate(firstVertex, {screen.x + rectTransform->pivot.x * screen.width, screen.y + rectTransform->pivot.y * screen.height}, z);
   }
   for (const Transform* child : node.children()) DrawNode(*child, alpha, shade, scale, out);
+}
+
+void UiDrawBuilder::DrawFocusMark(const Rect& button, UiDrawList& out) {
+  // A frame just outside the button, so that the button's own picture stays as it is.
+  const float t = std::max(3.0f, 0.06f * std::min(button.width, button.height));
+  const Rect r{button.x - t, button.y - t, button.width + 2 * t, button.height + 2 * t};
+  AddSprite(out, "", {r.x, r.y, r.width, t}, kFocusMark);
+  AddSprite(out, "", {r.x, r.YMax() - t, r.width, t}, kFocusMark);
+  AddSprite(out, "", {r.x, r.y + t, t, r.height - 2 * t}, kFocusMark);
+  AddSprite(out, "", {r.XMax() - t, r.y + t, t, r.height - 2 * t}, kFocusMark);
 }
 
 void UiDrawBuilder::DrawJoysticks(const std::vector<const DynamicJoystick*>& sticks, UiDrawList& out) {

@@ -29,6 +29,7 @@ class UiDrawBuilder {
   using TextureResolver = std::function<std::optional<std::uint32_t>(std::string_view name)>;
 
   static constexpr float kPressedShade = 0.78f;  // colour factor of a held button and what it holds
+  static constexpr Color kFocusMark{1.0f, 0.84f, 0.0f, 1.0f};  // the frame round the focused button
 
   // Neither atlas is owned; both must outlive the builder.
   UiDrawBuilder(SpriteAtlas& sprites, GlyphAtlas& glyphs) : sprites_(sprites), glyphs_(glyphs) {}
@@ -36,7 +37,7 @@ class UiDrawBuilder {
 
   // Clears `out`, then adds every active root canvas (lower sorting order first, equal orders in
   // hierarchy order; inside a canvas parents before children, siblings in order), then the
-  // joysticks that are held, on top. Canvases draw at the screen size they were last given.
+  // keyboard focus's mark, then the joysticks that are held, on top. Canvases draw at the screen size they were last given.
   void Build(const World& world, UiDrawList& out);
 
   // Overlays drawn straight in screen pixels.
@@ -46,6 +47,7 @@ class UiDrawBuilder {
 
  private:
   void DrawNode(const Transform& node, float alpha, float shade, float scale, UiDrawList& out);
+  void DrawFocusMark(const Rect& button, UiDrawList& out);
   void DrawJoysticks(const std::vector<const DynamicJoystick*>& sticks, UiDrawList& out);
 
   SpriteAtlas& sprites_;

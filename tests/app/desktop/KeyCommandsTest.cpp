@@ -1,0 +1,56 @@
+#include "app/desktop/KeyCommands.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace sk::desktop {
+namespace {
+
+SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event Pad(Uint32 type, SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
+TEST(KeyCommands, KeysAndPadButtonsMapToMovesPressAndBack) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    KeyCommand command;
+  };
+  SDL_Event up = KeyDown(SDLK_RETURN);
+  up.type = SDL_KEYUP;
+  const Case cases[] = {
+      {"up arrow", KeyDown(SDLK_UP), KeyCommand::up},
+      {"a held arrow walks on", KeyDown(SDLK_RIGHT, true), KeyCommand::right},
+      {"Enter", KeyDown(SDLK_RETURN), KeyCommand::press},
+      {"the keypad's Enter", KeyDown(SDLK_KP_ENTER), KeyCommand::press},
+      {"a held Enter presses once", KeyDown(SDLK_RETURN, true), KeyCommand::none},
+      {"Esc", KeyDown(SDLK_ESCAPE), KeyCommand::back},
+      {"a held Esc goes back once", KeyDown(SDLK_ESCAPE, true), KeyCommand::none},
+      {"W steers, it does not walk the focus", KeyDown(SDLK_w), KeyCommand::none},
+      {"a release", up, KeyCommand::none},
+      {"d-pad left", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT), KeyCommand::left},
+      {"d-pad down", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), KeyCommand::down},
+      {"A", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), KeyCommand::press},
+      {"B", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), KeyCommand::back},
+      {"A let go", Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), KeyCommand::none},
+      {"X", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X), KeyCommand::none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(KeyCommandOf(c.event), c.command);
+  }
+}
+
+}  // namespace
+}  // namespace sk::desktop
