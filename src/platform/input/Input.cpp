@@ -82,9 +82,9 @@ bool Input::GetKey(std::string_view name) const { return HasKey(keysHeld_, name)
 bool Input::GetKeyDown(std::string_view name) const { return HasKey(keysPressed_, name); }
 bool Input::GetKeyUp(std::string_view name) const { return HasKey(keysReleased_, name); }
 
-void Input::OnPhase(FramePhase phase, World&) {
+void Input::OnPhase(FramePhase phase, World& world) {
   if (phase == FramePhase::BeginFrame) ApplyQueuedEvents();
-  if (phase == FramePhase::Input) DispatchToJoysticks();
+  if (phase == FramePhase::Input) DispatchToJoysticks(world);
 }
 
 void Input::ApplyQueuedEvents() {
@@ -130,9 +130,10 @@ void Input::ApplyQueuedEvents() {
   queuedKeys_.clear();
 }
 
-void Input::DispatchToJoysticks() {
+void Input::DispatchToJoysticks(World& world) {
   if (framePointer_.empty() || joysticks_.empty()) return;
   for (const PointerEvent& event : framePointer_) {
+    if (event.kind == PointerEvent::Kind::Down && pressTaken_ && pressTaken_(world, event.position)) continue;
     // A copy: a press listener may enable or disable joysticks while we walk them.
     const std::vector<Ref<DynamicJoystick>> joysticks = joysticks_;
     for (const Ref<DynamicJoystick>& ref : joysticks) {

@@ -53,6 +53,11 @@ class Input final : public WorldService {
   // The last known pointer position, held or not.
   Vector2 mousePosition() const { return position_; }
 
+  // Whether a press lands on something drawn over the joysticks (the UI): such a press, its
+  // moves and its release reach no joystick, so that tapping a button does not also steer.
+  using PressTaken = bool (*)(World& world, Vector2 position);
+  void SetPressTaken(PressTaken taken) { pressTaken_ = taken; }
+
   void OnPhase(FramePhase phase, World& world) override;
 
  private:
@@ -72,9 +77,10 @@ class Input final : public WorldService {
   void AddJoystick(DynamicJoystick& joystick);
   void RemoveJoystick(DynamicJoystick& joystick);
   void ApplyQueuedEvents();
-  void DispatchToJoysticks();
+  void DispatchToJoysticks(World& world);
   bool AcceptPosition(Vector2 position, const char* what) const;
 
+  PressTaken pressTaken_ = nullptr;
   int width_ = 1080;
   int height_ = 1920;
 

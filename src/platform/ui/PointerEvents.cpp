@@ -38,6 +38,13 @@ void CollectCanvases(const Transform& node, std::vector<const Canvas*>& out) {
 
 }  // namespace
 
+PointerEvents::PointerEvents(World& world) : world_(world) { world.Service<Input>().SetPressTaken(&TakesPress); }
+
+bool PointerEvents::TakesPress(World& world, Vector2 screen) {
+  const PointerEvents* events = world.FindService<PointerEvents>();
+  return events && events->Raycast(screen) != nullptr;
+}
+
 GameObject* PointerEvents::HitInTree(const Transform& node, Vector2 point) {
   GameObject& object = node.gameObject();
   if (!object.activeInHierarchy() || object.IsDestroyPending()) return nullptr;

@@ -18,10 +18,12 @@ class Transform;
 // hierarchy order within a canvas (later siblings and children draw over earlier ones). Inactive
 // objects, disabled graphics, raycastTarget false and subtrees whose canvas group blocks no
 // raycasts or is not interactable are passed through. A button is clicked when the pointer goes
-// down and up on it (on it or on a target below it), also within one frame.
+// down and up on it (on it or on a target below it), also within one frame. A press that hits
+// a target never reaches a joystick.
 class PointerEvents final : public WorldService {
  public:
-  explicit PointerEvents(World& world) : world_(world) {}
+  // Keeps the presses that land on the UI from the joysticks below it.
+  explicit PointerEvents(World& world);
 
   // The object of the topmost target under `screen` (pixels, y up), or null.
   GameObject* Raycast(Vector2 screen) const;
@@ -38,6 +40,7 @@ class PointerEvents final : public WorldService {
   GameObject* RaycastCanvas(const Canvas& canvas, Vector2 screen) const;
   static GameObject* HitInTree(const Transform& node, Vector2 point);
   void SetPressed(Button* button);
+  static bool TakesPress(World& world, Vector2 screen);
 
   World& world_;
   Ref<Button> pressed_;  // went down on it; cleared on release

@@ -4,6 +4,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -228,6 +229,30 @@ TEST_F(PointerEventsTest, AHigherSortingOrderCanvasIsOnTop) {
   canvasObject.GetComponent<Canvas>()->sortingOrder = -1;
   Tap({350, 1000});
   EXPECT_EQ(shop->calls, (std::vector<std::string>{"Close", "OpenShop 7"}));
+}
+
+TEST_F(PointerEventsTest, APressOnTheUiNeverReachesTheJoystickBelowIt) {
+  DynamicJoystick& joystick = world.CreateGameObject("Joystick").AddComponent<DynamicJoystick>();
+  int presses = 0;
+  joystick.onPointerDown = [&] { ++presses; };
+  world.Frame(0.02f);
+
+  input.PointerDown({600, 1000});
+  world.Frame(0.02f);
+  input.PointerMove({50, 50});  // off the button: still not a joystick drag
+  world.Frame(0.02f);
+  EXPECT_EQ(presses, 0);
+  EXPECT_FALSE(joystick.IsVisible());
+  EXPECT_EQ(joystick.Direction(), Vector2(0, 0));
+  input.PointerUp();
+  world.Frame(0.02f);
+
+  Tap({50, 50});  // beside every button
+  EXPECT_EQ(presses, 1);
+  back->gameObject().GetComponent<Image>()->raycastTarget = false;
+  Tap({600, 1000});  // a button that is no target takes nothing
+  EXPECT_EQ(presses, 2);
+  EXPECT_TRUE(shop->calls.empty());
 }
 
 TEST(WorldToCanvasTest, MapsThroughTheCameraPictureToCanvasPixels) {
