@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorHash.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 
 #include <cstdint>
@@ -13,8 +14,6 @@
 
 namespace sk {
 
-template <class T>
-class Reflector;
 struct CompiledController;
 
 // Plays one layer of an AnimatorController on its object. Advanced by the world's Animation

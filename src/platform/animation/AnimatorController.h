@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/content/ReflectorFwd.h"
+
 #include <string>
 #include <vector>
 
 namespace sk {
-
-template <class S>
-class RecordReflector;
 
 // A named operation called on the behaviours of the animator's object when playback crosses
 // `time` (seconds into the state).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/camera/Ray.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Matrix4x4.h"
 #include "platform/core/math/Plane.h"
@@ -8,8 +9,6 @@
 
 namespace sk {
 
-template <class T>
-class Reflector;
 class World;
 
 // A perspective view from its object's transform (looking down the object's +z). The camera

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/camera/CameraState.h"
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -9,11 +10,6 @@
 #include <cstdint>
 
 namespace sk {
-
-template <class T>
-class Reflector;
-template <class S>
-class RecordReflector;
 
 // One way of placing the main camera. While active and enabled it is a candidate of the world's
 // CameraRig, which shows the candidate of highest priority. Enabling or disabling a virtual

@@ -89,6 +89,17 @@ bool Apply(Json& target, const Json& patch, const std::string& file, const Point
 
 std::variant<BasedDocument, ContentError> BasedDocument::Merge(const std::filesystem::path& root, std::string file,
                                                                Json document) {
+  const std::string name = file;
+  // Nothing a merge throws (an allocation) may unwind into the game.
+  try {
+    return MergeChain(root, std::move(file), std::move(document));
+  } catch (const std::exception& e) {
+    return ContentError{name, "", std::string("expected content that can be read (") + e.what() + ")"};
+  }
+}
+
+std::variant<BasedDocument, ContentError> BasedDocument::MergeChain(const std::filesystem::path& root, std::string file,
+                                                                    Json document) {
   BasedDocument out;
   out.layers_.push_back({std::move(file), std::move(document)});
   for (;;) {

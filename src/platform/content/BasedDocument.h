@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ReadContext.h"
@@ -43,6 +42,8 @@ class BasedDocument {
     std::string jsonPath;
   };
 
+  static std::variant<BasedDocument, ContentError> MergeChain(const std::filesystem::path& root, std::string file,
+                                                              Json document);
   Origin OriginOf(const std::string& jsonPath) const;
   std::vector<std::string> BasedOn(std::size_t layer) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/math/Vector2.h"
 #include "platform/physics/Collider.h"
@@ -7,9 +8,6 @@
 namespace sk {
 
 class ContentCheck;
-
-template <class T>
-class Reflector;
 
 class BoxCollider final : public Collider {
  public:

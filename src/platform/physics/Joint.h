@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/math/Vector3.h"
@@ -13,8 +14,6 @@ namespace sk {
 
 class PhysicsWorld;
 class Rigidbody;
-template <class T>
-class Reflector;
 
 // A ball-and-socket joint with cone (swing) and twist limits, as ragdoll bones need. It joins
 // the body on its own object to `connectedBody` at `anchor` (local to this object); the frames

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Vector2.h"
 #include "platform/core/math/Vector3.h"
@@ -7,9 +8,6 @@
 #include <vector>
 
 namespace sk {
-
-template <class T>
-class Reflector;
 
 // The scene's physics settings, applied to the world's physics when the scene comes to life:
 // gravity and the layer pairs that never collide.

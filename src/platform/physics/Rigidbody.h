@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/ReflectorFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/math/Vector3.h"
@@ -18,8 +19,6 @@ class Collider;
 class ContentCheck;
 class PhysicsWorld;
 class SlabAllocator;
-template <class T>
-class Reflector;
 
 // Constraints as content writes them (a list of names).
 struct RigidbodyConstraintsField {
