@@ -192,6 +192,10 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
       {"NotiPopUp", &UiManager::NotiPopUp}, {"BuyMoreTimeNoti", &UiManager::BuyMoreTimeNoti},
       {"Reward", &UiManager::Reward},       {"NewCharPopUP", &UiManager::NewCharPopUP},
       {"noTks", &UiManager::noTks},         {"_RestartBtn", &UiManager::_RestartBtn},
+      {"SHOP", &UiManager::SHOP},           {"hackerShop", &UiManager::hackerShop},
+      {"LuckyPopUp", &UiManager::LuckyPopUp}, {"_volume", &UiManager::_volume},
+      {"_music", &UiManager::_music},       {"_volumeoff", &UiManager::_volumeoff},
+      {"_musicoff", &UiManager::_musicoff},
   };
   for (const auto& entry : hidden) {
     SCOPED_TRACE(entry.field);
@@ -301,6 +305,15 @@ TEST_F(ShippedHudTest, EveryButtonReachesItsHandler) {
       {"UI/Tutorial/Steps/Step2", "UpgradeTut", 2},
       {"UI/Tutorial/Steps/Step3", "UpgradeTut", 3},
       {"UI/TutMagnet/Btn", "BtnTutMagnet", 0},
+      {"UI/StartScreen/Menus/ShopBtn", "OpenShop", 0},
+      {"UI/SHOP/CloseBtn", "OpenShop", 0},
+      {"UI/SHOP/TabBtn", "ChangeTabShop", 0},
+      {"UI/StartScreen/Menus/WheelBtn", "OpenLuckyWheel", 0},
+      {"UI/LuckyPopUp/Panel/CloseBtn", "OpenLuckyWheel", 0},
+      {"UI/StartScreen/Menus/GemBtn", "BuyGem", 0},
+      {"UI/StartScreen/Menus/Settings/Gear", "SettingBtn", 0},
+      {"UI/StartScreen/Menus/Settings/Sound", "SoundBtn", 0},
+      {"UI/StartScreen/Menus/Settings/Music", "MusicBtn", 0},
   };
   for (const Click& click : expected) {
     SCOPED_TRACE(click.path);
@@ -345,6 +358,15 @@ TEST_F(ShippedHudTest, ATapOnEachShownButtonPressesIt) {
       {"UI/Tutorial", "UI/Tutorial/Steps/Step1"},
       {"UI/Tutorial", "UI/Tutorial/Steps/Step3"},
       {"UI/TutMagnet", "UI/TutMagnet/Btn"},
+      {"UI/StartScreen", "UI/StartScreen/Menus/ShopBtn"},
+      {"UI/StartScreen", "UI/StartScreen/Menus/WheelBtn"},
+      {"UI/StartScreen", "UI/StartScreen/Menus/GemBtn"},
+      {"UI/StartScreen", "UI/StartScreen/Menus/Settings/Gear"},
+      {"UI/StartScreen", "UI/StartScreen/Menus/Settings/Sound"},
+      {"UI/StartScreen", "UI/StartScreen/Menus/Settings/Music"},
+      {"UI/SHOP", "UI/SHOP/TabBtn"},
+      {"UI/SHOP", "UI/SHOP/CloseBtn"},
+      {"UI/LuckyPopUp", "UI/LuckyPopUp/Panel/CloseBtn"},
   };
   PointerEvents& pointer = world().Service<PointerEvents>();
   for (const auto& tap : taps) {
