@@ -11,11 +11,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Sanitizers.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
@@ -81,6 +83,8 @@ class DesktopAppTest : public ::testing::Test {
     }
     return nullptr;
   }
+
+  void TapOn(const GameObject& object, const Picture& picture);
 
 #if SK_ADDRESS_SANITIZER
   // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
@@ -269,6 +273,18 @@ void Tap(int windowX, int windowY) {
   SDL_PushEvent(&up);
 }
 
+// A tap at the centre of `object` where it is drawn: its centre in view pixels, then in the window.
+void DesktopAppTest::TapOn(const GameObject& object, const Picture& picture) {
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  const Canvas* canvas = object.GetComponentInParent<Canvas>();
+  ASSERT_TRUE(rect && canvas) << object.name();
+  const Letterbox box = FitPortrait(picture.width, picture.height);
+  const Vector2 centre = rect->WorldRect().Center() * canvas->ScaleFactor();
+  const float toWindow = 1.0f / app_->window().PixelScale();
+  Tap(static_cast<int>((static_cast<float>(box.x) + centre.x) * toWindow),
+      static_cast<int>((static_cast<float>(box.drawableHeight - box.y) - centre.y) * toWindow));
+}
+
 // Lit pixels on the bars beside (or above and below) the view, and inside it, every fourth pixel.
 struct Lit {
   int bars = 0;
@@ -321,16 +337,11 @@ TEST_F(DesktopAppTest, ALandscapeSurfaceShowsTheWholePortraitCanvasBetweenBarsAn
     EXPECT_EQ(lit.bars, 0) << "the bars are empty";
     EXPECT_GT(lit.view, box.width * box.height / 16 / 4) << "the game is drawn in its view (the pit is dark)";
 
-    // The restart button, pressed where it is drawn: its centre in view pixels, then in the window.
+    // The restart button, pressed where it is drawn.
     ui->_RestartBtn->SetActive(true);
     Frames(1);
-    const RectTransform* button = ui->_RestartBtn->GetComponent<RectTransform>();
-    ASSERT_NE(button, nullptr);
-    const Vector2 centre = button->WorldRect().Center() * canvas->ScaleFactor();
-    const float toWindow = 1.0f / app_->window().PixelScale();
     const ObjectId before = GameManager::instance->Id();
-    Tap(static_cast<int>((static_cast<float>(box.x) + centre.x) * toWindow),
-        static_cast<int>((static_cast<float>(box.drawableHeight - box.y) - centre.y) * toWindow));
+    TapOn(*ui->_RestartBtn, picture);
     EXPECT_TRUE(WaitForNewGameManager(before)) << "the tap restarted the match: the game scene loaded again";
   }
 }
@@ -431,6 +442,33 @@ TEST_F(DesktopAppTest, KeysSteerTheHoleAndTheFocusPressesTheResultsButtons) {
     EXPECT_EQ(ui->_money, money + 1234) << "declining the video paid the match's money";
     EXPECT_FALSE(app_->Paused()) << "on the results, back is the cancel button, not the pause";
   }
+}
+
+// The start screen's upgrade card bought with a click: the money, the level label and the
+// stored keys follow, and with the money short the card offers the video instead.
+TEST_F(DesktopAppTest, AClickOnAnUpgradeCardBuysTheNextLevel) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  Frames(3);
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_TRUE(ui && ui->_goldTime && ui->_adsTime && ui->_levelTime);
+  ui->_money = 180;
+  Frames(1);
+  ASSERT_TRUE(ui->_goldTime->activeInHierarchy()) << "180 money buys level 2 for 50";
+  TapOn(*ui->_goldTime, Capture());
+  Frames(2);
+  EXPECT_EQ(ui->lvlTime, 2);
+  EXPECT_EQ(ui->_money, 130);
+  EXPECT_EQ(ui->_levelTime->text, "时间 LV 2");
+  EXPECT_EQ(ui->_moneyTime->text, "150");
+  const SettingsStore& store = SettingsOf(*ui);
+  EXPECT_EQ(StoredKeys::LvlTime.Get(store), 2);
+  EXPECT_EQ(StoredKeys::PriceTime.Get(store), 150);
+  EXPECT_EQ(StoredKeys::Money.Get(store), 130);
+
+  EXPECT_TRUE(ui->_adsTime->activeInHierarchy()) << "130 is short of 150: the video variant";
+  EXPECT_FALSE(ui->_goldTime->activeInHierarchy());
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include "platform/core/World.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -365,6 +370,29 @@ TEST_F(DynamicJoystickContentTest, RejectsAnUnknownAreaField) {
   const std::string error = Read(R"({"touchArea": {"left": 0}})");
   EXPECT_NE(error.find("Joystick.json"), std::string::npos) << error;
   EXPECT_NE(error.find("left"), std::string::npos) << error;
+}
+
+// A press on a button is the button's: the upgrade cards of the start screen sit over the
+// joystick's area, and a purchase must not steer the hole or start the match.
+TEST_F(DynamicJoystickTest, APressOnAButtonIsNotTaken) {
+  GameObject& canvas = world.CreateGameObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<RectTransform>();
+  GameObject& card = world.CreateGameObject("Card", &canvas.transform());
+  auto& rect = card.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0, 0};
+  rect.anchoredPosition = {500, 500};
+  rect.sizeDelta = {200, 200};
+  card.AddComponent<Image>();
+  card.AddComponent<Button>();
+  world.Service<PointerEvents>();
+  world.Frame(0.02f);
+
+  Press({500, 500});
+  EXPECT_FALSE(joystick.IsVisible());
+  Release();
+  Press({100, 100});
+  EXPECT_TRUE(joystick.IsVisible()) << "beside the button the press steers";
 }
 
 }  // namespace
