@@ -444,31 +444,51 @@ TEST_F(DesktopAppTest, KeysSteerTheHoleAndTheFocusPressesTheResultsButtons) {
   }
 }
 
-// The start screen's upgrade card bought with a click: the money, the level label and the
-// stored keys follow, and with the money short the card offers the video instead.
-TEST_F(DesktopAppTest, AClickOnAnUpgradeCardBuysTheNextLevel) {
+// The start screen's upgrade card bought with a click and with the keyboard focus: the money,
+// the level label and the stored keys follow, and with the money short the card offers the
+// video instead.
+TEST_F(DesktopAppTest, AnUpgradeCardIsBoughtWithAClickOrTheKeyboardFocus) {
   Log::SetInfoEnabled(false);
-  Open();
-  if (!app_) return;
-  Frames(3);
-  UiManager* ui = UiManager::instance.Get();
-  ASSERT_TRUE(ui && ui->_goldTime && ui->_adsTime && ui->_levelTime);
-  ui->_money = 180;
-  Frames(1);
-  ASSERT_TRUE(ui->_goldTime->activeInHierarchy()) << "180 money buys level 2 for 50";
-  TapOn(*ui->_goldTime, Capture());
-  Frames(2);
-  EXPECT_EQ(ui->lvlTime, 2);
-  EXPECT_EQ(ui->_money, 130);
-  EXPECT_EQ(ui->_levelTime->text, "时间 LV 2");
-  EXPECT_EQ(ui->_moneyTime->text, "150");
-  const SettingsStore& store = SettingsOf(*ui);
-  EXPECT_EQ(StoredKeys::LvlTime.Get(store), 2);
-  EXPECT_EQ(StoredKeys::PriceTime.Get(store), 150);
-  EXPECT_EQ(StoredKeys::Money.Get(store), 130);
-
-  EXPECT_TRUE(ui->_adsTime->activeInHierarchy()) << "130 is short of 150: the video variant";
-  EXPECT_FALSE(ui->_goldTime->activeInHierarchy());
+  for (const bool keys : {false, true}) {
+    SCOPED_TRACE(keys ? "arrows and Enter" : "a click");
+    app_.reset();
+    for (const auto& file : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove_all(file.path());
+    Open();
+    if (!app_) return;
+    Frames(3);
+    UiManager* ui = UiManager::instance.Get();
+    ASSERT_TRUE(ui && ui->_goldTime && ui->_adsTime && ui->_levelTime);
+    ui->_money = 180;
+    Frames(1);
+    ASSERT_TRUE(ui->_goldTime->activeInHierarchy()) << "180 money buys level 2 for 50";
+    const Button* card = ui->_goldTime->GetComponent<Button>();
+    if (keys) {
+      ButtonFocus& focus = app_->world().Service<ButtonFocus>();
+      for (int i = 0; i < 4 && focus.Focused() != card; ++i) {
+        PressKey(SDLK_DOWN);
+        Frames(1);
+      }
+      ASSERT_EQ(focus.Focused(), card) << "the boosts row, then the upgrade row below it";
+      const Picture picture = Capture();
+      if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/focus-upgrade.png", picture);
+      EXPECT_GT(FocusMarkPixels(picture, *focus.FocusedScreenRect()), 200) << "the focus mark is drawn round it";
+      PressKey(SDLK_RETURN);
+    } else {
+      TapOn(*ui->_goldTime, Capture());
+    }
+    Frames(2);
+    EXPECT_EQ(ui->lvlTime, 2);
+    EXPECT_EQ(ui->_money, 130);
+    EXPECT_EQ(ui->_levelTime->text, "时间 LV 2");
+    EXPECT_EQ(ui->_moneyTime->text, "150");
+    const SettingsStore& store = SettingsOf(*ui);
+    EXPECT_EQ(StoredKeys::LvlTime.Get(store), 2);
+    EXPECT_EQ(StoredKeys::PriceTime.Get(store), 150);
+    EXPECT_EQ(StoredKeys::Money.Get(store), 130);
+    EXPECT_TRUE(ui->_adsTime->activeInHierarchy()) << "130 is short of 150: the video variant";
+    EXPECT_FALSE(ui->_goldTime->activeInHierarchy());
+    EXPECT_FALSE(ui->joystickTouched) << "buying did not start the match";
+  }
 }
 
 }  // namespace
