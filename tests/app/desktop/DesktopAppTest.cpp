@@ -8,6 +8,9 @@
 #include "app/desktop/KeyCommands.h"
 #include "app/desktop/ui/UiDrawBuilder.h"
 #include "hole/HoleControls.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/audio/sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Sanitizers.h"
 #include "platform/scenes/SceneManager.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
@@ -489,6 +493,66 @@ TEST_F(DesktopAppTest, AnUpgradeCardIsBoughtWithAClickOrTheKeyboardFocus) {
     EXPECT_FALSE(ui->_goldTime->activeInHierarchy());
     EXPECT_FALSE(ui->joystickTouched) << "buying did not start the match";
   }
+}
+
+// Effects the window's sound output has: sounding on the mixer when one opened, else all ever
+// given to the recording.
+int OneShotsNow(World& world) {
+  AudioBackend& backend = world.Service<Audio>().backend();
+  if (const auto* mixer = dynamic_cast<const SdlMixerBackend*>(&backend)) return mixer->SoundingOneShots();
+  return static_cast<int>(world.Service<Audio>().recording()->oneShotsPlayed());
+}
+bool OnTheMixer(World& world) { return dynamic_cast<const SdlMixerBackend*>(&world.Service<Audio>().backend()); }
+bool MusicSilent(World& world) {
+  AudioBackend& backend = world.Service<Audio>().backend();
+  if (const auto* mixer = dynamic_cast<const SdlMixerBackend*>(&backend))
+    return mixer->music().muted && (!mixer->MusicRunning() || mixer->MusicVolume() == 0);
+  return world.Service<Audio>().recording()->music().muted;
+}
+
+// The settings gear and the sound and music buttons, clicked where they are drawn: the panel
+// unfolds, the sound button silences the mixer's effects and the music button its music at once,
+// both stored, and a second click brings them back; none of the clicks starts the match.
+TEST_F(DesktopAppTest, ClicksUnfoldTheSettingsAndTheSoundButtonsSilenceTheMixer) {
+  Log::SetInfoEnabled(false);
+  const bool noDriver = !std::getenv("SDL_AUDIODRIVER");
+  if (noDriver) setenv("SDL_AUDIODRIVER", "dummy", 1);  // a mixer even without a sound card
+  Open();
+  if (noDriver) unsetenv("SDL_AUDIODRIVER");
+  if (!app_) return;
+  Frames(3);
+  World& world = app_->world();
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_TRUE(ui && ui->_setting && ui->_volume && ui->_music && ui->_volumeoff && ui->_musicoff);
+  const Picture start = Capture();
+  const auto click = [&](const GameObject& object) {
+    TapOn(object, start);
+    Frames(2);
+  };
+
+  click(ui->_setting->gameObject());
+  Frames(30);  // the 0.3 s unfold
+  ASSERT_TRUE(ui->settingsOpen);
+  ASSERT_TRUE(ui->_volume->activeInHierarchy() && ui->_music->activeInHierarchy());
+  const SettingsStore& store = SettingsOf(*ui);
+  for (const bool muted : {true, false}) {
+    SCOPED_TRACE(muted ? "muting" : "unmuting");
+    click(*ui->_volume);
+    click(*ui->_music);
+    EXPECT_EQ(SoundManager::instance->Sound, muted);
+    EXPECT_EQ(ui->_volumeoff->activeSelf(), muted);
+    EXPECT_EQ(ui->_musicoff->activeSelf(), muted);
+    EXPECT_EQ(StoredKeys::EffectsMuted.Get(store), muted ? 1 : 0);
+    EXPECT_EQ(StoredKeys::MusicOff.Get(store), muted ? 1 : 0);
+    EXPECT_EQ(MusicSilent(world), muted);
+    const int before = OneShotsNow(world);
+    SoundManager::Play(SoundEffect::Swallow);
+    if (muted)
+      EXPECT_LE(OneShotsNow(world), before) << "no effect reaches the mixer";
+    else
+      EXPECT_GE(OneShotsNow(world), OnTheMixer(world) ? 1 : before + 1) << "the effect sounds again";
+  }
+  EXPECT_FALSE(ui->joystickTouched) << "the clicks went to the buttons, not to the joystick";
 }
 
 }  // namespace
