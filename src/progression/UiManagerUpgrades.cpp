@@ -71,6 +71,13 @@ void WriteUpgradeKeys(const UiManager& ui, SettingsStore& store, UiManager::Upgr
   }
 }
 
+// The tutorial's step `next` replaces the one before it.
+void ShowTutorialStep(Transform* steps, int next) {
+  if (!steps || steps->childCount() <= next) return;
+  steps->GetChild(next - 1)->gameObject().SetActive(false);
+  steps->GetChild(next)->gameObject().SetActive(true);
+}
+
 }  // namespace
 
 void UiManager::UpgradeTime() { BuyUpgrade(Upgrade::Time); }
@@ -173,19 +180,13 @@ void UiManager::RefreshUpgradeButton(Upgrade type) {
 void UiManager::UpgradeTut(int num) {
   if (num == 1) {
     ApplyUpgradeLevel(Upgrade::Time);
-    if (Transform* steps = TutHolder.Get(); steps && steps->childCount() > 1) {
-      steps->GetChild(0)->gameObject().SetActive(false);
-      steps->GetChild(1)->gameObject().SetActive(true);
-    }
+    ShowTutorialStep(TutHolder.Get(), 1);
     return;
   }
   PlayUpgradeEffect();
   if (num == 2) {
     ApplyUpgradeLevel(Upgrade::Size);
-    if (Transform* steps = TutHolder.Get(); steps && steps->childCount() > 2) {
-      steps->GetChild(1)->gameObject().SetActive(false);
-      steps->GetChild(2)->gameObject().SetActive(true);
-    }
+    ShowTutorialStep(TutHolder.Get(), 2);
     return;
   }
   ApplyUpgradeLevel(Upgrade::Power);
