@@ -24,4 +24,6 @@ void MusicHolder::Start() {
   world().DontDestroyOnLoad(gameObject());
 }
 
+AudioSource* MusicHolder::Player() { return BGM ? BGM.Get() : gameObject().GetComponent<AudioSource>(); }
+
 }  // namespace sk

@@ -16,6 +16,8 @@ class MusicHolder : public Behaviour {
 
   void Awake() override;
   void Start() override;
+  // The music player, also before this holder's Start took it (the game scene's first load).
+  AudioSource* Player();
 
   static void Reflect(Reflector<MusicHolder>&) {}
 

@@ -64,8 +64,7 @@ void UiManager::loadState() {
   musicMuted = StoredKeys::MusicOff.Get(store) == 1;
   if (MusicHolder* holder = MusicHolder::instance.Get()) {
     // On the first load the holder takes its player in its own start, which may come after ours.
-    AudioSource* music = holder->BGM ? holder->BGM.Get() : holder->gameObject().GetComponent<AudioSource>();
-    if (music) music->SetMute(musicMuted);
+    if (AudioSource* music = holder->Player()) music->SetMute(musicMuted);
   } else {
     Log::Error("UIManger: no BGMUSIC at start; the stored music mute is not applied");
   }

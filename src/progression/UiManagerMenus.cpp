@@ -54,12 +54,6 @@ void SetPanelHeight(Image& panel, float height) {
   rect->sizeDelta.y = height - stretched;
 }
 
-AudioSource* MusicPlayer() {
-  MusicHolder* holder = MusicHolder::instance.Get();
-  if (!holder) return nullptr;
-  return holder->BGM ? holder->BGM.Get() : holder->gameObject().GetComponent<AudioSource>();
-}
-
 }  // namespace
 
 void UiManager::OpenShop() {
@@ -137,7 +131,8 @@ void UiManager::SoundBtn() {
 
 void UiManager::MusicBtn() {
   musicMuted = !musicMuted;
-  if (AudioSource* music = MusicPlayer())
+  MusicHolder* holder = MusicHolder::instance.Get();
+  if (AudioSource* music = holder ? holder->Player() : nullptr)
     music->SetMute(musicMuted);
   else
     Log::Error("UIManger: no music player; the music button only stores the setting");
