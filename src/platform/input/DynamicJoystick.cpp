@@ -5,7 +5,6 @@
 #include "platform/core/World.h"
 #include "platform/core/math/Rect.h"
 #include "platform/input/Input.h"
-#include "platform/ui/PointerEvents.h"
 
 #include <cmath>
 
@@ -83,8 +82,6 @@ bool DynamicJoystick::PointerPressed(Vector2 position) {
   // at y == height, just outside a half-open screen rectangle.
   const bool wholeScreen = a.width == 0.0f || a.height == 0.0f;
   if (!wholeScreen && !a.Contains(position)) return false;
-  // A press on a button or a panel is the UI's: buying an upgrade must not start the match.
-  if (const PointerEvents* ui = world().FindService<PointerEvents>(); ui && ui->Raycast(position)) return false;
 
   if (onPointerDown) {
     // A copy: the listener may replace onPointerDown while it runs.

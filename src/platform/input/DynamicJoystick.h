@@ -59,8 +59,8 @@ class DynamicJoystick : public Behaviour {
  private:
   friend class Input;
 
-  // From the Input service. PointerPressed returns true when the press was inside touchArea and
-  // on no UI raycast target (a button pressed is no steering).
+  // From the Input service, which keeps presses on the UI from joysticks (Input::SetPressTaken).
+  // PointerPressed returns true when the press was inside touchArea.
   bool PointerPressed(Vector2 position);
   void PointerMoved(Vector2 position);
   void PointerReleased();
