@@ -15,6 +15,7 @@
 #include "platform/core/Sanitizers.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
@@ -553,6 +554,50 @@ TEST_F(DesktopAppTest, ClicksUnfoldTheSettingsAndTheSoundButtonsSilenceTheMixer)
       EXPECT_GE(OneShotsNow(world), OnTheMixer(world) ? 1 : before + 1) << "the effect sounds again";
   }
   EXPECT_FALSE(ui->joystickTouched) << "the clicks went to the buttons, not to the joystick";
+}
+
+// The start screen without a pointer: the arrows walk the focus to the size upgrade and Enter buys
+// a level with money, as a tap on it would.
+TEST_F(DesktopAppTest, TheKeyboardFocusBuysAnUpgradeOnTheStartScreen) {
+  Log::SetInfoEnabled(false);
+  {
+    // A player past the tutorials' stages with money to spend.
+    SettingsStore::OpenResult opened = SettingsStore::Open(dir_ / "settings.db");
+    ASSERT_TRUE(opened) << "a fresh store";
+    StoredKeys::Money.Set(*opened.store, 500);
+    StoredKeys::Level.Set(*opened.store, 2);
+  }
+  Open();
+  if (!app_) return;
+  Frames(10);
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_TRUE(ui && ui->_levelSize);
+  ASSERT_EQ(ui->_money, 500);
+  const Transform* sizeCard = ui->transform().Find("StartScreen/Upgrades/Size/Gold");
+  ASSERT_NE(sizeCard, nullptr);
+  const Button* sizeButton = sizeCard->gameObject().GetComponent<Button>();
+  ButtonFocus& focus = app_->world().Service<ButtonFocus>();
+  // From the first button, down and across until the size card's money button has the focus.
+  const SDL_Keycode walk[] = {SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT, SDLK_DOWN};
+  for (const SDL_Keycode key : walk) {
+    if (focus.Focused() == sizeButton) break;
+    PressKey(key);
+    Frames(1);
+  }
+  ASSERT_EQ(focus.Focused(), sizeButton) << "the arrows reach the size upgrade";
+  EXPECT_FALSE(ui->joystickTouched) << "the arrows walked the focus; they did not start the match";
+  const Picture picture = Capture();
+  if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/focus-start.png", picture);
+  EXPECT_GT(FocusMarkPixels(picture, *focus.FocusedScreenRect()), 200) << "the focus mark is drawn round it";
+
+  const std::string before = ui->_levelSize->text;
+  PressKey(SDLK_RETURN);
+  Frames(2);
+  EXPECT_EQ(ui->_money, 450) << "the first size level costs 50";
+  EXPECT_EQ(StoredKeys::LvlSize.Get(SettingsOf(*ui)), 2);
+  EXPECT_EQ(StoredKeys::Money.Get(SettingsOf(*ui)), 450);
+  EXPECT_NE(ui->_levelSize->text, before);
+  EXPECT_NE(ui->_levelSize->text.find('2'), std::string::npos) << ui->_levelSize->text;
 }
 
 }  // namespace

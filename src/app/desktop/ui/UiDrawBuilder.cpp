@@ -122,13 +122,18 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
 }
 
 void UiDrawBuilder::DrawFocusMark(const Rect& button, UiDrawList& out) {
-  // A frame just outside the button, so that the button's own picture stays as it is.
+  // A frame just outside the button, so that the button's own picture stays as it is; a dark rim
+  // round the yellow keeps it plain on yellow and orange buttons too.
   const float t = std::max(3.0f, 0.06f * std::min(button.width, button.height));
-  const Rect r{button.x - t, button.y - t, button.width + 2 * t, button.height + 2 * t};
-  AddSprite(out, "", {r.x, r.y, r.width, t}, kFocusMark);
-  AddSprite(out, "", {r.x, r.YMax() - t, r.width, t}, kFocusMark);
-  AddSprite(out, "", {r.x, r.y + t, t, r.height - 2 * t}, kFocusMark);
-  AddSprite(out, "", {r.XMax() - t, r.y + t, t, r.height - 2 * t}, kFocusMark);
+  const auto frame = [&](float outset, float width, Color color) {
+    const Rect r{button.x - outset, button.y - outset, button.width + 2 * outset, button.height + 2 * outset};
+    AddSprite(out, "", {r.x, r.y, r.width, width}, color);
+    AddSprite(out, "", {r.x, r.YMax() - width, r.width, width}, color);
+    AddSprite(out, "", {r.x, r.y + width, width, r.height - 2 * width}, color);
+    AddSprite(out, "", {r.XMax() - width, r.y + width, width, r.height - 2 * width}, color);
+  };
+  frame(1.5f * t, 0.5f * t, kFocusRim);
+  frame(t, t, kFocusMark);
 }
 
 void UiDrawBuilder::DrawJoysticks(const std::vector<const DynamicJoystick*>& sticks, UiDrawList& out) {

@@ -30,6 +30,7 @@ class UiDrawBuilder {
 
   static constexpr float kPressedShade = 0.78f;  // colour factor of a held button and what it holds
   static constexpr Color kFocusMark{1.0f, 0.84f, 0.0f, 1.0f};  // the frame round the focused button
+  static constexpr Color kFocusRim{0.08f, 0.08f, 0.12f, 1.0f};
 
   // Neither atlas is owned; both must outlive the builder.
   UiDrawBuilder(SpriteAtlas& sprites, GlyphAtlas& glyphs) : sprites_(sprites), glyphs_(glyphs) {}
