@@ -110,13 +110,16 @@ void DesktopApp::SetPaused(bool byKey, bool byFocus) {
 }
 
 void DesktopApp::Back() {
-  // Back from the pause is the game again; on a screen with a cancel button (a pop-up, an offer,
-  // the results) it is that button; elsewhere (the start screen, the match) it is the pause.
+  // Back from the pause is the game again; over an ad it is the ad's button; on a screen with a
+  // cancel button (a pop-up, an offer, the results) it is that button; elsewhere (the start
+  // screen, the match) it is the pause.
   if (pausedByKey_) {
     SetPaused(false, pausedByFocus_);
     return;
   }
-  if (!Paused() && !ads_->Active() && world().Service<ButtonFocus>().Back()) return;
+  // An interstitial waits for its close button: without this a keyboard player would be stuck.
+  if (ads_->Dismiss()) return;
+  if (!Paused() && world().Service<ButtonFocus>().Back()) return;
   SetPaused(true, pausedByFocus_);
 }
 

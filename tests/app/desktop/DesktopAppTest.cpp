@@ -577,10 +577,17 @@ TEST_F(DesktopAppTest, TheKeyboardFocusBuysAnUpgradeOnTheStartScreen) {
   ASSERT_NE(sizeCard, nullptr);
   const Button* sizeButton = sizeCard->gameObject().GetComponent<Button>();
   ButtonFocus& focus = app_->world().Service<ButtonFocus>();
-  // From the first button, down and across until the size card's money button has the focus.
-  const SDL_Keycode walk[] = {SDLK_DOWN, SDLK_DOWN, SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN, SDLK_RIGHT, SDLK_DOWN};
-  for (const SDL_Keycode key : walk) {
-    if (focus.Focused() == sizeButton) break;
+  const std::vector<ButtonFocus::Candidate> shown = focus.Candidates();
+  const auto target = std::find_if(shown.begin(), shown.end(),
+                                   [&](const ButtonFocus::Candidate& c) { return c.button == sizeButton; });
+  ASSERT_NE(target, shown.end()) << "the size upgrade is one of the start screen's buttons";
+  // The first press shows the focus; then each arrow points the way to the size card.
+  for (int step = 0; step < 12 && focus.Focused() != sizeButton; ++step) {
+    SDL_Keycode key = SDLK_DOWN;
+    if (const std::optional<Rect> at = focus.FocusedScreenRect()) {
+      const Vector2 d = target->screen.Center() - at->Center();
+      key = std::fabs(d.x) > std::fabs(d.y) ? (d.x > 0 ? SDLK_RIGHT : SDLK_LEFT) : (d.y > 0 ? SDLK_UP : SDLK_DOWN);
+    }
     PressKey(key);
     Frames(1);
   }

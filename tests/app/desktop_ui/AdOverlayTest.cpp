@@ -61,6 +61,19 @@ TEST(AdOverlayTest, AdsEndAsThePlayerLetsThem) {
          EXPECT_TRUE(o.PointerDown(o.layout().close.Center()));
        },
        {SHOW, CLOSE}},
+      {"video skipped without a pointer", "showVideo",
+       [](AdOverlay& o) {
+         o.Update(1.0f, kSurface);
+         EXPECT_TRUE(o.Dismiss());
+       },
+       {SHOW, CLOSE}},
+      {"interstitial closed without a pointer", "showInter",
+       [](AdOverlay& o) {
+         o.Update(100.0f, kSurface);
+         EXPECT_TRUE(o.Dismiss());
+         EXPECT_FALSE(o.Dismiss()) << "nothing left to close";
+       },
+       {SHOW, CLOSE}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -44,6 +44,12 @@ bool AdOverlay::PointerDown(Vector2 position) {
   return true;
 }
 
+bool AdOverlay::Dismiss() {
+  if (!showing_) return false;
+  End(false);
+  return true;
+}
+
 AdOverlay::Words AdOverlay::Labels() const {
   if (!showing_) return {};
   if (showing_->rewarded) return {"视频广告", "跳过"};

@@ -37,6 +37,9 @@ class AdOverlay {
   // A press at `position` (screen pixels, y up). While an ad shows every press is the ad's, so
   // that the game below sees none; a press on a button ends the ad. Returns whether the ad took it.
   bool PointerDown(Vector2 position);
+  // The ad's one button without a pointer (Esc, a gamepad's B): skips the video or closes the
+  // interstitial. Returns whether an ad was showing.
+  bool Dismiss();
 
   // What the ad says, in the interface's language (the game speaks Chinese): a title and the
   // label of its one button. Empty while no ad shows.
