@@ -1,6 +1,8 @@
 #include "../stage/GameTestWorld.h"
 
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/SoundManager.h"
@@ -10,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace sk {
 namespace {
@@ -103,6 +107,44 @@ TEST_F(ShippedMenusTest, TheShopAndTheWheelOpenOverTheStartScreenAndCloseBackToI
   Tap("LuckyPopUp/Panel/CloseBtn");
   EXPECT_FALSE(Shown("LuckyPopUp"));
   EXPECT_FALSE(ui->joystickTouched);
+}
+
+// Without a pointer: the focus finds the menu buttons on the start screen and only the pop-up's
+// own while one is open, and back closes the shop and the wheel.
+TEST_F(ShippedMenusTest, TheFocusReachesTheMenusAndBackClosesThePopUps) {
+  ButtonFocus& focus = game.world().Service<ButtonFocus>();
+  const auto focusable = [&] {
+    std::vector<const GameObject*> objects;
+    for (const ButtonFocus::Candidate& c : focus.Candidates()) objects.push_back(&c.button->gameObject());
+    return objects;
+  };
+  const auto has = [](const std::vector<const GameObject*>& objects, const GameObject* object) {
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+  };
+  const std::vector<const GameObject*> start = focusable();
+  for (const char* path : {"StartScreen/Menus/ShopBtn", "StartScreen/Menus/WheelBtn", "StartScreen/Menus/GemBtn",
+                           "StartScreen/Menus/Settings/Gear"})
+    EXPECT_TRUE(has(start, At(path))) << path;
+
+  struct PopUp {
+    const char* opener;
+    const char* screen;
+    std::vector<const char*> buttons;
+  };
+  const PopUp popUps[] = {{"StartScreen/Menus/ShopBtn", "SHOP", {"SHOP/TabBtn", "SHOP/CloseBtn"}},
+                          {"StartScreen/Menus/WheelBtn", "LuckyPopUp", {"LuckyPopUp/Panel/CloseBtn"}}};
+  for (const PopUp& popUp : popUps) {
+    SCOPED_TRACE(popUp.screen);
+    Tap(popUp.opener);
+    ASSERT_TRUE(Shown(popUp.screen));
+    const std::vector<const GameObject*> open = focusable();
+    EXPECT_EQ(open.size(), popUp.buttons.size()) << "what lies under the pop-up is out of reach";
+    for (const char* path : popUp.buttons) EXPECT_TRUE(has(open, At(path))) << path;
+    EXPECT_TRUE(focus.Back());
+    game.world().Frame(kFrame);
+    EXPECT_FALSE(Shown(popUp.screen));
+    EXPECT_TRUE(Shown("StartScreen"));
+  }
 }
 
 }  // namespace
