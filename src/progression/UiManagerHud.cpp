@@ -49,10 +49,6 @@ void MuteReviveTick() {
     if (AudioSource* tick = sounds->_effectLoopSound.Get()) tick->SetMute(true);
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
 // A boss to beat only on a normal stage; a money stage pays by the coin and fills no bar.
 void ShowStageBars(const UiManager& ui, Stage::Kind kind) {
   SetShown(ui.bossBar, kind == Stage::Kind::normal);

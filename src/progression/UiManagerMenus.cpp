@@ -23,15 +23,6 @@ constexpr float kPanelFolded = 120.0f;
 constexpr float kPanelUnfolded = 340.0f;
 constexpr int kGemsForAVideo = 3;
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-bool IsShown(const Ref<GameObject>& object) {
-  const GameObject* o = object.Get();
-  return o && o->activeSelf();
-}
-
 // Flips a pop-up and says whether it is now shown; a missing one stays closed.
 bool Toggle(const Ref<GameObject>& object, const char* what) {
   GameObject* o = object.Get();

@@ -46,10 +46,6 @@ UpgradeParts PartsOf(UiManager& ui, UiManager::Upgrade type) {
           "POWER LVL", "力量 LV ", SoundEffect::UpgradePower};
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
 // Writes the upgrade's level, price and value into an open transaction.
 void WriteUpgradeKeys(const UiManager& ui, SettingsStore& store, UiManager::Upgrade type) {
   switch (type) {

@@ -28,10 +28,6 @@ namespace {
 
 constexpr float kCounterLingerSeconds = 1.0f;  // the swallow counter's 0, seen before it goes
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* o = object.Get()) o->SetActive(shown);
-}
-
 void EnableView(Ref<VirtualCamera> CameraFollow::*view) {
   if (CameraFollow* follow = CameraFollow::instance.Get())
     if (VirtualCamera* camera = (follow->*view).Get()) camera->SetEnabled(true);

@@ -88,6 +88,15 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
 };
 
+// Scene references may point at objects already destroyed; these treat a gone object as hidden.
+inline void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+inline bool IsShown(const Ref<GameObject>& object) {
+  const GameObject* o = object.Get();
+  return o && o->activeSelf();
+}
+
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
