@@ -1,11 +1,11 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "crowd/CrowdMember.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "stage/LevelManager.h"
-
-#include <initializer_list>
 
 // Spreads `members` copies of the crowd templates `kinds` (taken in turn) over the 20 x 40 m
 // game map, in 32 rectangles of 5 x 5 m, under the stage's crowd holder, each wandering in its
@@ -23,9 +23,8 @@ inline bool SpawnBenchCrowd(sk::World& world, int members, std::initializer_list
     const int cell = i % 32;
     const float minX = -10.0f + 5.0f * static_cast<float>(cell % 4);
     const float minZ = -20.0f + 5.0f * static_cast<float>(cell / 4);
-    GameObject& member = world.Instantiate(
-        *crowd, {Random::Range(minX, minX + 5), 0.0f, Random::Range(minZ, minZ + 5)}, Quaternion::Identity(),
-        &holder->transform());
+    GameObject& member = world.Instantiate(*crowd, {Random::Range(minX, minX + 5), 0.0f, Random::Range(minZ, minZ + 5)},
+                                           Quaternion::Identity(), &holder->transform());
     member.SetName(crowd->name());
     if (auto* runner = member.GetComponent<CrowdMember>()) {
       runner->MinX = minX;

@@ -2,6 +2,13 @@
 // ground, a hole moving along a fixed path with a sphere trigger, the cut rebuilt in every
 // physics step in which the hole moved, and each member tested against the camera's view.
 // Also one cut rebuild on its own, and memory over many rebuilds.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "BenchSupport.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -11,21 +18,13 @@
 #include "platform/physics/Polygon2D.h"
 #include "platform/physics/Rigidbody.h"
 
-#include "BenchSupport.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <numbers>
-#include <string>
-
 namespace {
 
 using namespace sk;
 
 constexpr int kCrowdLayer = 10;
 constexpr int kGroundLayer = 9;
-constexpr float kCell = 10.0f;  // the cut ground's cell, as the shipped ground
+constexpr float kCell = 10.0f;     // the cut ground's cell, as the shipped ground
 constexpr int kCutOnlyLayer = 12;  // the cut ground when the crowd walks on the solid ground only
 
 std::vector<Vector2> Circle(int vertices, float radius) {
@@ -65,8 +64,8 @@ class CutRebuilder : public Behaviour {
   void FixedUpdate() override {
     // The path of the reference workload, one position per physics step.
     const double t = worldTime().fixedTime;
-    transform().SetPosition({6.0f * static_cast<float>(std::sin(0.5 * t)), 0.0f,
-                             15.0f * static_cast<float>(std::sin(0.3 * t + 0.7))});
+    transform().SetPosition(
+        {6.0f * static_cast<float>(std::sin(0.5 * t)), 0.0f, 15.0f * static_cast<float>(std::sin(0.3 * t + 0.7))});
     if (enabledRebuild && transform().hasChanged()) {
       transform().SetHasChanged(false);
       Rebuild();

@@ -1,11 +1,11 @@
-#include "platform/physics/Polygon2D.h"
-#include "platform/physics/internal/StarHoleTriangulation.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "platform/physics/Polygon2D.h"
+#include "platform/physics/internal/StarHoleTriangulation.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ std::vector<std::vector<Vector2>> GroundMinusHole(Vector2 centre) {
   std::vector<Vector2> hole;
   for (int i = 0; i < 64; ++i) {
     const double a = 2.0 * std::numbers::pi * i / 64;
-    hole.push_back({centre.x + 2.0f * static_cast<float>(std::cos(a)), centre.y + 2.0f * static_cast<float>(std::sin(a))});
+    hole.push_back(
+        {centre.x + 2.0f * static_cast<float>(std::cos(a)), centre.y + 2.0f * static_cast<float>(std::sin(a))});
   }
   return {{{-10, -10}, {10, -10}, {10, 10}, {-10, 10}}, hole};
 }

@@ -2,19 +2,18 @@
 // one whole frame with drawing, the 3D scene and the HUD, at 540 x 960 with N crowd members of
 // the shipped templates over the map; its game step alone; the scene reading alone; and the time
 // from start to the first drawn frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "../tests/TempDir.h"
+#include "BenchCrowd.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/SceneSnapshot.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "progression/UiManager.h"
-
-#include "../tests/TempDir.h"
-#include "BenchCrowd.h"
-
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <filesystem>
 
 namespace {
 
@@ -47,7 +46,8 @@ std::unique_ptr<desktop::DesktopApp> Open(benchmark::State& state, const test::T
 std::unique_ptr<desktop::DesktopApp> OpenWithCrowd(benchmark::State& state, const test::TempDir& dir) {
   auto app = Open(state, dir);
   if (!app) return nullptr;
-  if (!SpawnBenchCrowd(app->world(), static_cast<int>(state.range(0)), {"Stroller", "Jogger", "Runner", "Sprinter", "Brute"})) {
+  if (!SpawnBenchCrowd(app->world(), static_cast<int>(state.range(0)),
+                       {"Stroller", "Jogger", "Runner", "Sprinter", "Brute"})) {
     state.SkipWithError("the game scene has no crowd holder or a crowd template is missing");
     return nullptr;
   }

@@ -2,6 +2,14 @@
 // crowd members of the shipped templates wandering over the whole map. With `hole_away`, the hole
 // waits off the map: the crowd alone, without the pile of ragdolls that a level-one hole in the
 // middle of thousands of members gathers over its opening.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "../tests/TempDir.h"
+#include "BenchCrowd.h"
+#include "BenchSupport.h"
 #include "app/GameSession.h"
 #include "crowd/CrowdMember.h"
 #include "platform/core/Log.h"
@@ -9,21 +17,14 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "stage/LevelManager.h"
 
-#include "../tests/TempDir.h"
-#include "BenchCrowd.h"
-#include "BenchSupport.h"
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
 
 using namespace sk;
 
 // Only the measured frames, for profilers to single out (valgrind --toggle-collect=*MeasuredFrame*).
-__attribute__((noinline)) void MeasuredFrame(app::GameSession& session) { session.Frame(app::GameSession::kFrameSeconds); }
+__attribute__((noinline)) void MeasuredFrame(app::GameSession& session) {
+  session.Frame(app::GameSession::kFrameSeconds);
+}
 
 // SINKHOLE_BENCH_FRAMES=N measures N frames instead of 300, for runs under a profiler.
 int MeasuredFrames() {
@@ -60,7 +61,7 @@ void BM_GameCrowdFrame(benchmark::State& state) {
   const long withCrowd = ResidentKilobytes();
   for (auto _ : state) MeasuredFrame(session);
   state.counters["us_per_member"] = benchmark::Counter(static_cast<double>(state.iterations()) * members,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["crowd_kB"] = static_cast<double>(withCrowd - before);
   state.counters["bodies"] = static_cast<double>(world.Service<PhysicsWorld>().BodyCount());
   state.counters["awake"] = static_cast<double>(world.Service<PhysicsWorld>().AwakeBodyCount());

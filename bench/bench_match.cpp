@@ -1,23 +1,22 @@
 // A whole normal-stage match played headless by the match pilot (crowd phase, boss stage,
 // results, reload), and the HUD's per-frame step on its own.
-#include "app/GameSession.h"
-#include "app/MatchLog.h"
-#include "app/MatchPilot.h"
-#include "platform/core/Log.h"
-#include "platform/scenes/SceneManager.h"
-#include "platform/storage/Settings.h"
-#include "progression/StoredKeys.h"
-#include "platform/tween/Tweens.h"
-#include "progression/UiManager.h"
-
-#include "../tests/TempDir.h"
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+
+#include "../tests/TempDir.h"
+#include "app/GameSession.h"
+#include "app/MatchLog.h"
+#include "app/MatchPilot.h"
+#include "platform/core/Log.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/storage/Settings.h"
+#include "platform/tween/Tweens.h"
+#include "progression/StoredKeys.h"
+#include "progression/UiManager.h"
 
 namespace {
 

@@ -4,15 +4,7 @@
 // memory the kernel drops code pages from VmRSS, never these) and the heap in use. Anything kept
 // per match or per scene load shows up as growth after the first hundred, which fill the pools
 // and caches once.
-#include "BenchSupport.h"
-
-#include "app/GameSession.h"
-#include "app/MatchLog.h"
-#include "app/MatchPilot.h"
-#include "platform/core/Log.h"
-
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 #include <unistd.h>
 
@@ -21,6 +13,12 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+
+#include "BenchSupport.h"
+#include "app/GameSession.h"
+#include "app/MatchLog.h"
+#include "app/MatchPilot.h"
+#include "platform/core/Log.h"
 
 namespace {
 

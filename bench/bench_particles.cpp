@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "platform/core/World.h"
 #include "platform/particles/ParticleSystem.h"
-
-#include <string>
 
 namespace {
 
@@ -42,7 +42,8 @@ void BM_ParticleSpawnToRemoval(benchmark::State& state) {
     world.Instantiate(puff);
     for (int i = 0; i < 50; ++i) world.Frame(kFrame);
   }
-  if (world.ObjectCount() > 1) state.SkipWithError(("a puff outlived its particles: " + std::to_string(world.ObjectCount())).c_str());
+  if (world.ObjectCount() > 1)
+    state.SkipWithError(("a puff outlived its particles: " + std::to_string(world.ObjectCount())).c_str());
 }
 BENCHMARK(BM_ParticleSpawnToRemoval)->Unit(benchmark::kMicrosecond);
 

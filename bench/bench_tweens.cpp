@@ -68,10 +68,10 @@ void BM_StartAndFinishEachFrame(benchmark::State& state) {
   float bar = 0.0f;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      tweens.Start(sk::TweenSpec<float>{.get = [&bar] { return bar; },
-                                        .set = [&bar](const float& x) { bar = x; },
-                                        .to = static_cast<float>(i)},
-                   sk::TweenParams{.duration = 0.0f});
+      tweens.Start(
+          sk::TweenSpec<float>{
+              .get = [&bar] { return bar; }, .set = [&bar](const float& x) { bar = x; }, .to = static_cast<float>(i)},
+          sk::TweenParams{.duration = 0.0f});
     }
     tweens.Tick(kFrame, kFrame);
     benchmark::DoNotOptimize(bar);

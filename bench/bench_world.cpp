@@ -1,5 +1,7 @@
 // Scene graph hot paths: spawning a crowd from its template, and one frame carrying many
 // tweens and waiting sequences.
+#include <benchmark/benchmark.h>
+
 #include "game/RegisterGameTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/content/ContentLibrary.h"
@@ -8,8 +10,6 @@
 #include "platform/core/World.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

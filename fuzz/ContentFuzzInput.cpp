@@ -1,22 +1,21 @@
 #include "fuzz/ContentFuzzInput.h"
 
-#include "app/GameSession.h"
-#include "platform/content/ReadContext.h"
-#include "platform/core/Log.h"
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
+#include "app/GameSession.h"
+#include "platform/content/ReadContext.h"
+#include "platform/core/Log.h"
 
 namespace sk::fuzz {
 

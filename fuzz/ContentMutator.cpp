@@ -1,12 +1,12 @@
 #include "fuzz/ContentMutator.h"
 
-#include "fuzz/ContentFuzzInput.h"
-#include "platform/content/ReadContext.h"
-
 #include <iterator>
 #include <random>
 #include <string>
 #include <utility>
+
+#include "fuzz/ContentFuzzInput.h"
+#include "platform/content/ReadContext.h"
 
 namespace sk::fuzz {
 
@@ -20,9 +20,9 @@ constexpr std::string_view kRawMarkWritten = "\"\\u0001raw:";
 constexpr std::size_t kDeepestWalk = 400;
 
 constexpr const char* kExtremeNumbers[] = {
-    "0",          "-1",          "1e400",      "-1e400",     "1e-400",     "3.5e38",     "-3.5e38",
-    "2147483647", "-2147483648", "2147483648", "4294967296", "1e19",       "-1e19",      "100000",
-    "1e9",        "-0.0",        "1e-45",      "65536",      "1e308",      "0.000001",   "18446744073709551616"};
+    "0",          "-1",          "1e400",      "-1e400",     "1e-400", "3.5e38",   "-3.5e38",
+    "2147483647", "-2147483648", "2147483648", "4294967296", "1e19",   "-1e19",    "100000",
+    "1e9",        "-0.0",        "1e-45",      "65536",      "1e308",  "0.000001", "18446744073709551616"};
 
 struct Walked {
   Json* node;

@@ -1,7 +1,4 @@
 // libFuzzer entry: every input is a set of content files (see ContentFuzzInput.h).
-#include "fuzz/ContentFuzzInput.h"
-#include "fuzz/ContentMutator.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +6,9 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "fuzz/ContentFuzzInput.h"
+#include "fuzz/ContentMutator.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
                                                unsigned int seed) {
   std::minstd_rand rng(seed);
   if (rng() % 2 == 0) return LLVMFuzzerMutate(data, size, maxSize);
-  const auto mutated = sk::fuzz::MutateContentValue(
-      std::string_view(reinterpret_cast<const char*>(data), size), static_cast<std::uint32_t>(rng()), ShippedFiles());
+  const auto mutated = sk::fuzz::MutateContentValue(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                    static_cast<std::uint32_t>(rng()), ShippedFiles());
   if (!mutated || mutated->size() > maxSize) return LLVMFuzzerMutate(data, size, maxSize);
   std::memcpy(data, mutated->data(), mutated->size());
   return mutated->size();

@@ -3,6 +3,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/setup.sh"
+echo "== formatting"
+bash "$here/scripts/check-format.sh"
 jobs="$(nproc)"
 for kind in release asan; do
   echo "== $kind build"

@@ -1,10 +1,10 @@
-#include "TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
+
+#include "TempDir.h"
 
 namespace sk::test {
 namespace {

@@ -1,9 +1,9 @@
 // Renders every clip of the sound bank to <out>/<clip>.wav (default: the source content/audio).
-#include "tools/sounds/SoundBank.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tools/sounds/SoundBank.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path out = argc > 1 ? argv[1] : SINKHOLE_SOURCE_CONTENT_DIR "/audio";

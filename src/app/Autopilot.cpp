@@ -1,13 +1,13 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "crowd/CrowdMember.h"
 #include "hole/GroundCutter.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "stage/LevelManager.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace sk::app {
 

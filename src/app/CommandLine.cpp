@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <set>
 #include <string_view>
-#include <limits>
 
 namespace sk::app {
 
@@ -26,12 +26,18 @@ std::optional<std::vector<std::vector<Vx::AdState>>> ParseAdScript(std::string_v
   while (start <= text.size()) {
     const std::size_t end = std::min(text.find_first_of(",;", start), text.size());
     const std::string_view word = text.substr(start, end - start);
-    if (word == "ERROR") script.back().push_back(Vx::AdState::ERROR);
-    else if (word == "SUCC") script.back().push_back(Vx::AdState::SUCC);
-    else if (word == "SHOW") script.back().push_back(Vx::AdState::SHOW);
-    else if (word == "CLOSE") script.back().push_back(Vx::AdState::CLOSE);
-    else if (word == "CLICK") script.back().push_back(Vx::AdState::CLICK);
-    else return std::nullopt;
+    if (word == "ERROR")
+      script.back().push_back(Vx::AdState::ERROR);
+    else if (word == "SUCC")
+      script.back().push_back(Vx::AdState::SUCC);
+    else if (word == "SHOW")
+      script.back().push_back(Vx::AdState::SHOW);
+    else if (word == "CLOSE")
+      script.back().push_back(Vx::AdState::CLOSE);
+    else if (word == "CLICK")
+      script.back().push_back(Vx::AdState::CLICK);
+    else
+      return std::nullopt;
     if (end < text.size() && text[end] == ';') script.emplace_back();
     start = end + 1;
   }
@@ -76,11 +82,11 @@ std::string CheckCombination(const Options& o, const std::set<std::string>& give
   auto has = [&](const char* option) { return given.count(option) > 0; };
   if (has("--matches") && (!o.headless || !o.autopilot))
     return "--matches plays whole matches headless with the autopilot: add --headless --autopilot";
-  if (has("--matches") && o.framesGiven)
-    return "--frames does not go with --matches: every match is played to its end";
+  if (has("--matches") && o.framesGiven) return "--frames does not go with --matches: every match is played to its end";
   for (const char* pilotsAnswer : {"--extra-time", "--results"})
     if (has(pilotsAnswer) && !has("--matches"))
-      return std::string(pilotsAnswer) + " is an answer of the match pilot: it needs --headless --autopilot --matches N";
+      return std::string(pilotsAnswer) +
+             " is an answer of the match pilot: it needs --headless --autopilot --matches N";
   for (const char* windowOnly : {"--screenshot", "--debug-keys"})
     if (has(windowOnly) && o.headless)
       return std::string(windowOnly) + " needs the window: it does not go with --headless";
@@ -136,23 +142,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return fail("--matches takes a whole number from 1 to 100000, not '" + text + "'");
     } else if (arg == "--extra-time") {
       if (!value(text)) return fail("--extra-time needs accept, decline or expire");
-      if (text == "accept") options.extraTime = ExtraTimeAnswer::Accept;
-      else if (text == "decline") options.extraTime = ExtraTimeAnswer::Decline;
-      else if (text == "expire") options.extraTime = ExtraTimeAnswer::Expire;
-      else return fail("--extra-time takes accept, decline or expire, not '" + text + "'");
+      if (text == "accept")
+        options.extraTime = ExtraTimeAnswer::Accept;
+      else if (text == "decline")
+        options.extraTime = ExtraTimeAnswer::Decline;
+      else if (text == "expire")
+        options.extraTime = ExtraTimeAnswer::Expire;
+      else
+        return fail("--extra-time takes accept, decline or expire, not '" + text + "'");
     } else if (arg == "--results") {
       if (!value(text)) return fail("--results needs plain or multiply");
-      if (text == "plain") options.results = ResultsChoice::Plain;
-      else if (text == "multiply") options.results = ResultsChoice::Multiply;
-      else return fail("--results takes plain or multiply, not '" + text + "'");
+      if (text == "plain")
+        options.results = ResultsChoice::Plain;
+      else if (text == "multiply")
+        options.results = ResultsChoice::Multiply;
+      else
+        return fail("--results takes plain or multiply, not '" + text + "'");
     } else if (arg == "--ads") {
       if (!value(text)) return fail("--ads needs reward, skip or script:...");
       if (text == "reward") {
         options.ads = AdAnswer::Reward;
       } else if (text == "skip") {
         options.ads = AdAnswer::Skip;
-      } else if (auto script = text.starts_with("script:") ? ParseAdScript(std::string_view(text).substr(7))
-                                                             : std::nullopt) {
+      } else if (auto script =
+                     text.starts_with("script:") ? ParseAdScript(std::string_view(text).substr(7)) : std::nullopt) {
         options.ads = AdAnswer::Scripted;
         options.adScript = std::move(*script);
       } else {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/AdState.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "services/AdState.h"
 
 namespace sk::app {
 
@@ -31,8 +31,8 @@ struct Options {
   ResultsChoice results = ResultsChoice::Multiply;
   AdAnswer ads = AdAnswer::Reward;
   std::vector<std::vector<Vx::AdState>> adScript;  // with AdAnswer::Scripted: one list per request
-  std::string screenshotPath;  // empty: no screenshot
-  bool debugKeys = false;   // keys S and M reach the game's debug keys
+  std::string screenshotPath;                      // empty: no screenshot
+  bool debugKeys = false;                          // keys S and M reach the game's debug keys
 };
 
 struct ParseResult {

@@ -16,9 +16,9 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const
   RegisterEngineTypes(session->registry_);
   RegisterGameTypes(session->registry_);
 
-  SettingsStore::OpenResult store =
-      SettingsStore::Open(config.storePath, {.errorSink = [](std::string_view line) { Log::Error(line); },
-                                             .beforeWrite = config.beforeStoreWrite});
+  SettingsStore::OpenResult store = SettingsStore::Open(
+      config.storePath,
+      {.errorSink = [](std::string_view line) { Log::Error(line); }, .beforeWrite = config.beforeStoreWrite});
   if (!store) return "cannot open the saved progress at " + config.storePath.string() + ": " + store.error;
 
   session->world_ = std::make_unique<World>();

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/content/ContentLibrary.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/World.h"
-#include "services/DesktopSdk.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <variant>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "services/DesktopSdk.h"
 
 namespace sk::app {
 
@@ -23,7 +23,7 @@ class GameSession {
     std::filesystem::path contentRoot;
     std::uint32_t seed = 1;
     int firstScene = 1;
-    Vx::DesktopSdkDef ads;  // how the stand-in for the publisher's SDK answers
+    Vx::DesktopSdkDef ads;                     // how the stand-in for the publisher's SDK answers
     std::function<void()> beforeStoreWrite{};  // test hook, see SettingsStore::OpenOptions
   };
 

@@ -1,19 +1,19 @@
 #include "app/HeadlessRunner.h"
 
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <variant>
+
 #include "app/Autopilot.h"
 #include "app/MatchLog.h"
 #include "app/MatchPilot.h"
 #include "app/RunReport.h"
 #include "app/StageReport.h"
 #include "hole/HoleStats.h"
-#include "stage/GameManager.h"
 #include "platform/storage/Settings.h"
+#include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <iomanip>
-#include <iostream>
-#include <optional>
-#include <variant>
 
 namespace sk::app {
 
@@ -87,15 +87,15 @@ int PlayMatches(GameSession& session, const HeadlessRun& run, std::ostream& out)
       matchesBefore = log.matchesDone();
       framesThisMatch = 0;
     } else if (++framesThisMatch > kFramesPerMatchLimit) {
-      std::cerr << "sinkhole: match " << log.matchesDone() + 1 << " did not end within "
-                << kFramesPerMatchLimit << " frames\n";
+      std::cerr << "sinkhole: match " << log.matchesDone() + 1 << " did not end within " << kFramesPerMatchLimit
+                << " frames\n";
       return 1;
     }
   }
-  out << "played " << log.matchesDone() << " matches (" << std::fixed << std::setprecision(1)
-      << world.time().time << " s of game time); seen: boss won " << (log.sawBossWon() ? "yes" : "no")
-      << ", boss lost " << (log.sawBossLost() ? "yes" : "no") << ", freeze " << (log.sawFreeze() ? "yes" : "no")
-      << ", money " << (log.sawMoney() ? "yes" : "no") << "\n";
+  out << "played " << log.matchesDone() << " matches (" << std::fixed << std::setprecision(1) << world.time().time
+      << " s of game time); seen: boss won " << (log.sawBossWon() ? "yes" : "no") << ", boss lost "
+      << (log.sawBossLost() ? "yes" : "no") << ", freeze " << (log.sawFreeze() ? "yes" : "no") << ", money "
+      << (log.sawMoney() ? "yes" : "no") << "\n";
   PrintStoredKeys(world, out);
   out << "final state hash " << HexHash(FinalStateHash(world)) << "\n";
   return 0;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <ostream>
+
 #include "app/GameSession.h"
 #include "app/MatchPilot.h"
-
-#include <ostream>
 
 namespace sk::app {
 

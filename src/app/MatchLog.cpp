@@ -1,5 +1,7 @@
 #include "app/MatchLog.h"
 
+#include <iomanip>
+
 #include "platform/core/World.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Settings.h"
@@ -8,8 +10,6 @@
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <iomanip>
 
 namespace sk::app {
 
@@ -27,11 +27,12 @@ void MatchLog::Finish(World& world) {
   const Result& r = *result_;
   out_ << "match " << done_ + 1 << ": stage " << r.stage << ", " << r.kind << ", swallowed " << r.swallowed
        << ", time left " << std::fixed << std::setprecision(1) << r.timeLeft << " s, boss hp ";
-  if (r.bossHP) out_ << std::setprecision(0) << *r.bossHP;
-  else out_ << "-";
+  if (r.bossHP)
+    out_ << std::setprecision(0) << *r.bossHP;
+  else
+    out_ << "-";
   out_ << ", " << r.percent << ", paid " << StoredKeys::Money.Get(store) - moneyAtStart_ << " money "
-       << StoredKeys::Gems.Get(store) - gemsAtStart_ << " gems, attempt " << StoredKeys::Attempt.Get(store)
-       << "\n";
+       << StoredKeys::Gems.Get(store) - gemsAtStart_ << " gems, attempt " << StoredKeys::Attempt.Get(store) << "\n";
   ++done_;
 }
 
@@ -58,8 +59,7 @@ void MatchLog::AfterFrame(World& world) {
   r.kind = StageKindName(type);
   r.swallowed = swallowed_;
   r.timeLeft = ui->TimeLeft;
-  if (const BossStats* boss = levels->bossStats.Get(); boss && type == Stage::Kind::normal)
-    r.bossHP = boss->_currentHP;
+  if (const BossStats* boss = levels->bossStats.Get(); boss && type == Stage::Kind::normal) r.bossHP = boss->_currentHP;
   const Text* percent = ui->_percent.Get();
   r.percent = percent ? percent->text : "?";
   if (type == Stage::Kind::freeze) freeze_ = true;

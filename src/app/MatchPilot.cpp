@@ -1,5 +1,9 @@
 #include "app/MatchPilot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "hole/GroundCutter.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -10,10 +14,6 @@
 #include "stage/CurrentStage.h"
 #include "stage/LevelManager.h"
 #include "stage/MatchPhase.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace sk::app {
 

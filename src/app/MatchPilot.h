@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "platform/core/math/Vector2.h"
-
-#include <string_view>
 
 namespace sk {
 class Button;

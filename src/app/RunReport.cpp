@@ -1,14 +1,14 @@
 #include "app/RunReport.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "hole/HoleStats.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/Settings.h"
 #include "stage/GameManager.h"
-
-#include <cstring>
-#include <cstdio>
 
 namespace sk::app {
 

@@ -1,5 +1,8 @@
 #include "app/Runner.h"
 
+#include <cstdio>
+#include <iostream>
+
 #include "BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
@@ -7,9 +10,6 @@
 #include "app/desktop/DesktopApp.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/storage/SettingsStore.h"
-
-#include <cstdio>
-#include <iostream>
 
 namespace sk::app {
 
@@ -33,13 +33,16 @@ int RunFromCommandLine(int argc, char** argv) {
   GameSession::Config config;
   config.seed = options.seed;
   config.storePath = options.storePath.empty() ? DefaultStorePath() : std::filesystem::path(options.storePath);
-  config.contentRoot =
-      options.contentPath.empty() ? FindContentRoot(argc > 0 ? argv[0] : "sinkhole")
-                                  : std::filesystem::path(options.contentPath);
+  config.contentRoot = options.contentPath.empty() ? FindContentRoot(argc > 0 ? argv[0] : "sinkhole")
+                                                   : std::filesystem::path(options.contentPath);
 
   switch (options.ads) {
-    case AdAnswer::Reward: config.ads.policy = Vx::DesktopSdkPolicy::AlwaysReward; break;
-    case AdAnswer::Skip: config.ads.policy = Vx::DesktopSdkPolicy::NeverReward; break;
+    case AdAnswer::Reward:
+      config.ads.policy = Vx::DesktopSdkPolicy::AlwaysReward;
+      break;
+    case AdAnswer::Skip:
+      config.ads.policy = Vx::DesktopSdkPolicy::NeverReward;
+      break;
     case AdAnswer::Scripted:
       config.ads.policy = Vx::DesktopSdkPolicy::Scripted;
       config.ads.script = options.adScript;
@@ -69,8 +72,8 @@ int RunFromCommandLine(int argc, char** argv) {
     if (std::optional<int> code = desktop::RunDesktop(windowConfig, window, std::cout, whyNot)) return *code;
     // A picture or the debug keys were asked for: autoplaying headless instead would give neither.
     if (const char* windowOnly = !options.screenshotPath.empty() ? "--screenshot"
-                                 : options.debugKeys               ? "--debug-keys"
-                                                                   : nullptr) {
+                                 : options.debugKeys             ? "--debug-keys"
+                                                                 : nullptr) {
       std::cerr << "sinkhole: " << windowOnly << " needs the window, and none opens here: " << whyNot << "\n";
       return 2;
     }

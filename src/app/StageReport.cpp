@@ -1,12 +1,12 @@
 #include "app/StageReport.h"
 
+#include <map>
+#include <sstream>
+
 #include "crowd/BossStats.h"
 #include "platform/core/World.h"
 #include "stage/CurrentStage.h"
 #include "stage/LevelManager.h"
-
-#include <map>
-#include <sstream>
 
 namespace sk::app {
 

@@ -1,7 +1,7 @@
-#include "app/Runner.h"
-
 #include <exception>
 #include <iostream>
+
+#include "app/Runner.h"
 
 int main(int argc, char** argv) {
   // The last net: whatever escapes is reported as an error and an exit code, never an abort.

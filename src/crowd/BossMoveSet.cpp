@@ -1,5 +1,8 @@
 #include "crowd/BossMoveSet.h"
 
+#include <cmath>
+#include <string>
+
 #include "crowd/MemberStats.h"
 #include "effects/ParticleManager.h"
 #include "hole/CameraFollow.h"
@@ -18,9 +21,6 @@
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 #include "stage/MatchPhase.h"
-
-#include <cmath>
-#include <string>
 
 namespace sk {
 
@@ -180,7 +180,8 @@ void BossMoveSet::CheckNPC(int checkanim) {
   const GameObject* centre = NPC.Get();
   const BossStats* own = stats.Get();
   if (centre && own) {
-    for (Collider* c : world().Service<PhysicsWorld>().OverlapSphere(centre->transform().position(), atkrange, ~0u, true))
+    for (Collider* c :
+         world().Service<PhysicsWorld>().OverlapSphere(centre->transform().position(), atkrange, ~0u, true))
       colliders.emplace_back(c);
     int i = 0;
     for (const Ref<Collider>& ref : colliders) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "crowd/BossStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ReflectorFwd.h"
@@ -11,9 +14,6 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/sequence/Sequence.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace sk {
 
@@ -31,9 +31,9 @@ class BossMoveSet : public Behaviour {
   float maxDistance = 30.0f;
   float atkrange = 1.0f;  // radius of the blow; back to 1 whenever the boss runs
   Ref<Rigidbody> rb;
-  Ref<GameObject> NPC;  // the member targeted
+  Ref<GameObject> NPC;                  // the member targeted
   std::vector<Ref<GameObject>> AllNPC;  // the "Player"-tagged objects of the last step
-  float Speed = 0.0f;  // running speed, world units per second
+  float Speed = 0.0f;                   // running speed, world units per second
   Ref<Animator> Anim;
   Ref<BossStats> stats;
   std::vector<Ref<Collider>> colliders;  // what the last blow's overlap found
@@ -41,9 +41,9 @@ class BossMoveSet : public Behaviour {
   std::vector<Ref<Rigidbody>> _rbRagdoll;
   std::vector<Ref<Collider>> _colRagdoll;
   Ref<Collider> BossCollider;  // the root's capsule
-  bool bisAnimating = false;  // alive and animated; false once a ragdoll
+  bool bisAnimating = false;   // alive and animated; false once a ragdoll
   bool _landed = false;
-  Vector3 target;  // from the boss to the targeted member, taken when it turns to it
+  Vector3 target;        // from the boss to the targeted member, taken when it turns to it
   float checkHP = 0.0f;  // summed dmg of the members counted by the blow under way
 
   static constexpr float kSearchRadiusWhenLost = 40.0f;
@@ -58,8 +58,8 @@ class BossMoveSet : public Behaviour {
   void ToggleRagDoll();
   // One blow (attack clips); `checkanim` names the child shown as the blow's effect. Hits at
   // most budget + 1 "Player" colliders (triggers included) within `atkrange` of the target and
-  // spares the rest once the summed dmg of those counted reaches the boss's hit points. A target destroyed since the attack
-  // began leaves nobody hit; the effect and sound still happen.
+  // spares the rest once the summed dmg of those counted reaches the boss's hit points. A target destroyed since the
+  // attack began leaves nobody hit; the effect and sound still happen.
   void CheckNPC(int checkanim);
   // The landing clip's camera shake: the amplitude gain of the boss-landing view's noise.
   void LandingShake(int shaking);

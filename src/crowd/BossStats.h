@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-
-#include <cstdint>
 
 namespace sk {
 
@@ -19,7 +19,7 @@ class BossStats : public Behaviour {
   std::int32_t _rewardGold = 0;  // money per percent of hit points taken
   std::int32_t _rewardKill = 0;  // flat money for the boss
   std::int32_t _rewardGem = 0;
-  std::int32_t atk = 0;  // damage to each member it hits
+  std::int32_t atk = 0;   // damage to each member it hits
   float atkspeed = 0.0f;  // seconds one attack sequence lasts
   float size = 0.0f;
   float trueSize = 0.0f;

@@ -1,9 +1,12 @@
 #include "crowd/CrowdMember.h"
 
+#include <cmath>
+#include <string>
+
 #include "crowd/BossStats.h"
 #include "hole/GroundCutter.h"
-#include "hole/SwallowTrigger.h"
 #include "hole/SwallowDepth.h"
+#include "hole/SwallowTrigger.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -16,9 +19,6 @@
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 #include "stage/MatchPhase.h"
-
-#include <cmath>
-#include <string>
 
 namespace sk {
 
@@ -68,8 +68,8 @@ void CrowdMember::Start() {
     _rbRagdoll.emplace_back(b);
     if (&b->gameObject() == &self) continue;
     Transform& bone = b->transform();
-    restPose_.push_back({bone, transform().InverseTransformPoint(bone.position()),
-                         transform().rotation().Inverse() * bone.rotation()});
+    restPose_.push_back(
+        {bone, transform().InverseTransformPoint(bone.position()), transform().rotation().Inverse() * bone.rotation()});
   }
   for (CharacterJoint* j : self.GetComponentsInChildren<CharacterJoint>(true)) _joints.emplace_back(j);
 
@@ -97,7 +97,7 @@ void CrowdMember::Start() {
 bool CrowdMember::IsGrounded() {
   const Vector3 p = transform().position();
   Grounded = world().Service<PhysicsWorld>().CheckSphere({p.x, p.y - GroundedOffset, p.z}, GroundedRadius,
-                                                          static_cast<std::uint32_t>(GroundLayers), false);
+                                                         static_cast<std::uint32_t>(GroundLayers), false);
   return Grounded;
 }
 
@@ -273,7 +273,8 @@ void CrowdMember::CatchBelowTheMap() {
       // Generous: the opening's width and half a metre more, so that no part is missed.
       const float reach = 2.0f * hole->OpeningRadius() + 0.5f;
       const float dx = p.x - h.x, dz = p.z - h.z;
-      if (dx * dx + dz * dz < reach * reach) viaOpening_ = world().Service<PhysicsWorld>().IsIgnoring(*collider, *solid);
+      if (dx * dx + dz * dz < reach * reach)
+        viaOpening_ = world().Service<PhysicsWorld>().IsIgnoring(*collider, *solid);
     }
     return;
   }

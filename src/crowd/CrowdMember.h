@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "crowd/MemberStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -16,10 +20,6 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/sequence/Sequence.h"
-
-#include <array>
-#include <cstdint>
-#include <vector>
 
 namespace sk {
 
@@ -47,7 +47,7 @@ class CrowdMember : public Behaviour {
   std::vector<Ref<Collider>> _colRagdoll;
   std::vector<Ref<CharacterJoint>> _joints;
   Ref<Collider> npcCollider;  // the root's main collider
-  float respawn = 5.0f;  // seconds a fallen member waits before getting up
+  float respawn = 5.0f;       // seconds a fallen member waits before getting up
   bool bIsRagdoll = false;
   // What the front ends draw its shirt in, authored per template so that the crowd reads as a
   // mix; the match never reads it.
@@ -72,9 +72,9 @@ class CrowdMember : public Behaviour {
   std::int32_t GroundLayers = 0;  // layer mask
   bool Grounded = true;
   bool _landed = false;
-  bool ended = false;  // this member has reported the boss's death
+  bool ended = false;    // this member has reported the boss's death
   bool Moveable = true;  // walking, else pausing
-  Vector3 target;  // the spot at the boss
+  Vector3 target;        // the spot at the boss
 
   void Awake() override;
   void OnEnable() override;
@@ -117,7 +117,7 @@ class CrowdMember : public Behaviour {
   void CatchBelowTheMap();
 
   std::vector<BonePose> restPose_;  // each bone's pose relative to the root, before the first frame
-  bool viaOpening_ = false;  // the limp body went below the ground surface on the cut ground
+  bool viaOpening_ = false;         // the limp body went below the ground surface on the cut ground
 };
 
 }  // namespace sk

@@ -1,5 +1,7 @@
 #include "crowd/MemberStats.h"
 
+#include <string>
+
 #include "crowd/BossStats.h"
 #include "effects/ParticleManager.h"
 #include "platform/animation/Animator.h"
@@ -10,8 +12,6 @@
 #include "platform/core/World.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/physics/PhysicsWorld.h"
-
-#include <string>
 
 namespace sk {
 

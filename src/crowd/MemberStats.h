@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace sk {
 
@@ -14,12 +14,12 @@ namespace sk {
 // the boss fight the member deals blows on the boss and dies once its hit points are used up.
 class MemberStats : public Behaviour {
  public:
-  std::int32_t dmg = 0;  // per blow on the boss; also its weight in the swallow progress
+  std::int32_t dmg = 0;       // per blow on the boss; also its weight in the swallow progress
   std::int32_t atkSpeed = 0;  // seconds one attack sequence lasts
   std::int32_t atkRange = 0;
-  std::int32_t hp = 0;  // may go below 0
-  float exp = 0.0f;  // experience the hole gains by swallowing it
-  bool dead = false;  // never cleared
+  std::int32_t hp = 0;                   // may go below 0
+  float exp = 0.0f;                      // experience the hole gains by swallowing it
+  bool dead = false;                     // never cleared
   std::vector<Ref<Collider>> colliders;  // what the last blow's overlap found
 
   static constexpr float kBlowRadius = 2.0f;

@@ -1,5 +1,8 @@
 #include "crowd/ReviveCountdown.h"
 
+#include <charconv>
+#include <string>
+
 #include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,9 +12,6 @@
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
-
-#include <charconv>
-#include <string>
 
 namespace sk {
 
@@ -66,7 +66,9 @@ Sequence ReviveCountdown::CountDown(Ref<ReviveCountdown> countdown) {
 }
 
 void ReviveCountdown::Reflect(Reflector<ReviveCountdown>& r) {
-  r.Field("timeTxt", &ReviveCountdown::timeTxt).Field("CDBar", &ReviveCountdown::CDBar).Field("time", &ReviveCountdown::time);
+  r.Field("timeTxt", &ReviveCountdown::timeTxt)
+      .Field("CDBar", &ReviveCountdown::CDBar)
+      .Field("time", &ReviveCountdown::time);
 }
 
 }  // namespace sk

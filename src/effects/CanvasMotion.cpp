@@ -1,11 +1,11 @@
 #include "effects/CanvasMotion.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/RectTransform.h"
-
-#include <cmath>
 
 namespace sk {
 

@@ -7,7 +7,9 @@
 namespace sk {
 
 void DelayedReveal::Reflect(Reflector<DelayedReveal>& r) {
-  r.Field("delay", &DelayedReveal::delay).Field("notksBtn", &DelayedReveal::plainPayoutButton).Field("isTimeUp", &DelayedReveal::isTimeUp);
+  r.Field("delay", &DelayedReveal::delay)
+      .Field("notksBtn", &DelayedReveal::plainPayoutButton)
+      .Field("isTimeUp", &DelayedReveal::isTimeUp);
 }
 
 void DelayedReveal::OnEnable() {

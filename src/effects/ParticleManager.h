@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-
-#include <vector>
 
 namespace sk {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
-
-#include <cstdint>
 
 namespace sk {
 

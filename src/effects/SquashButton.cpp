@@ -1,12 +1,12 @@
 #include "effects/SquashButton.h"
 
+#include <string>
+
 #include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
-
-#include <string>
 
 namespace sk {
 
@@ -81,7 +81,8 @@ void SquashButton::OnPointerClick() {
   const Ref<SquashButton> self(this);
   squash_ = DoScale(transform(), Vector3::One() * 0.9f, kSquashSeconds,
                     {.realTime = true, .onComplete = [self] {
-                       if (self) self->squash_ = DoScale(self->transform(), Vector3::One(), kSquashSeconds, {.realTime = true});
+                       if (self)
+                         self->squash_ = DoScale(self->transform(), Vector3::One(), kSquashSeconds, {.realTime = true});
                      }});
 }
 

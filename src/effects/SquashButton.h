@@ -1,12 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
-
-#include <vector>
 
 namespace sk {
 

@@ -36,7 +36,9 @@ void WorldMarker::FixedUpdate() {
   if (!followed || !camera || !canvas) {
     if (!reported_)
       Log::Error("ConvertWorldPosToCanvasPos '" + name() + "': needs " +
-                 (!followed ? "an Object to follow" : !camera ? "a main camera" : "a RectTransform under a Canvas"));
+                 (!followed ? "an Object to follow"
+                  : !camera ? "a main camera"
+                            : "a RectTransform under a Canvas"));
     reported_ = true;
     return;
   }

@@ -1,12 +1,12 @@
 #include "hole/AlliesLeftLabel.h"
 
+#include <string>
+
 #include "platform/content/Reflector.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/tween/Tweens.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
-
-#include <string>
 
 namespace sk {
 

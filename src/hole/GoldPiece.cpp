@@ -1,5 +1,7 @@
 #include "hole/GoldPiece.h"
 
+#include <string>
+
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
 #include "hole/PullDown.h"
@@ -10,15 +12,11 @@
 #include "progression/Saturating.h"
 #include "progression/UiManager.h"
 
-#include <string>
-
 namespace sk {
 
 void GoldPiece::Start() { rb = gameObject().GetComponent<Rigidbody>(); }
 
-void GoldPiece::FixedUpdate() {
-  PullDown(rb.Get(), gravity);
-}
+void GoldPiece::FixedUpdate() { PullDown(rb.Get(), gravity); }
 
 void GoldPiece::Update() {
   if (transform().position().y > kSwallowDepth || gameObject().IsDestroyPending()) return;

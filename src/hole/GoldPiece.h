@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Rigidbody.h"
-
-#include <cstdint>
 
 namespace sk {
 

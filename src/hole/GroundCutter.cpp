@@ -1,18 +1,18 @@
 #include "hole/GroundCutter.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "crowd/CrowdMember.h"
+#include "hole/SwallowTrigger.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "crowd/CrowdMember.h"
-#include "hole/SwallowTrigger.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/tween/Tweens.h"
 #include "progression/UiManager.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace sk {
 
@@ -202,12 +202,14 @@ bool GroundCutter::CheckContent(ContentCheck& check) const {
                         std::to_string(points)))
     return false;
   const auto& ground = _2DGround->paths();
-  if (!check.Expect(!ground.empty() && ground[0].size() >= 3, "_2DGround", "a ground outline (path 0) of 3 points or more"))
+  if (!check.Expect(!ground.empty() && ground[0].size() >= 3, "_2DGround",
+                    "a ground outline (path 0) of 3 points or more"))
     return false;
   // The catchment moves what enters it onto the cut ground; below or above the ground it
   // catches nothing.
   const Collider* catchment = gameObject().GetComponent<Collider>();
-  if (!check.Expect(catchment && catchment->isTrigger, "", "a trigger collider on the hole (its catchment)")) return false;
+  if (!check.Expect(catchment && catchment->isTrigger, "", "a trigger collider on the hole (its catchment)"))
+    return false;
   const float height = transform().position().y - _ground->transform().position().y;
   if (!check.Expect(std::abs(height) <= 0.05f, "",
                     "the hole on the solid ground's plane, got " + ContentNumber(height) + " above it"))
@@ -215,9 +217,11 @@ bool GroundCutter::CheckContent(ContentCheck& check) const {
   const SwallowTrigger* swallow = gameObject().GetComponentInChildren<SwallowTrigger>(true);
   const Collider* trigger = swallow ? swallow->gameObject().GetComponent<Collider>() : nullptr;
   // Nothing else swallows: without it the crowd falls through the opening and the match waits.
-  return check.Expect(trigger && trigger->isTrigger, "",
-                      "the hole's swallow trigger among its children: a KillCounter on an object with a trigger "
-                      "collider" + std::string(swallow ? "; \"" + swallow->gameObject().name() + "\" has no trigger collider" : ""));
+  return check.Expect(
+      trigger && trigger->isTrigger, "",
+      "the hole's swallow trigger among its children: a KillCounter on an object with a trigger "
+      "collider" +
+          std::string(swallow ? "; \"" + swallow->gameObject().name() + "\" has no trigger collider" : ""));
 }
 
 }  // namespace sk

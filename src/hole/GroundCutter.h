@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Mesh.h"
@@ -7,8 +9,6 @@
 #include "platform/core/math/Rect.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Polygon2D.h"
-
-#include <optional>
 
 namespace sk {
 
@@ -19,8 +19,8 @@ namespace sk {
 class GroundCutter : public Behaviour {
  public:
   static inline Ref<GroundCutter> instance;
-  Ref<Polygon2D> _2DHole;    // the hole outline, path 0, in its own object's 2D space
-  Ref<Polygon2D> _2DGround;  // path 0 the ground outline, path 1 the hole (written here)
+  Ref<Polygon2D> _2DHole;                  // the hole outline, path 0, in its own object's 2D space
+  Ref<Polygon2D> _2DGround;                // path 0 the ground outline, path 1 the hole (written here)
   Ref<MeshCollider> _ground;               // the solid ground, "Ground"
   Ref<MeshCollider> GenaratedMeshColider;  // the cut ground
   float initialScale = 0.5f;               // 2D outline scale per unit of hole scale

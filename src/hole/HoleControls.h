@@ -39,8 +39,8 @@ class HoleControls : public Behaviour {
   // physics step cannot carry it over either.
   void KeepOnGround(Rigidbody* body);
 
-  TweenId centring_;             // the back-to-centre tween started last
-  bool centringStill_ = false;   // ... at the centre line, with the body still sideways
+  TweenId centring_;            // the back-to-centre tween started last
+  bool centringStill_ = false;  // ... at the centre line, with the body still sideways
 };
 
 }  // namespace sk

@@ -1,5 +1,7 @@
 #include "hole/HoleNotice.h"
 
+#include <charconv>
+
 #include "hole/HoleStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -7,8 +9,6 @@
 #include "platform/ui/Text.h"
 #include "progression/UiManager.h"
 #include "stage/TemplateRegistry.h"
-
-#include <charconv>
 
 namespace sk {
 
@@ -18,8 +18,8 @@ GameObject* SpawnHoleNotice(Component& from, std::size_t index, const std::strin
   const UiManager* ui = UiManager::instance.Get();
   GameObject* anchor = ui ? ui->_holeNoti.Get() : nullptr;
   if (!notice || !anchor) {
-    Log::Error("no notice shown over the hole: " + std::string(!notice ? "PrefabsCollector.UiNoti has no entry "
-                                                                       : "UIManger._holeNoti is not set") +
+    Log::Error("no notice shown over the hole: " +
+               std::string(!notice ? "PrefabsCollector.UiNoti has no entry " : "UIManger._holeNoti is not set") +
                (!notice ? std::to_string(index) : ""));
     return nullptr;
   }

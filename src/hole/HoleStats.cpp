@@ -1,5 +1,7 @@
 #include "hole/HoleStats.h"
 
+#include <string>
+
 #include "hole/CameraFollow.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
@@ -14,8 +16,6 @@
 #include "stage/CurrentStage.h"
 #include "stage/MatchPhase.h"
 #include "stage/TemplateRegistry.h"
-
-#include <string>
 
 namespace sk {
 namespace {
@@ -76,8 +76,8 @@ void HoleStats::Update() {
       if (Image* b = barRef.Get(); b && b->fillAmount >= 0.9999f) b->SetFillAmount(0.0f);
     };
     DoFloat(
-        *bar, [barRef] { return barRef->fillAmount; }, [barRef](float v) { barRef->SetFillAmount(v); }, to,
-        kBarSeconds, {.onComplete = resetWhenFull});
+        *bar, [barRef] { return barRef->fillAmount; }, [barRef](float v) { barRef->SetFillAmount(v); }, to, kBarSeconds,
+        {.onComplete = resetWhenFull});
   }
   if (currentExp >= maxExp && _level < static_cast<std::int32_t>(level.size())) {
     if (bar) bar->SetFillAmount(0.0f);
@@ -168,9 +168,9 @@ void HoleStats::Reflect(Reflector<HoleStats>& r) {
 }
 
 bool HoleStats::CheckContent(ContentCheck& check) const {
-  return check.Expect(level.size() >= 2, "level",
-                      "a level table of at least two rows (row 0 is never loaded), got " +
-                          std::to_string(level.size())) &&
+  return check.Expect(
+             level.size() >= 2, "level",
+             "a level table of at least two rows (row 0 is never loaded), got " + std::to_string(level.size())) &&
          check.Positive(speedTemp, kMaxLevelSpeed, "speedTemp", "a speed factor") &&
          check.Positive(sizeUp, kMaxLevelSize, "sizeUp", "a size factor") &&
          check.Positive(trueSize, kMaxLevelSize, "trueSize", "a size factor");

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace sk {
 
@@ -36,7 +36,7 @@ class HoleStats : public Behaviour {
   Ref<RectTransform> CDBar;
   static inline Ref<HoleStats> instance;
   std::vector<LevelRow> level;  // row i is hole level i; row 0 is never loaded; needs at least two rows
-  std::int32_t _level = 0;   // the row loaded last; starts as authored
+  std::int32_t _level = 0;      // the row loaded last; starts as authored
   float maxExp = 0.0f;
   float currentExp = 0.0f;
   float speed = 0.0f;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-
-#include <cstdint>
 
 namespace sk {
 

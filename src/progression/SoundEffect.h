@@ -14,12 +14,12 @@ enum class SoundEffect {
   UpgradeTime,
   UpgradeSize,  // also the hole reaching its next level
   UpgradePower,
-  Coins,  // flying coins or gems
+  Coins,    // flying coins or gems
   Swallow,  // a crowd member or a bonus piece down the hole
-  Button,  // a button pressed or a menu opened
-  Close,  // a menu or a notice closed
-  HitA,  // a crowd member's blow, one of two
-  HitB,  // a crowd member's blow, the other; the boss's area attack
+  Button,   // a button pressed or a menu opened
+  Close,    // a menu or a notice closed
+  HitA,     // a crowd member's blow, one of two
+  HitB,     // a crowd member's blow, the other; the boss's area attack
   NewCharacter,
   BossDefeated,
   Release,  // a swallowed member thrown back out in the boss stage

@@ -31,8 +31,8 @@ bool SoundManager::CheckContent(ContentCheck& check) const {
   for (const auto& [name, effect] : EnumNames<SoundEffect>::kValues)
     effects += (effects.empty() ? "" : ", ") + std::string(name);
   if (!check.Expect(_clipArr.size() >= kSoundEffectCount, "_clipArr",
-                    "a clip for each of the " + std::to_string(kSoundEffectCount) + " sound effects, in this order: " +
-                        effects + "; got " + std::to_string(_clipArr.size())))
+                    "a clip for each of the " + std::to_string(kSoundEffectCount) +
+                        " sound effects, in this order: " + effects + "; got " + std::to_string(_clipArr.size())))
     return false;
   for (const auto& [name, effect] : EnumNames<SoundEffect>::kValues) {
     const auto number = static_cast<std::size_t>(effect);

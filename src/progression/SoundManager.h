@@ -1,13 +1,13 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "progression/SoundEffect.h"
-
-#include <string>
-#include <vector>
 
 namespace sk {
 

@@ -1,10 +1,10 @@
 #include "progression/StoredKeys.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "platform/core/Log.h"
 
 namespace sk::StoredKeys {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/storage/SettingsStore.h"
-
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/storage/SettingsStore.h"
 
 namespace sk {
 
@@ -98,8 +98,8 @@ inline constexpr StoredKey<float> OffsetY{"offsetY", 0.0f, 0.0f, kTopCameraLift}
 
 // What clearing a stage deletes, in the order it deletes them.
 inline constexpr std::array<std::string_view, 11> kStageClearDeletions = {
-    Attempt.name,   LvlPower.name,  PricePower.name, UpgradePower.name, LvlSize.name,  PriceSize.name,
-    UpgradeSize.name, LvlTime.name, PriceTime.name,  UpgradeTime.name,  OffsetY.name};
+    Attempt.name,     LvlPower.name, PricePower.name, UpgradePower.name, LvlSize.name, PriceSize.name,
+    UpgradeSize.name, LvlTime.name,  PriceTime.name,  UpgradeTime.name,  OffsetY.name};
 
 // Deletes kStageClearDeletions in order; false if the store refused any (the rest are still tried).
 bool DeleteStageProgress(SettingsStore& store);

@@ -83,8 +83,7 @@ Sequence UiManager::DelayTut(Ref<UiManager> self) {
 }
 
 void UiManager::Reflect(Reflector<UiManager>& r) {
-  r
-      .Field("changedScene", &UiManager::changedScene)
+  r.Field("changedScene", &UiManager::changedScene)
       .Field("NotiParent", &UiManager::NotiParent)
       .Field("FlyingCoin", &UiManager::FlyingCoin)
       .Field("ic_golds", &UiManager::ic_golds)

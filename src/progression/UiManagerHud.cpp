@@ -1,10 +1,15 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "hole/HoleStats.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/storage/Settings.h"
-#include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 #include "progression/BalanceFormat.h"
 #include "progression/Saturating.h"
@@ -15,11 +20,6 @@
 #include "stage/CurrentStage.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <string>
 
 namespace sk {
 namespace {

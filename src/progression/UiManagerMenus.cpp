@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "hole/CameraFollow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Reflector.h"
@@ -11,9 +14,6 @@
 #include "progression/UiManager.h"
 #include "services/Sdk.h"
 #include "stage/GameManager.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace sk {
 namespace {
@@ -94,7 +94,8 @@ Sequence UiManager::AnimSettingBtn(Ref<UiManager> self, bool checkClick) {
     if (!ui) co_return;
     t += ui->worldTime().deltaTime;
     const float k = std::clamp(t / kSettingsAnimSeconds, 0.0f, 1.0f);
-    if (Image* gear = ui->_setting.Get()) gear->transform().SetLocalEulerAngles({0.0f, 0.0f, std::fmod(turn * k, 360.0f)});
+    if (Image* gear = ui->_setting.Get())
+      gear->transform().SetLocalEulerAngles({0.0f, 0.0f, std::fmod(turn * k, 360.0f)});
     if (Image* panel = ui->_settings.Get()) SetPanelHeight(*panel, from + (to - from) * k);
     if (!checkClick) {
       SetShown(ui->_volume, false);

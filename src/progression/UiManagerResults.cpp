@@ -1,5 +1,9 @@
-#include "effects/SquashButton.h"
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "effects/MultiplierPointer.h"
+#include "effects/SquashButton.h"
 #include "platform/core/World.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/sequence/Sequences.h"
@@ -12,10 +16,6 @@
 #include "progression/UiManager.h"
 #include "stage/CurrentStage.h"
 #include "stage/LevelManager.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <string>
 
 namespace sk {
 namespace {
@@ -53,8 +53,7 @@ void UiManager::BossDead(int percent, int totalMoney, int gem) {
   // there is no video to offer.
   multipliedMoney = totalMoney;
   const MultipliedShare share = ShareOfTheResult();
-  if (GameObject* offer = btnMulti.Get())
-    offer->SetActive(static_cast<std::int64_t>(share.base) * share.factor > 0);
+  if (GameObject* offer = btnMulti.Get()) offer->SetActive(static_cast<std::int64_t>(share.base) * share.factor > 0);
 }
 
 void UiManager::CheckLevel() {

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "hole/HoleNotice.h"
 #include "hole/HoleStats.h"
 #include "platform/core/Log.h"
@@ -7,8 +9,6 @@
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
-
-#include <string>
 
 namespace sk {
 namespace {
@@ -34,16 +34,16 @@ struct UpgradeParts {
 UpgradeParts PartsOf(UiManager& ui, UiManager::Upgrade type) {
   switch (type) {
     case UiManager::Upgrade::Time:
-      return {ui.lvlTime, ui.priceTime, ui._levelTime, ui._moneyTime, ui._adsTime, ui._goldTime,
-              "TIME LVL", "时间 LV ", SoundEffect::UpgradeTime};
+      return {ui.lvlTime,   ui.priceTime, ui._levelTime, ui._moneyTime,           ui._adsTime,
+              ui._goldTime, "TIME LVL",   "时间 LV ",    SoundEffect::UpgradeTime};
     case UiManager::Upgrade::Size:
-      return {ui.lvlSize, ui.priceSize, ui._levelSize, ui._moneySize, ui._adsSize, ui._goldSize,
-              "SIZE LVL", "大小 LV ", SoundEffect::UpgradeSize};
+      return {ui.lvlSize,   ui.priceSize, ui._levelSize, ui._moneySize,           ui._adsSize,
+              ui._goldSize, "SIZE LVL",   "大小 LV ",    SoundEffect::UpgradeSize};
     case UiManager::Upgrade::Power:
       break;
   }
-  return {ui.lvlPower, ui.pricePower, ui._levelPower, ui._moneyPower, ui._adsPower, ui._goldPower,
-          "POWER LVL", "力量 LV ", SoundEffect::UpgradePower};
+  return {ui.lvlPower,   ui.pricePower, ui._levelPower, ui._moneyPower,           ui._adsPower,
+          ui._goldPower, "POWER LVL",   "力量 LV ",     SoundEffect::UpgradePower};
 }
 
 // Writes the upgrade's level, price and value into an open transaction.

@@ -1,8 +1,8 @@
+#include <utility>
+
 #include "platform/sequence/Sequences.h"
 #include "progression/UiManager.h"
 #include "services/Sdk.h"
-
-#include <utility>
 
 namespace sk {
 

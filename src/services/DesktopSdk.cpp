@@ -1,9 +1,9 @@
 #include "services/DesktopSdk.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <array>
+
+#include "platform/core/Log.h"
 
 namespace Vx {
 namespace {

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "platform/core/RecentHistory.h"
-#include "platform/native/NativeBridge.h"
-#include "services/AdState.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +10,10 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "platform/core/RecentHistory.h"
+#include "platform/native/NativeBridge.h"
+#include "services/AdState.h"
 
 namespace Vx {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/native/MainThreadQueue.h"
-#include "platform/native/NativeBridge.h"
-#include "services/AdState.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
+
+#include "platform/native/MainThreadQueue.h"
+#include "platform/native/NativeBridge.h"
+#include "services/AdState.h"
 
 namespace Vx {
 

@@ -1,10 +1,10 @@
 #include "services/Sdk.h"
 
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "services/DesktopSdk.h"
-
-#include <string>
 
 namespace Vx {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/native/NativeBridge.h"
-#include "services/NativeCallback.h"
-
 #include <memory>
 #include <string_view>
+
+#include "platform/native/NativeBridge.h"
+#include "services/NativeCallback.h"
 
 namespace sk {
 class World;

@@ -22,10 +22,10 @@ bool CrowdGroup::CheckContent(ContentCheck& check) const {
   const GameObject* prefab = PrefabNPC.Get();
   if (!check.Set(PrefabNPC, "PrefabNPC", "the crowd template to spawn")) return false;
   // The swallow trigger and the boss know a member by its tag; swallowing pays from its MemberStats.
-  if (!check.Expect(prefab->GetComponent<CrowdMember>() && prefab->GetComponent<MemberStats>() && prefab->CompareTag("Player"),
-                    "PrefabNPC",
-                    "a crowd template tagged \"Player\" with a RandomRunning and a Stats; \"" + prefab->name() +
-                        "\" is not one"))
+  if (!check.Expect(
+          prefab->GetComponent<CrowdMember>() && prefab->GetComponent<MemberStats>() && prefab->CompareTag("Player"),
+          "PrefabNPC",
+          "a crowd template tagged \"Player\" with a RandomRunning and a Stats; \"" + prefab->name() + "\" is not one"))
     return false;
   constexpr float kFar = kMaxSpawnCoordinate;
   return check.Within(MinX, -kFar, kFar, "MinX", "a coordinate") &&

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "stage/Stage.h"
-
 #include <string_view>
+
+#include "stage/Stage.h"
 
 namespace sk {
 

@@ -1,5 +1,9 @@
 #include "stage/GameManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "crowd/CrowdMember.h"
 #include "hole/CameraFollow.h"
 #include "platform/content/Reflector.h"
@@ -17,10 +21,6 @@
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
 #include "stage/LevelManager.h"
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace sk {
 
@@ -166,8 +166,8 @@ void GameManager::Release(const Ref<GameObject>& prefab) {
     return;
   }
   const float holeX = Hole ? Hole->transform().position().x : 0.0f;
-  GameObject& member = world().Instantiate(*source, Vector3{holeX, 0.2f, -0.25f}, Quaternion::Identity(),
-                                           _spawnManager.Get());
+  GameObject& member =
+      world().Instantiate(*source, Vector3{holeX, 0.2f, -0.25f}, Quaternion::Identity(), _spawnManager.Get());
   Ref<GameObject> released = member;
   SetReleasedPhysics(member, false);
   if (GameObject* marker = ReleaseMarker(member)) marker->SetActive(true);

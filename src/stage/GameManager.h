@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "crowd/BossStats.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/ReflectorFwd.h"
@@ -11,9 +14,6 @@
 #include "platform/sequence/Sequence.h"
 #include "platform/tween/AnimationCurve.h"
 
-#include <cstdint>
-#include <vector>
-
 namespace sk {
 
 // Holds the phase flags of a match and runs the boss stage: clears the crowd, rebuilds the map as
@@ -24,15 +24,15 @@ class GameManager : public Behaviour {
   Ref<Transform> _spawnManager;  // parent of the crowd members released in the boss stage
   Vector3 defaultCamPos;
   Ref<GameObject> _bossScenefilled;  // shown when the arena is ready
-  Ref<GameObject> _changeGround;  // the crowd phase's map dressing, hidden in the arena
+  Ref<GameObject> _changeGround;     // the crowd phase's map dressing, hidden in the arena
   Ref<GameObject> Hole;
   static inline Ref<GameManager> instance;
-  Ref<GameObject> testprefabs;  // spawned by the debug key S
+  Ref<GameObject> testprefabs;             // spawned by the debug key S
   std::vector<Ref<GameObject>> _eatenNPC;  // templates of swallowed members, one per swallow
   Ref<Camera> _changesceneCam;
   Ref<GameObject> _lockJoystick;
   Ref<GameObject> _destroyAllSpawn;  // the crowd holder BossScene emptied
-  bool BOSS = false;  // the boss stage has begun
+  bool BOSS = false;                 // the boss stage has begun
   Ref<GameObject> _boss;
   Ref<GameObject> _castle;  // the arena, shown 1 s into the boss stage
   Ref<GameObject> _hideUI;
@@ -44,7 +44,7 @@ class GameManager : public Behaviour {
   float delay = 0.0f;
   bool changedScene = false;  // the arena is ready and the release has started
   Ref<GameObject> TurnOffWhenKillBoss;
-  Ref<GameObject> BossUINoti;  // the boss announcement, up from the arena's set-up until the release
+  Ref<GameObject> BossUINoti;      // the boss announcement, up from the arena's set-up until the release
   Ref<GameObject> swallowCounter;  // how many swallowed members are still to come, shown during the release
   float percent = 0.0f;
   float timer = 0.0f;

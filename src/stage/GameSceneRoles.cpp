@@ -1,15 +1,15 @@
 #include "stage/GameSceneRoles.h"
 
-#include "hole/HoleControls.h"
+#include <string>
+
 #include "hole/GroundCutter.h"
+#include "hole/HoleControls.h"
 #include "hole/HoleStats.h"
 #include "platform/core/GameObject.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/TemplateRegistry.h"
-
-#include <string>
 
 namespace sk {
 
@@ -29,7 +29,7 @@ struct Role {
 
 const Role kMatchRoles[] = {
     {"GameManager", &CountIn<GameManager>},   {"LevelManager", &CountIn<LevelManager>},
-    {"UIManger", &CountIn<UiManager>},         {"PrefabsCollector", &CountIn<TemplateRegistry>},
+    {"UIManger", &CountIn<UiManager>},        {"PrefabsCollector", &CountIn<TemplateRegistry>},
     {"HoleStats", &CountIn<HoleStats>},       {"HoleControls", &CountIn<HoleControls>},
     {"HoleModifier", &CountIn<GroundCutter>},
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/content/ContentCheck.h"
-
 #include <vector>
+
+#include "platform/content/ContentCheck.h"
 
 namespace sk {
 

@@ -1,5 +1,8 @@
 #include "stage/LevelManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -11,9 +14,6 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/MatchPhase.h"
-
-#include <algorithm>
-#include <string>
 
 namespace sk {
 
@@ -100,7 +100,8 @@ void LevelManager::SpawnCrowd(Stage& level, int idLevel) {
   for (CrowdGroup& group : level.npc) {
     GameObject* prefab = group.PrefabNPC.Get();
     if (!prefab) {
-      if (group.number > 0) Log::Error("LevelManager: stage " + std::to_string(idLevel) + " has a group without PrefabNPC");
+      if (group.number > 0)
+        Log::Error("LevelManager: stage " + std::to_string(idLevel) + " has a group without PrefabNPC");
       group.number = 0;
       continue;
     }
@@ -108,7 +109,8 @@ void LevelManager::SpawnCrowd(Stage& level, int idLevel) {
     while (group.number > 0) {
       const float x = Random::Range(group.MinX, group.MaxX);
       const float z = Random::Range(group.MinZ, group.MaxZ);
-      GameObject& member = world().Instantiate(*prefab, Vector3{x, 0.0f, z}, Quaternion::Identity(), &holder->transform());
+      GameObject& member =
+          world().Instantiate(*prefab, Vector3{x, 0.0f, z}, Quaternion::Identity(), &holder->transform());
       Zone = member.GetComponent<CrowdMember>();
       if (CrowdMember* zone = Zone.Get()) {
         zone->MinX = group.MinX;
@@ -134,7 +136,8 @@ void LevelManager::SpawnBoss(const Stage& level, int idLevel, bool copyGems) {
     return;
   }
   const Vector3 ground = prefab->transform().position();
-  GameObject& boss = world().Instantiate(*prefab, Vector3{ground.x, 5.0f, ground.z}, Quaternion::Euler(0.0f, -180.0f, 0.0f));
+  GameObject& boss =
+      world().Instantiate(*prefab, Vector3{ground.x, 5.0f, ground.z}, Quaternion::Euler(0.0f, -180.0f, 0.0f));
   newBoss = boss;
   bossStats = boss.GetComponent<BossStats>();
   if (BossStats* stats = bossStats.Get()) {
@@ -215,8 +218,7 @@ void LevelManager::BossFightResults(UiManager& ui, const GameManager& game) {
   }
   // SpawnManager is authored as the same object as GameManager._spawnManager, the parent of the
   // released members: without a word from them, the results wait until none of them is left.
-  const bool defeated =
-      BossFightDecided() || (game._eatenNPC.empty() && boss->isDead && !HasChildren(SpawnManager));
+  const bool defeated = BossFightDecided() || (game._eatenNPC.empty() && boss->isDead && !HasChildren(SpawnManager));
   if (!defeated) return;
   ShowResults(ui);
   ui.CheckLevel();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "platform/content/ReflectorFwd.h"
@@ -7,9 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "stage/Stage.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace sk {
 
@@ -28,11 +28,11 @@ class LevelManager : public Behaviour {
   Ref<GameObject> NPC;
   std::int32_t num = 0;
   Ref<GameObject> Castle;
-  Ref<CrowdMember> Zone;  // the member spawned last
-  Ref<GameObject> Boss;  // the current stage's boss template
+  Ref<CrowdMember> Zone;    // the member spawned last
+  Ref<GameObject> Boss;     // the current stage's boss template
   Ref<GameObject> newBoss;  // spawned inactive; none on money stages
   Ref<BossStats> bossStats;
-  Ref<GameObject> Holder;  // parent of the crowd, or the bonus map
+  Ref<GameObject> Holder;    // parent of the crowd, or the bonus map
   std::int32_t percent = 0;  // of the boss (or bonus map) defeated, for the results screen
   std::int32_t eatenMoney = 0;
 

@@ -1,14 +1,14 @@
 #include "stage/Loading.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "platform/content/Reflector.h"
 #include "platform/core/World.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/sequence/SequenceWait.h"
 #include "platform/sequence/Sequences.h"
-
-#include <algorithm>
-#include <memory>
-#include <utility>
 
 namespace sk {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/ui/Image.h"
-
-#include <functional>
 
 namespace sk {
 

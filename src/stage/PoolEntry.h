@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-
-#include <vector>
 
 namespace sk {
 

@@ -1,11 +1,11 @@
 #include "stage/Stage.h"
 
+#include <string>
+
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
 #include "platform/content/Reflector.h"
 #include "stage/StageLimits.h"
-
-#include <string>
 
 namespace sk {
 
@@ -51,8 +51,8 @@ bool Stage::CheckContent(ContentCheck& check) const {
   return check.Expect(prefab->GetComponent<BossStats>() && prefab->GetComponent<BossMoveSet>() &&
                           prefab->CompareTag("BOSS") && size.x > 0.0f && size.y > 0.0f && size.z > 0.0f,
                       "boss/prefabBoss",
-                      "a boss template tagged \"BOSS\" with an EnemyStats and a BossMoveSet, of a scale above 0; \"" + prefab->name() +
-                          "\" is not one");
+                      "a boss template tagged \"BOSS\" with an EnemyStats and a BossMoveSet, of a scale above 0; \"" +
+                          prefab->name() + "\" is not one");
 }
 
 }  // namespace sk

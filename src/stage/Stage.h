@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/content/ReflectorFwd.h"
-#include "stage/BonusFreezeMap.h"
-#include "stage/BonusMoneyMap.h"
-#include "stage/StageBoss.h"
-#include "stage/CrowdGroup.h"
-
 #include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/content/ReflectorFwd.h"
+#include "stage/BonusFreezeMap.h"
+#include "stage/BonusMoneyMap.h"
+#include "stage/CrowdGroup.h"
+#include "stage/StageBoss.h"
 
 namespace sk {
 

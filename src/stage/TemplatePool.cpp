@@ -1,9 +1,9 @@
 #include "stage/TemplatePool.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-#include <algorithm>
 
 namespace sk {
 

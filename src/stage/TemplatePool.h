@@ -1,11 +1,11 @@
 #pragma once
 
+#include <deque>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "stage/PoolEntry.h"
-
-#include <deque>
-#include <vector>
 
 namespace sk {
 

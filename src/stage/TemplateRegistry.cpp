@@ -13,7 +13,9 @@ void TemplateRegistry::Awake() {
 }
 
 void TemplateRegistry::Reflect(Reflector<TemplateRegistry>& r) {
-  r.Field("NPC", &TemplateRegistry::NPC).Field("Enemy", &TemplateRegistry::Enemy).Field("UiNoti", &TemplateRegistry::UiNoti);
+  r.Field("NPC", &TemplateRegistry::NPC)
+      .Field("Enemy", &TemplateRegistry::Enemy)
+      .Field("UiNoti", &TemplateRegistry::UiNoti);
 }
 
 }  // namespace sk

@@ -1,18 +1,18 @@
-#include "../TempDir.h"
-#include "RunCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "../TempDir.h"
+#include "RunCommand.h"
+
 namespace {
 
 std::string RunAutopilot(int seed) {
   const sk::test::TempDir dir{"autopilot"};
-  const std::string command = std::string(SINKHOLE_BINARY) + " --headless --autopilot --seed " +
-                              std::to_string(seed) + " --store " + (dir / "settings.db").string();
+  const std::string command = std::string(SINKHOLE_BINARY) + " --headless --autopilot --seed " + std::to_string(seed) +
+                              " --store " + (dir / "settings.db").string();
   return sk::test::RunCommand(command).output;
 }
 

@@ -1,15 +1,15 @@
-#include "../TempDir.h"
-#include "RunCommand.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
+
+#include "../TempDir.h"
+#include "RunCommand.h"
 
 namespace {
 

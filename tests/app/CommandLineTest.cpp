@@ -1,16 +1,14 @@
 // What the command line refuses instead of quietly ignoring: options that need others, values
 // that mislead, repeats, and a picture asked for where no window opens.
-#include "RunCommand.h"
-
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "RunCommand.h"
+#include "app/CommandLine.h"
 
 namespace {
 
@@ -67,8 +65,7 @@ TEST(CommandLine, AcceptsTheCombinationsThatTakeEffect) {
   const std::vector<std::string> cases[] = {
       {},
       {"--headless", "--frames", "30", "--seed", "4294967295"},
-      {"--headless", "--autopilot", "--matches", "12", "--extra-time", "expire", "--results", "plain", "--ads",
-       "skip"},
+      {"--headless", "--autopilot", "--matches", "12", "--extra-time", "expire", "--results", "plain", "--ads", "skip"},
       {"--headless", "--ads", "script:SHOW,SUCC,CLOSE"},
       {"--autopilot", "--ads", "reward"},
       {"--frames", "262", "--autopilot", "--screenshot", "a.png"},
@@ -95,7 +92,8 @@ TEST(CommandLine, TheProgramStopsWithExitCodeTwoAndSaysWhy) {
   const Case cases[] = {
       {"", "--matches 3", "--matches plays whole matches headless with the autopilot"},
       {"", "--headless --frames 5 --screenshot never.png", "--screenshot needs the window"},
-      {noDisplay, "--frames 5 --screenshot never.png", "--screenshot needs the window, and none opens here: no display"},
+      {noDisplay, "--frames 5 --screenshot never.png",
+       "--screenshot needs the window, and none opens here: no display"},
       {noDisplay, "--frames 5 --debug-keys", "--debug-keys needs the window, and none opens here: no display"},
       {"", "--headless --frames 5 --frames 6", "--frames is given twice"},
       {"", "--headless --store --frames 5", "--store needs a file path"},
@@ -104,8 +102,8 @@ TEST(CommandLine, TheProgramStopsWithExitCodeTwoAndSaysWhy) {
   const auto unused = std::filesystem::temp_directory_path() / ("sinkhole-cli-" + std::to_string(getpid()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const Outcome run = RunCommand("env " + c.environment + " " + SINKHOLE_BINARY + " " + c.arguments +
-                                   " --store " + (unused / "s.db").string());
+    const Outcome run = RunCommand("env " + c.environment + " " + SINKHOLE_BINARY + " " + c.arguments + " --store " +
+                                   (unused / "s.db").string());
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("sinkhole: " + std::string(c.message)), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("autoplaying headless"), std::string::npos) << run.output;

@@ -1,8 +1,18 @@
 // Whole matches played by the match pilot on the shipped content, in process and through the
 // command line.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <variant>
+
 #include "../TempDir.h"
 #include "RunCommand.h"
-
 #include "app/GameSession.h"
 #include "app/MatchLog.h"
 #include "app/MatchPilot.h"
@@ -11,17 +21,6 @@
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "stage/LevelManager.h"
-
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <cstdint>
-#include <cstdlib>
-#include <functional>
-#include <filesystem>
-#include <sstream>
-#include <string>
-#include <variant>
 
 namespace {
 
@@ -112,15 +111,21 @@ TEST_P(NormalMatch, EndsWithTheResultStoredAndTheGameSceneLoadedAgain) {
 
 using app::ExtraTimeAnswer;
 using app::ResultsChoice;
-INSTANTIATE_TEST_SUITE_P(
-    PilotAnswers, NormalMatch,
-    testing::Values(
-        MatchCase{"accept_multiply", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
-        MatchCase{"decline_plain", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Decline, ResultsChoice::Plain}},
-        // A skipped video pays nothing: the pilot falls back to the plain button.
-        MatchCase{"skipped_videos", Vx::DesktopSdkPolicy::NeverReward, {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
-        MatchCase{"let_it_expire", Vx::DesktopSdkPolicy::AlwaysReward, {ExtraTimeAnswer::Expire, ResultsChoice::Plain}}),
-    [](const testing::TestParamInfo<MatchCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(PilotAnswers, NormalMatch,
+                         testing::Values(MatchCase{"accept_multiply",
+                                                   Vx::DesktopSdkPolicy::AlwaysReward,
+                                                   {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
+                                         MatchCase{"decline_plain",
+                                                   Vx::DesktopSdkPolicy::AlwaysReward,
+                                                   {ExtraTimeAnswer::Decline, ResultsChoice::Plain}},
+                                         // A skipped video pays nothing: the pilot falls back to the plain button.
+                                         MatchCase{"skipped_videos",
+                                                   Vx::DesktopSdkPolicy::NeverReward,
+                                                   {ExtraTimeAnswer::Accept, ResultsChoice::Multiply}},
+                                         MatchCase{"let_it_expire",
+                                                   Vx::DesktopSdkPolicy::AlwaysReward,
+                                                   {ExtraTimeAnswer::Expire, ResultsChoice::Plain}}),
+                         [](const testing::TestParamInfo<MatchCase>& param) { return std::string(param.param.name); });
 
 // The first stage has no countdown: with a crowd member left lying about it would never end.
 // A fresh store plays it; several seeds lay members down in different places.
@@ -172,7 +177,8 @@ TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
     ASSERT_TRUE(session.Frame(app::GameSession::kFrameSeconds));
   }
   ASSERT_TRUE(ui.Reward->activeInHierarchy()) << "the results never showed";
-  EXPECT_LE(static_cast<float>(levels.Holder->transform().childCount()), GetParam().leftAtMost * static_cast<float>(pieces))
+  EXPECT_LE(static_cast<float>(levels.Holder->transform().childCount()),
+            GetParam().leftAtMost * static_cast<float>(pieces))
       << "of " << pieces;
 }
 
@@ -232,7 +238,7 @@ std::string Describe(const std::filesystem::path& file) {
   for (const SettingsStore::Entry& entry : opened.store->Entries()) {
     text += entry.key + "=";
     text += std::holds_alternative<int>(entry.value) ? std::to_string(std::get<int>(entry.value))
-                                                      : std::to_string(std::get<float>(entry.value)) + "f";
+                                                     : std::to_string(std::get<float>(entry.value)) + "f";
     text += " ";
   }
   return text;
@@ -284,8 +290,8 @@ TEST(MatchKill, KilledAtEveryWriteItHoldsTheStateBeforeOrAfter) {
     const test::Outcome killed = RunMatchChild(dir, killAt);
     EXPECT_EQ(killed.exitCode, -1) << "not killed: " << killed.output;
     const std::string left = Describe(file);
-    EXPECT_TRUE(left == before || left == after) << "half-saved: " << left << "\nbefore: " << before
-                                                 << "\nafter:  " << after;
+    EXPECT_TRUE(left == before || left == after)
+        << "half-saved: " << left << "\nbefore: " << before << "\nafter:  " << after;
   }
 }
 

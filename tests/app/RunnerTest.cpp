@@ -1,13 +1,12 @@
-#include "../TempDir.h"
-#include "RunCommand.h"
-
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "../TempDir.h"
+#include "RunCommand.h"
+#include "app/CommandLine.h"
 
 namespace {
 
@@ -82,9 +81,13 @@ TEST(Runner, HeadlessRunPicksTheStageAndSpawnsIt) {
 
 TEST(Runner, BrokenContentStopsWithTheFileAndAnExitCode) {
   const TempDir dir{"runner-broken"}, storeDir{"runner-store"};
-  { std::FILE* f = std::fopen((dir / "scenes.json").c_str(), "w"); std::fputs("{\"scenes\": [", f); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen((dir / "scenes.json").c_str(), "w");
+    std::fputs("{\"scenes\": [", f);
+    std::fclose(f);
+  }
   const Outcome run = RunSinkhole("--headless --frames 1 --content " + dir.path().string() + " --store " +
-                              (storeDir / "settings.db").string());
+                                  (storeDir / "settings.db").string());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("scenes.json: /: expected valid JSON"), std::string::npos) << run.output;
 }

@@ -1,14 +1,13 @@
 // What the game does at start with a store it must not use: it says why, exits with 1 and
 // leaves what is there as it was.
-#include "../TempDir.h"
-#include "RunCommand.h"
-
-#include "platform/storage/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include "../TempDir.h"
+#include "RunCommand.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace {
 

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "CrowdMemberTestScene.h"
-#include "../progression/EffectClips.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "../progression/EffectClips.h"
+#include "CrowdMemberTestScene.h"
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
 #include "crowd/MemberStats.h"
@@ -14,11 +18,6 @@
 #include "platform/physics/Colliders.h"
 #include "progression/SoundManager.h"
 #include "stage/GameManager.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
 
 namespace sk::test {
 
@@ -69,9 +68,8 @@ class BossFightTest : public CrowdMemberTest {
 
   int Spawned(const std::string& effect) {
     const auto& roots = world().Roots();
-    return static_cast<int>(std::count_if(roots.begin(), roots.end(), [&](const GameObject* o) {
-      return o->name() == effect + "(Clone)";
-    }));
+    return static_cast<int>(std::count_if(roots.begin(), roots.end(),
+                                          [&](const GameObject* o) { return o->name() == effect + "(Clone)"; }));
   }
 
   int Played(SoundEffect effect) { return TimesPlayed(*world().Service<Audio>().recording(), effect); }

@@ -1,13 +1,12 @@
-#include "BossFightTestScene.h"
-
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "BossFightTestScene.h"
+#include "platform/core/Log.h"
 
 namespace sk {
 namespace {
@@ -132,8 +131,8 @@ class BossBlowTest : public BossTargetTest, public ::testing::WithParamInterface
   std::vector<MemberStats*> Cluster(const std::vector<Member>& members) {
     std::vector<MemberStats*> out;
     for (std::size_t i = 0; i < members.size(); ++i) {
-      MemberStats& s = Dummy({0.1f * static_cast<float>(i % 5), 0.05f, -5.0f + 0.1f * static_cast<float>(i / 5)},
-                       members[i].dmg);
+      MemberStats& s =
+          Dummy({0.1f * static_cast<float>(i % 5), 0.05f, -5.0f + 0.1f * static_cast<float>(i / 5)}, members[i].dmg);
       s.dead = members[i].dead;
       out.push_back(&s);
     }
@@ -171,18 +170,23 @@ TEST_P(BossBlowTest, BudgetThreeHitsTheFirstMembersUntilTheirSumReachesTheBosses
   EXPECT_EQ(Played(SoundEffect::HitB), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sparing, BossBlowTest,
-    ::testing::Values(
-        // Sums before them 0, 10, 20: hit; 30 and 40 are not below 25.
-        BlowCase{"SparedOnceTheSumReachesTheHitPoints", {{10, false}, {10, false}, {10, false}, {10, false}, {10, false}},
-                 25.0f, 3},
-        BlowCase{"BudgetPlusOneAtMost", {{0, false}, {0, false}, {0, false}, {0, false}, {0, false}, {0, false}},
-                 1000.0f, 4},
-        BlowCase{"DeadMembersNeitherHitNorCounted",
-                 {{10, true}, {10, false}, {10, true}, {10, false}, {10, false}, {10, false}}, 25.0f, 3},
-        BlowCase{"NothingLeftToSpareForAtZero", {{10, false}, {10, false}}, 0.0f, 0}),
-    [](const ::testing::TestParamInfo<BlowCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sparing, BossBlowTest,
+                         ::testing::Values(
+                             // Sums before them 0, 10, 20: hit; 30 and 40 are not below 25.
+                             BlowCase{"SparedOnceTheSumReachesTheHitPoints",
+                                      {{10, false}, {10, false}, {10, false}, {10, false}, {10, false}},
+                                      25.0f,
+                                      3},
+                             BlowCase{"BudgetPlusOneAtMost",
+                                      {{0, false}, {0, false}, {0, false}, {0, false}, {0, false}, {0, false}},
+                                      1000.0f,
+                                      4},
+                             BlowCase{"DeadMembersNeitherHitNorCounted",
+                                      {{10, true}, {10, false}, {10, true}, {10, false}, {10, false}, {10, false}},
+                                      25.0f,
+                                      3},
+                             BlowCase{"NothingLeftToSpareForAtZero", {{10, false}, {10, false}}, 0.0f, 0}),
+                         [](const ::testing::TestParamInfo<BlowCase>& c) { return std::string(c.param.name); });
 
 TEST_F(BossBlowTest, OnAFreezeStageABlowHitsElevenToTwentyMembers) {
   PlayStageOfKind(Stage::Kind::freeze);
@@ -194,7 +198,8 @@ TEST_F(BossBlowTest, OnAFreezeStageABlowHitsElevenToTwentyMembers) {
     for (MemberStats* m : members) m->hp = 100;
     Random::Seed(seed);
     boss->CheckNPC(3);
-    const int hits = static_cast<int>(std::count_if(members.begin(), members.end(), [](MemberStats* m) { return m->hp < 100; }));
+    const int hits =
+        static_cast<int>(std::count_if(members.begin(), members.end(), [](MemberStats* m) { return m->hp < 100; }));
     EXPECT_GE(hits, 11);
     EXPECT_LE(hits, 20);
     seen.insert(hits);

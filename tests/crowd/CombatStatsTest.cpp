@@ -1,8 +1,7 @@
-#include "BossFightTestScene.h"
-
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
+
+#include "BossFightTestScene.h"
+#include "platform/core/Log.h"
 
 namespace sk {
 namespace {
@@ -53,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(HitPoints, MemberDeathTest,
 
 struct BlowCase {
   const char* name;
-  float distance;   // from the member to the boss's colliders
+  float distance;     // from the member to the boss's colliders
   int bossColliders;  // "BOSS"-tagged colliders on the boss object
   bool tagged;
   float damageTaken;
@@ -76,12 +75,12 @@ TEST_P(MemberBlowTest, EveryBossColliderWithinTwoTakesTheBlow) {
   EXPECT_FLOAT_EQ(before - stats._currentHP, c.damageTaken);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reach, MemberBlowTest,
-    ::testing::Values(BlowCase{"InReach", 1.5f, 1, true, 7.0f}, BlowCase{"OutOfReach", 2.3f, 1, true, 0.0f},
-                      BlowCase{"TwoBossColliders", 1.0f, 2, true, 14.0f},
-                      BlowCase{"NotTaggedBoss", 1.0f, 1, false, 0.0f}),
-    [](const ::testing::TestParamInfo<BlowCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reach, MemberBlowTest,
+                         ::testing::Values(BlowCase{"InReach", 1.5f, 1, true, 7.0f},
+                                           BlowCase{"OutOfReach", 2.3f, 1, true, 0.0f},
+                                           BlowCase{"TwoBossColliders", 1.0f, 2, true, 14.0f},
+                                           BlowCase{"NotTaggedBoss", 1.0f, 1, false, 0.0f}),
+                         [](const ::testing::TestParamInfo<BlowCase>& c) { return std::string(c.param.name); });
 
 // ---- the boss's death ------------------------------------------------------------------------
 

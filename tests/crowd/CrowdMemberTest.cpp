@@ -1,19 +1,18 @@
-#include "CrowdMemberTestScene.h"
-#include "../progression/EffectClips.h"
-
-#include "crowd/BossStats.h"
-#include "crowd/MemberStats.h"
-#include "platform/audio/Audio.h"
-#include "platform/sequence/Sequences.h"
-#include "progression/SoundManager.h"
-#include "stage/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
+
+#include "../progression/EffectClips.h"
+#include "CrowdMemberTestScene.h"
+#include "crowd/BossStats.h"
+#include "crowd/MemberStats.h"
+#include "platform/audio/Audio.h"
+#include "platform/sequence/Sequences.h"
+#include "progression/SoundManager.h"
+#include "stage/GameManager.h"
 
 namespace sk {
 namespace {

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "../stage/GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <string>
+
+#include "../stage/GameTestWorld.h"
 #include "crowd/CrowdMember.h"
 #include "hole/GroundCutter.h"
 #include "platform/camera/Camera.h"
@@ -9,10 +12,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sequence/Sequences.h"
 #include "stage/LevelManager.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace sk::test {
 
@@ -46,7 +45,7 @@ class CrowdMemberTest : public ::testing::Test {
 
   // A member as the spawner makes it: the template's copy at `at`, then the group's rectangle.
   CrowdMember& Spawn(const std::string& templateName, Vector3 at, float minX = -5, float maxX = 5, float minZ = -5,
-                       float maxZ = 5) {
+                     float maxZ = 5) {
     GameObject* original = world().FindTemplate(templateName);
     EXPECT_NE(original, nullptr) << templateName;
     GameObject& member = world().Instantiate(*original, at, Quaternion::Identity());

@@ -1,5 +1,10 @@
-#include "../stage/GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+
+#include "../stage/GameTestWorld.h"
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
@@ -8,12 +13,6 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "stage/TemplateRegistry.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-#include <string>
 
 namespace sk {
 namespace {
@@ -110,8 +109,8 @@ TEST_F(CrowdTemplates, CrowdMembersAreStandingBodiesOverLimpBones) {
 
 // Every state the behaviour and the clip events ask for exists.
 TEST_F(CrowdTemplates, CrowdAnimatorsKnowEveryStateTheGameAsksFor) {
-  const char* states[] = {"Idle", "Walk", "Floating", "Landing", "FaceDown", "Attack1",
-                          "Attack2", "Attack3", "Dead1", "Dance"};
+  const char* states[] = {"Idle",    "Walk",    "Floating", "Landing", "FaceDown",
+                          "Attack1", "Attack2", "Attack3",  "Dead1",   "Dance"};
   for (const Ref<GameObject>& ref : TemplateRegistry::instance->NPC) {
     SCOPED_TRACE(ref->name());
     GameObject& copy = game.world().Instantiate(*ref);

@@ -1,5 +1,9 @@
-#include "../stage/GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "../stage/GameTestWorld.h"
 #include "crowd/ReviveCountdown.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
@@ -7,11 +11,6 @@
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace sk {
 namespace {

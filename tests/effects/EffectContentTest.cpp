@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "../stage/GameTestWorld.h"
 #include "effects/CoinFlight.h"
 #include "effects/ParticleManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Image.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <memory>
-#include <string>
 
 namespace sk {
 namespace {
@@ -58,7 +58,8 @@ TEST_F(EffectContentTest, TheRegistryHoldsEightSelfRemovingEffectsInOrder) {
 }
 
 TEST_F(EffectContentTest, BossDustRollsOutAlongTheGroundWhenSpawnedAsTheBossLands) {
-  GameObject& dust = world.Instantiate(*ParticleManager::instance->particles[3], {0, 0, 0}, Quaternion::Euler(-90, 0, 0));
+  GameObject& dust =
+      world.Instantiate(*ParticleManager::instance->particles[3], {0, 0, 0}, Quaternion::Euler(-90, 0, 0));
   float up = 0.0f, along = 0.0f;
   for (const Particle& p : dust.GetComponent<ParticleSystem>()->particles()) {
     up += p.velocity.y;

@@ -1,11 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "../progression/EffectClips.h"
-#include "effects/SquashButton.h"
 #include "effects/CanvasMotion.h"
 #include "effects/CoinFlight.h"
-#include "effects/MultiplierPointer.h"
-#include "effects/RotateEffect.h"
 #include "effects/DelayedReveal.h"
 #include "effects/FloatingLabel.h"
+#include "effects/MultiplierPointer.h"
+#include "effects/RotateEffect.h"
+#include "effects/SquashButton.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/RegisterType.h"
@@ -20,11 +25,6 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace sk {
 namespace {
@@ -205,7 +205,8 @@ TEST_F(UiMotionTest, CoinsPopFlyToTheirCounterAndShrink) {
     for (RectTransform* coin : coins) EXPECT_EQ(coin->transform().localScale(), Vector3::Zero());
     world.DestroyImmediate(payout.gameObject());
   }
-  EXPECT_EQ(Played(), (std::vector<std::string>{test::EffectClip(SoundEffect::Coins), test::EffectClip(SoundEffect::Coins)}));
+  EXPECT_EQ(Played(),
+            (std::vector<std::string>{test::EffectClip(SoundEffect::Coins), test::EffectClip(SoundEffect::Coins)}));
 }
 
 TEST_F(UiMotionTest, CoinsWithNoChildrenOnlyPlayTheCoinSound) {

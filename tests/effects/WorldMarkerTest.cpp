@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "effects/CanvasMotion.h"
 #include "effects/WorldMarker.h"
 #include "platform/camera/Camera.h"
@@ -7,8 +9,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/WorldToCanvas.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {

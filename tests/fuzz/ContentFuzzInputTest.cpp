@@ -1,5 +1,3 @@
-#include "fuzz/ContentFuzzInput.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "fuzz/ContentFuzzInput.h"
 
 namespace sk::fuzz {
 namespace {
@@ -63,8 +63,10 @@ TEST(ContentFuzzInput, LoadsTheShippedGameUnderTheInputAndPutsItBackAfterEachRun
 TEST(ContentFuzzInput, AnInputWithItsOwnSceneListIsTheWholeContentFolder) {
   const std::string alone = RunInput("--- scenes.json\n{\"scenes\": [\"scenes/Loading.json\", \"scenes/Game.json\"]}");
   EXPECT_NE(alone.find("scenes/Game.json: /: cannot open the file"), std::string::npos) << alone;
-  EXPECT_EQ(RunInput("--- scenes.json\n{\"scenes\": [\"a.json\", \"b.json\"]}\n--- b.json\n{\"objects\": [{\"name\": \"B\"}]}"),
-            "");
+  EXPECT_EQ(
+      RunInput(
+          "--- scenes.json\n{\"scenes\": [\"a.json\", \"b.json\"]}\n--- b.json\n{\"objects\": [{\"name\": \"B\"}]}"),
+      "");
   EXPECT_EQ(RunInput(""), "") << "the shipped content is untouched";
 }
 

@@ -1,7 +1,10 @@
 // Bonus pieces and fallen members on the shipped game scene with real physics: what goes down
 // the opening pays once, by its kind.
-#include "../stage/GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <string>
+
+#include "../stage/GameTestWorld.h"
 #include "crowd/MemberStats.h"
 #include "hole/FallCatcher.h"
 #include "hole/GoldPiece.h"
@@ -14,10 +17,6 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace sk {
 namespace {
@@ -55,7 +54,9 @@ class BonusTallyTest : public ::testing::Test {
       world().Frame(0.02f);
       GameObject* anchor = ui->_holeNoti.Get();
       if (!anchor || anchor->transform().childCount() == 0) continue;
-      const Text* text = anchor->transform().GetChild(anchor->transform().childCount() - 1)->gameObject()
+      const Text* text = anchor->transform()
+                             .GetChild(anchor->transform().childCount() - 1)
+                             ->gameObject()
                              .GetComponentInChildren<Text>(true);
       if (text) lastNotice_ = text->text;
     }

@@ -1,5 +1,4 @@
 #include "HoleStageFixture.h"
-
 #include "crowd/BossStats.h"
 #include "platform/camera/CameraRig.h"
 

@@ -1,11 +1,10 @@
 // What fell below the ground: a crowd member (or one of its parts) is swallowed as at the trigger,
 // a bonus piece only feeds the hole, and in the boss stage a member's part is put back instead.
-#include "HoleFixture.h"
+#include <gtest/gtest.h>
 
+#include "HoleFixture.h"
 #include "hole/FallCatcher.h"
 #include "hole/SwallowDepth.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {

@@ -1,6 +1,6 @@
-#include "HoleFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "HoleFixture.h"
 
 namespace sk {
 namespace {
@@ -38,7 +38,8 @@ TEST(GroundCutter, TheCutAndTheAuthoredGroundFaceTheSameWay) {
   const struct {
     const char* name;
     MeshPtr mesh;
-  } grounds[] = {{"cut", f.modifier->GenaratedMesh}, {"authored grid", MakeGridMesh(20.0f, 40.0f, 10.0f)},
+  } grounds[] = {{"cut", f.modifier->GenaratedMesh},
+                 {"authored grid", MakeGridMesh(20.0f, 40.0f, 10.0f)},
                  {"one-cell grid", MakeGridMesh(20.0f, 20.0f, 20.0f)}};
   for (const auto& ground : grounds) {
     SCOPED_TRACE(ground.name);

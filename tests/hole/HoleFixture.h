@@ -3,8 +3,10 @@
 // A small hole scene built in code: the solid and the generated ground, their outlines, the hole
 // with its catchment and swallow trigger, on the match's managers. Real physics.
 
-#include "../stage/MatchManagers.h"
+#include <cmath>
+#include <string>
 
+#include "../stage/MatchManagers.h"
 #include "crowd/MemberStats.h"
 #include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
@@ -13,9 +15,6 @@
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-#include <cmath>
-#include <string>
 
 namespace sk::testing {
 

@@ -5,9 +5,14 @@
 // money): a level table whose columns differ, an experience bar, a grow notice, and the near, far
 // and high views.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "../stage/GameTestWorld.h"
 #include "../stage/MatchManagers.h"
-
 #include "hole/CameraFollow.h"
 #include "hole/HoleControls.h"
 #include "hole/HoleStats.h"
@@ -24,12 +29,6 @@
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/TemplateRegistry.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <optional>
-#include <string>
 
 namespace sk::test {
 

@@ -1,6 +1,6 @@
-#include "HoleStageFixture.h"
-
 #include <cmath>
+
+#include "HoleStageFixture.h"
 
 namespace sk::test {
 namespace {

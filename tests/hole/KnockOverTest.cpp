@@ -3,11 +3,10 @@
 // standing: limp there, its root would hang where its ground check never finds ground, and
 // the first stage, which has no countdown, would never end. It is knocked over by the stay
 // handler once it has landed, with or without the magnet, so the knock-over is late, not lost.
-#include "../crowd/CrowdMemberTestScene.h"
-
-#include "progression/UiManager.h"
-
 #include <gtest/gtest.h>
+
+#include "../crowd/CrowdMemberTestScene.h"
+#include "progression/UiManager.h"
 
 namespace sk::test {
 namespace {

@@ -1,9 +1,14 @@
-#include "../stage/GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "../stage/GameTestWorld.h"
 #include "crowd/MemberStats.h"
 #include "hole/CameraFollow.h"
-#include "hole/HoleControls.h"
 #include "hole/GroundCutter.h"
+#include "hole/HoleControls.h"
 #include "hole/HoleStats.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraRig.h"
@@ -16,12 +21,6 @@
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/TemplateRegistry.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace sk {
 namespace {
@@ -197,10 +196,10 @@ struct EdgeCase {
 // and fully grown, the hole stops with its whole opening on the ground, at the edge it was pushed to.
 TEST(ShippedHoleOnTheGround, ThePushedHoleStopsWithItsWholeOpeningOnTheGround) {
   const EdgeCase cases[] = {
-      {"normal, left", 1, {-1.0f, 0.0f}, 0.0f},        {"normal, right", 1, {1.0f, 0.0f}, 0.0f},
-      {"normal, forward", 1, {0.0f, 1.0f}, 0.0f},      {"normal, back", 1, {0.0f, -1.0f}, 0.0f},
-      {"freeze, left", 3, {-1.0f, 0.0f}, 0.0f},        {"freeze, forward", 3, {0.0f, 1.0f}, 0.0f},
-      {"money, right", 5, {1.0f, 0.0f}, 0.0f},         {"money, back", 5, {0.0f, -1.0f}, 0.0f},
+      {"normal, left", 1, {-1.0f, 0.0f}, 0.0f},         {"normal, right", 1, {1.0f, 0.0f}, 0.0f},
+      {"normal, forward", 1, {0.0f, 1.0f}, 0.0f},       {"normal, back", 1, {0.0f, -1.0f}, 0.0f},
+      {"freeze, left", 3, {-1.0f, 0.0f}, 0.0f},         {"freeze, forward", 3, {0.0f, 1.0f}, 0.0f},
+      {"money, right", 5, {1.0f, 0.0f}, 0.0f},          {"money, back", 5, {0.0f, -1.0f}, 0.0f},
       {"normal, grown, corner", 1, {1.0f, 1.0f}, 4.0f}, {"money, grown, corner", 5, {-1.0f, -1.0f}, 4.0f},
   };
   Log::SetInfoEnabled(false);

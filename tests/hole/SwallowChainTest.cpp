@@ -1,5 +1,7 @@
 // The whole chain in the shipped game scene, with real physics: a standing crowd member meets
 // the hole, goes limp, tumbles through the opening and is swallowed exactly once.
+#include <gtest/gtest.h>
+
 #include "../stage/GameTestWorld.h"
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
@@ -7,8 +9,6 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {

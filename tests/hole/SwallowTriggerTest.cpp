@@ -1,6 +1,6 @@
-#include "HoleFixture.h"
-
 #include <gtest/gtest.h>
+
+#include "HoleFixture.h"
 
 namespace sk {
 namespace {

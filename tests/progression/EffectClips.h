@@ -3,12 +3,12 @@
 // What a fixture gives SoundManager for its clip list: one clip per effect, named after the
 // effect ("sfx/swallow"), so that a test reads by name what played.
 
-#include "platform/audio/RecordingAudioBackend.h"
-#include "progression/SoundEffect.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/audio/RecordingAudioBackend.h"
+#include "progression/SoundEffect.h"
 
 namespace sk::test {
 

@@ -1,13 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "EffectClips.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "progression/MusicHolder.h"
 #include "progression/SoundManager.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 namespace sk {
 namespace {

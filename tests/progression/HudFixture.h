@@ -4,11 +4,16 @@
 // holders and every label, bar and panel the countdown and the results screen write. The scene
 // is built by Load(), so that a test can fill the store first.
 
-#include "EffectClips.h"
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "../stage/GameTestWorld.h"
+#include "EffectClips.h"
 #include "crowd/BossStats.h"
-#include "effects/SquashButton.h"
 #include "effects/MultiplierPointer.h"
+#include "effects/SquashButton.h"
 #include "hole/HoleStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/Audio.h"
@@ -21,11 +26,6 @@
 #include "services/Sdk.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <algorithm>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace sk::test {
 
@@ -84,8 +84,8 @@ class HudFixture : public ::testing::Test {
     GameObject& catalogue = world().CreateGameObject("LevelManager");
     catalogue.SetActive(false);  // its spawning is not under test
     stages = &catalogue.AddComponent<LevelManager>();
-    for (Stage::Kind kind : {Stage::Kind::normal, Stage::Kind::normal, Stage::Kind::normal,
-                                  Stage::Kind::freeze, Stage::Kind::money})
+    for (Stage::Kind kind :
+         {Stage::Kind::normal, Stage::Kind::normal, Stage::Kind::normal, Stage::Kind::freeze, Stage::Kind::money})
       stages->dataLevel.push_back(Stage{kind, {}, {}, {}, {}});
     stages->LevelCount = kNormal;
     LevelManager::instance = stages;

@@ -1,13 +1,24 @@
-#include "../stage/GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../stage/GameTestWorld.h"
 #include "crowd/ReviveCountdown.h"
-#include "effects/SquashButton.h"
 #include "effects/BossNoticeMarker.h"
-#include "effects/MultiplierPointer.h"
 #include "effects/DelayedReveal.h"
+#include "effects/MultiplierPointer.h"
+#include "effects/SquashButton.h"
+#include "hole/AlliesLeftLabel.h"
 #include "hole/FallCatcher.h"
 #include "hole/GoldPiece.h"
-#include "hole/AlliesLeftLabel.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,18 +30,6 @@
 #include "progression/UiManager.h"
 #include "stage/LevelManager.h"
 #include "stage/TemplateRegistry.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
-#include <fstream>
-#include <functional>
-#include <limits>
-#include <set>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace sk {
 namespace {
@@ -128,12 +127,18 @@ TEST_F(ShippedHudTest, EveryTextTheMatchWritesIsWiredInsideTheCanvas) {
     const char* field;
     Ref<Text> UiManager::*member;
   } texts[] = {
-      {"_currentMoney", &UiManager::_currentMoney}, {"_currentGems", &UiManager::_currentGems},
-      {"_cdtext", &UiManager::_cdtext},             {"_attempts", &UiManager::_attempts},
-      {"lvlcount", &UiManager::lvlcount},           {"notiTxt", &UiManager::notiTxt},
-      {"timeTxt", &UiManager::timeTxt},             {"_countNPC", &UiManager::_countNPC},
-      {"_percent", &UiManager::_percent},           {"_totalGems", &UiManager::_totalGems},
-      {"_totalMoney", &UiManager::_totalMoney},     {"_multipleMoney", &UiManager::_multipleMoney},
+      {"_currentMoney", &UiManager::_currentMoney},
+      {"_currentGems", &UiManager::_currentGems},
+      {"_cdtext", &UiManager::_cdtext},
+      {"_attempts", &UiManager::_attempts},
+      {"lvlcount", &UiManager::lvlcount},
+      {"notiTxt", &UiManager::notiTxt},
+      {"timeTxt", &UiManager::timeTxt},
+      {"_countNPC", &UiManager::_countNPC},
+      {"_percent", &UiManager::_percent},
+      {"_totalGems", &UiManager::_totalGems},
+      {"_totalMoney", &UiManager::_totalMoney},
+      {"_multipleMoney", &UiManager::_multipleMoney},
   };
   for (const auto& entry : texts) {
     SCOPED_TRACE(entry.field);
@@ -189,12 +194,18 @@ TEST_F(ShippedHudTest, ScreensAndPanelsWaitHiddenUntilTheMatchShowsThem) {
     const char* field;
     Ref<GameObject> UiManager::*member;
   } hidden[] = {
-      {"NotiPopUp", &UiManager::NotiPopUp}, {"BuyMoreTimeNoti", &UiManager::BuyMoreTimeNoti},
-      {"Reward", &UiManager::Reward},       {"NewCharPopUP", &UiManager::NewCharPopUP},
-      {"noTks", &UiManager::noTks},         {"_RestartBtn", &UiManager::_RestartBtn},
-      {"SHOP", &UiManager::SHOP},           {"hackerShop", &UiManager::hackerShop},
-      {"LuckyPopUp", &UiManager::LuckyPopUp}, {"_volume", &UiManager::_volume},
-      {"_music", &UiManager::_music},       {"_volumeoff", &UiManager::_volumeoff},
+      {"NotiPopUp", &UiManager::NotiPopUp},
+      {"BuyMoreTimeNoti", &UiManager::BuyMoreTimeNoti},
+      {"Reward", &UiManager::Reward},
+      {"NewCharPopUP", &UiManager::NewCharPopUP},
+      {"noTks", &UiManager::noTks},
+      {"_RestartBtn", &UiManager::_RestartBtn},
+      {"SHOP", &UiManager::SHOP},
+      {"hackerShop", &UiManager::hackerShop},
+      {"LuckyPopUp", &UiManager::LuckyPopUp},
+      {"_volume", &UiManager::_volume},
+      {"_music", &UiManager::_music},
+      {"_volumeoff", &UiManager::_volumeoff},
       {"_musicoff", &UiManager::_musicoff},
   };
   for (const auto& entry : hidden) {
@@ -332,7 +343,8 @@ TEST_F(ShippedHudTest, EveryButtonReachesItsHandler) {
     }
   }
   ASSERT_TRUE(ui->btnMulti);
-  EXPECT_NE(ui->btnMulti->GetComponent<SquashButton>(), nullptr) << "the results switch the multiply button off through it";
+  EXPECT_NE(ui->btnMulti->GetComponent<SquashButton>(), nullptr)
+      << "the results switch the multiply button off through it";
   EXPECT_EQ(ui->btnMulti.Get(), At("UI/Reward/Panel/MultiplyBtn"));
   EXPECT_EQ(ui->noTks.Get(), At("UI/Reward/Panel/NoThanksBtn"));
 }
@@ -437,16 +449,26 @@ TEST_F(ShippedHudTest, LongestValuesTheMatchWritesFitTheirBoxes) {
     Ref<Text> UiManager::*member;
     std::string value;
   } samples[] = {
-      {&UiManager::_currentMoney, bigBalance},   {&UiManager::_currentMoney, justBelowMillion},
-      {&UiManager::_currentGems, bigBalance},    {&UiManager::_multipleMoney, bigBalance},
-      {&UiManager::_cdtext, "00 : 00"},          {&UiManager::_attempts, "挑战 : 999"},
-      {&UiManager::lvlcount, "99"},              {&UiManager::notiTxt, "时间到!!!"},
-      {&UiManager::notiTxt, "干的漂亮"},         {&UiManager::timeTxt, "+20s"},
-      {&UiManager::_countNPC, "999"},            {&UiManager::_percent, "100 %"},
-      {&UiManager::_totalMoney, "+99999"},       {&UiManager::_totalGems, "+99"},
-      {&UiManager::_levelTime, "时间 LV 9"},     {&UiManager::_levelTime, "TIME LVL10"},
-      {&UiManager::_levelSize, "SIZE LVL10"},    {&UiManager::_levelPower, "POWER LVL10"},
-      {&UiManager::_levelPower, "力量 LV 9"},    {&UiManager::_moneyPower, "2250"},
+      {&UiManager::_currentMoney, bigBalance},
+      {&UiManager::_currentMoney, justBelowMillion},
+      {&UiManager::_currentGems, bigBalance},
+      {&UiManager::_multipleMoney, bigBalance},
+      {&UiManager::_cdtext, "00 : 00"},
+      {&UiManager::_attempts, "挑战 : 999"},
+      {&UiManager::lvlcount, "99"},
+      {&UiManager::notiTxt, "时间到!!!"},
+      {&UiManager::notiTxt, "干的漂亮"},
+      {&UiManager::timeTxt, "+20s"},
+      {&UiManager::_countNPC, "999"},
+      {&UiManager::_percent, "100 %"},
+      {&UiManager::_totalMoney, "+99999"},
+      {&UiManager::_totalGems, "+99"},
+      {&UiManager::_levelTime, "时间 LV 9"},
+      {&UiManager::_levelTime, "TIME LVL10"},
+      {&UiManager::_levelSize, "SIZE LVL10"},
+      {&UiManager::_levelPower, "POWER LVL10"},
+      {&UiManager::_levelPower, "力量 LV 9"},
+      {&UiManager::_moneyPower, "2250"},
   };
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.value);
@@ -543,8 +565,10 @@ TEST_F(ShippedHudTest, EveryTextWithMarkupIsRichAndDrawsItsSprites) {
       SCOPED_TRACE(text->name() + ": " + text->text);
       EXPECT_TRUE(text->richText);
       for (const TextRun& run : text->Runs()) {
-        if (run.kind == TextRun::Kind::Sprite) EXPECT_TRUE(known.contains(run.sprite)) << run.sprite;
-        else EXPECT_EQ(run.text.find("<sprite"), std::string::npos) << "markup left as characters";
+        if (run.kind == TextRun::Kind::Sprite)
+          EXPECT_TRUE(known.contains(run.sprite)) << run.sprite;
+        else
+          EXPECT_EQ(run.text.find("<sprite"), std::string::npos) << "markup left as characters";
       }
     }
   }

@@ -1,5 +1,10 @@
-#include "../stage/GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "../stage/GameTestWorld.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
@@ -9,12 +14,6 @@
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string_view>
-#include <vector>
 
 namespace sk {
 namespace {

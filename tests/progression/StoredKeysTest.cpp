@@ -1,12 +1,11 @@
-#include "../stage/GameTestWorld.h"
-
-#include "progression/StoredKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <type_traits>
+
+#include "../stage/GameTestWorld.h"
+#include "progression/StoredKeys.h"
 
 namespace sk {
 namespace {
@@ -178,9 +177,9 @@ TEST(StoredKeys, ClearingAStageResetsItsUpgradesAndKeepsTheRest) {
   StoredKeys::UpgradeSize.Set(store, 1.4f);
   StoredKeys::UpgradePower.Set(store, 1.6f);
   StoredKeys::OffsetY.Set(store, 0.75f);
-  const StoredKey<int> kept[] = {StoredKeys::Level,     StoredKeys::Money,   StoredKeys::Gems,
+  const StoredKey<int> kept[] = {StoredKeys::Level,        StoredKeys::Money,    StoredKeys::Gems,
                                  StoredKeys::EffectsMuted, StoredKeys::MusicOff, StoredKeys::SkinType,
-                                 StoredKeys::SkinID,    StoredKeys::FreeSpin, StoredKeys::JoinGame};
+                                 StoredKeys::SkinID,       StoredKeys::FreeSpin, StoredKeys::JoinGame};
   for (const StoredKey<int>& key : kept) key.Set(store, 2);  // a value every one of them can hold
   StoredKeys::SkinOwned(3, 1).Set(store, 1);
 

@@ -1,5 +1,4 @@
 #include "HudFixture.h"
-
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 
@@ -41,8 +40,8 @@ TEST_F(UiManagerHudTest, ARunningClockIsOneSecondAheadOfTheTimeLeft) {
     float timeLeft;
     const char* shown;
   };
-  for (const Case c : {Case{59.5f, "01 : 00"}, Case{59.0f, "01 : 00"}, Case{58.99f, "00 : 59"},
-                       Case{0.01f, "00 : 01"}, Case{119.0f, "02 : 00"}}) {
+  for (const Case c : {Case{59.5f, "01 : 00"}, Case{59.0f, "01 : 00"}, Case{58.99f, "00 : 59"}, Case{0.01f, "00 : 01"},
+                       Case{119.0f, "02 : 00"}}) {
     ui->TimeLeft = c.timeLeft;
     ui->updateTime(c.timeLeft);
     EXPECT_EQ(Clock(), c.shown) << c.timeLeft;
@@ -77,8 +76,9 @@ TEST_F(UiManagerHudTest, RingColourAndClockStateFollowTheTimeLeftNotTheShownValu
   const Color hurry{1.0f, 0.9215686321258545f, 0.01568627543747425f, 1.0f};
   const Color last{1.0f, 0.0f, 0.0f, 1.0f};
   const Animator& clock = *ui->AnimClock;
-  for (const Case c : {Case{30.0f, calm, "nothing"}, Case{10.01f, calm, "nothing"}, Case{10.0f, hurry, "Scalingg"},
-                       Case{5.01f, hurry, "Scalingg"}, Case{5.0f, last, "Scalingg 0"}, Case{0.5f, last, "Scalingg 0"}}) {
+  for (const Case c :
+       {Case{30.0f, calm, "nothing"}, Case{10.01f, calm, "nothing"}, Case{10.0f, hurry, "Scalingg"},
+        Case{5.01f, hurry, "Scalingg"}, Case{5.0f, last, "Scalingg 0"}, Case{0.5f, last, "Scalingg 0"}}) {
     ui->TimeLeft = c.timeLeft;
     ui->updateTime(c.timeLeft);
     const Color& ring = ui->fillAmount->color;
@@ -165,7 +165,7 @@ TEST_F(UiManagerHudTest, StageZeroHasNoCountdown) {
 
 struct ReviveCase {
   const char* name;
-  float eaten;  // of the boss's 100 hit points
+  float eaten;    // of the boss's 100 hit points
   float offered;  // 0: no offer, the boss stage begins
   const char* text;
 };
@@ -196,18 +196,16 @@ TEST_P(UiManagerReviveTest, TimeOutOffersExtraTimeByProgress) {
 }
 
 // 80 / 100 in floats is the float nearest 0.8, which lies above 0.8 in double precision.
-INSTANTIATE_TEST_SUITE_P(Progress, UiManagerReviveTest,
-                         ::testing::Values(ReviveCase{"Below half", 49.0f, 20.0f, "+20s"},
-                                           ReviveCase{"Half", 50.0f, 15.0f, "+15s"},
-                                           ReviveCase{"Short of 0_8", 79.0f, 15.0f, "+15s"},
-                                           ReviveCase{"Float 0_8", 80.0f, 10.0f, "+10s"},
-                                           ReviveCase{"Full", 100.0f, 0.0f, ""},
-                                           ReviveCase{"Beyond full", 130.0f, 0.0f, ""}),
-                         [](const ::testing::TestParamInfo<ReviveCase>& param) {
-                           std::string name = param.param.name;
-                           std::erase(name, ' ');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Progress, UiManagerReviveTest,
+    ::testing::Values(ReviveCase{"Below half", 49.0f, 20.0f, "+20s"}, ReviveCase{"Half", 50.0f, 15.0f, "+15s"},
+                      ReviveCase{"Short of 0_8", 79.0f, 15.0f, "+15s"}, ReviveCase{"Float 0_8", 80.0f, 10.0f, "+10s"},
+                      ReviveCase{"Full", 100.0f, 0.0f, ""}, ReviveCase{"Beyond full", 130.0f, 0.0f, ""}),
+    [](const ::testing::TestParamInfo<ReviveCase>& param) {
+      std::string name = param.param.name;
+      std::erase(name, ' ');
+      return name;
+    });
 
 TEST_F(UiManagerHudTest, AcceptingTheOfferResumesAndTheSecondTimeOutGoesToTheBoss) {
   const float speed = stats->speed;

@@ -1,11 +1,10 @@
-#include "HudFixture.h"
+#include <cmath>
 
+#include "HudFixture.h"
 #include "hole/CameraFollow.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/camera/VirtualCamera.h"
 #include "progression/StoredKeys.h"
-
-#include <cmath>
 
 namespace sk::test {
 namespace {
@@ -119,8 +118,11 @@ TEST_F(MenusTest, TheGemVideoPaysThreeGemsOnlyForAWatchedVideoAndAsOftenAsWatche
     Vx::AdState state;
     int gemsAfter;
   };
-  const Answer answers[] = {{Vx::AdState::SUCC, 7}, {Vx::AdState::ERROR, 7}, {Vx::AdState::CLOSE, 7},
-                            {Vx::AdState::SHOW, 7}, {Vx::AdState::SUCC, 10}};
+  const Answer answers[] = {{Vx::AdState::SUCC, 7},
+                            {Vx::AdState::ERROR, 7},
+                            {Vx::AdState::CLOSE, 7},
+                            {Vx::AdState::SHOW, 7},
+                            {Vx::AdState::SUCC, 10}};
   for (std::size_t i = 0; i < std::size(answers); ++i) {
     SCOPED_TRACE(testing::Message() << "answer " << i);
     const int before = ui->_gems;

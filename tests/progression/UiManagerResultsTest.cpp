@@ -1,5 +1,4 @@
 #include "HudFixture.h"
-
 #include "platform/content/ContentLibrary.h"
 #include "platform/scenes/SceneManager.h"
 #include "progression/StoredKeys.h"
@@ -89,10 +88,11 @@ TEST_F(UiManagerResultsTest, ThePointerPicksTheMultiplier) {
   };
   ShowResults(100);
   pointer->SetEnabled(false);  // held still, so that the angle is the test's
-  for (const Case c : {Case{40.0f, 500, "500"}, Case{32.0f, 500, "500"}, Case{31.9f, 650, "650"}, Case{0.0f, 650, "650"},
-                       Case{-30.0f, 650, "650"}, Case{-30.1f, 800, "800"}, Case{-50.0f, 800, "800"},
-                       Case{-70.0f, 800, "800"}, Case{-80.0f, 950, "950"}, Case{-90.0f, 950, "950"},
-                       Case{-95.0f, 950, "950"}, Case{40.0f, 500, "500"}, Case{-95.0f, 500, "500"}}) {
+  for (const Case c :
+       {Case{40.0f, 500, "500"}, Case{32.0f, 500, "500"}, Case{31.9f, 650, "650"}, Case{0.0f, 650, "650"},
+        Case{-30.0f, 650, "650"}, Case{-30.1f, 800, "800"}, Case{-50.0f, 800, "800"}, Case{-70.0f, 800, "800"},
+        Case{-80.0f, 950, "950"}, Case{-90.0f, 950, "950"}, Case{-95.0f, 950, "950"}, Case{40.0f, 500, "500"},
+        Case{-95.0f, 500, "500"}}) {
     pointer->angle = c.angle;
     Frames(1);
     EXPECT_EQ(ui->multipliedMoney, c.money) << c.angle;
@@ -204,7 +204,7 @@ TEST_P(UiManagerPayoutKeysTest, ThePayoutStoresTheMatchAndResetsAClearedStage) {
 
   EXPECT_EQ(StoredKeys::Money.Get(store()), 10 + ui->trueMoney);
   for (std::string_view key : {StoredKeys::Attempt.name, StoredKeys::LvlTime.name, StoredKeys::UpgradeSize.name,
-                                StoredKeys::PricePower.name, StoredKeys::OffsetY.name})
+                               StoredKeys::PricePower.name, StoredKeys::OffsetY.name})
     EXPECT_EQ(store().HasKey(key), !c.cleared) << key;
   if (c.cleared) {
     EXPECT_EQ(StoredKeys::Gems.Get(store()), 5 + c.gem);

@@ -1,5 +1,4 @@
 #include "HudFixture.h"
-
 #include "progression/StoredKeys.h"
 
 namespace sk::test {
@@ -102,14 +101,13 @@ TEST_P(UiManagerTutorialTest, OpensOneSecondAfterStartUnlessTheJoystickWasTouche
   EXPECT_EQ(ui->TutMagnet->activeSelf(), c.magnetTutorial);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stages, UiManagerTutorialTest,
-    ::testing::Values(TutorialCase{"Stage1", 1, -1.0f, true, false},
-                      TutorialCase{"Stage1TouchedEarly", 1, 0.5f, false, false},
-                      TutorialCase{"Stage2", 2, -1.0f, false, true},
-                      TutorialCase{"Stage2TouchedEarly", 2, 0.5f, false, false},
-                      TutorialCase{"Stage3", 3, -1.0f, false, false}),
-    [](const ::testing::TestParamInfo<TutorialCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Stages, UiManagerTutorialTest,
+                         ::testing::Values(TutorialCase{"Stage1", 1, -1.0f, true, false},
+                                           TutorialCase{"Stage1TouchedEarly", 1, 0.5f, false, false},
+                                           TutorialCase{"Stage2", 2, -1.0f, false, true},
+                                           TutorialCase{"Stage2TouchedEarly", 2, 0.5f, false, false},
+                                           TutorialCase{"Stage3", 3, -1.0f, false, false}),
+                         [](const ::testing::TestParamInfo<TutorialCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace sk::test

@@ -1,11 +1,10 @@
-#include "HudFixture.h"
+#include <array>
+#include <string>
 
+#include "HudFixture.h"
 #include "platform/physics/Colliders.h"
 #include "progression/StoredKeys.h"
 #include "stage/TemplateRegistry.h"
-
-#include <array>
-#include <string>
 
 namespace sk::test {
 namespace {
@@ -51,7 +50,8 @@ class UpgradesFixture : public HudFixture {
     power = Buttons(canvas, "Power", ui->_levelPower, ui->_moneyPower, ui->_adsPower, ui->_goldPower);
 
     GameObject& steps = world().CreateGameObject("TutHolder", &ui->Tutorial->transform());
-    for (int i = 0; i < 3; ++i) world().CreateGameObject("Step" + std::to_string(i), &steps.transform()).SetActive(i == 0);
+    for (int i = 0; i < 3; ++i)
+      world().CreateGameObject("Step" + std::to_string(i), &steps.transform()).SetActive(i == 0);
     ui->TutHolder = steps.transform();
     ui->_adsTimer = &world().CreateGameObject("AdsTimer", &canvas.transform());
     ui->_adsMagnet = &world().CreateGameObject("AdsMagnet", &canvas.transform());
@@ -94,8 +94,16 @@ using UiManagerUpgradesTest = UpgradesFixture;
 
 // Price of the next level and seconds the Time upgrade adds, by level.
 constexpr std::array<std::array<int, 3>, 10> kLevels = {{
-    {1, 50, 0}, {2, 150, 1}, {3, 300, 3}, {4, 500, 6}, {5, 750, 10},
-    {6, 1050, 15}, {7, 1400, 21}, {8, 1800, 28}, {9, 2250, 36}, {10, 0, 45},
+    {1, 50, 0},
+    {2, 150, 1},
+    {3, 300, 3},
+    {4, 500, 6},
+    {5, 750, 10},
+    {6, 1050, 15},
+    {7, 1400, 21},
+    {8, 1800, 28},
+    {9, 2250, 36},
+    {10, 0, 45},
 }};
 
 TEST_F(UiManagerUpgradesTest, EveryLevelCostsAndAddsAsTheTableSays) {

@@ -1,7 +1,3 @@
-#include "platform/core/World.h"
-#include "platform/native/MainThreadQueue.h"
-#include "services/NativeCallback.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +6,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/core/World.h"
+#include "platform/native/MainThreadQueue.h"
+#include "services/NativeCallback.h"
 
 namespace Vx {
 namespace {

@@ -1,15 +1,15 @@
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/native/MainThreadQueue.h"
-#include "services/DesktopSdk.h"
-#include "services/Sdk.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/native/MainThreadQueue.h"
+#include "services/DesktopSdk.h"
+#include "services/Sdk.h"
 
 namespace Vx {
 namespace {

@@ -1,14 +1,13 @@
-#include "MatchFixture.h"
-
-#include "hole/AlliesLeftLabel.h"
-#include "platform/input/Input.h"
-#include "stage/TemplateRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "MatchFixture.h"
+#include "hole/AlliesLeftLabel.h"
+#include "platform/input/Input.h"
+#include "stage/TemplateRegistry.h"
 
 namespace sk {
 namespace {
@@ -282,9 +281,8 @@ TEST(ShippedBossStage, BannersGoAfterTheirMomentAndTheSwallowCounterShowsTheRele
     for (int frame = 0; frame < 8 * 60; ++frame) {
       const Text* notice = ui->notiTxt.Get();
       const Text* count = ui->_countNPC.Get();
-      seen.push_back({Shown(manager->_castle), manager->changedScene, Shown(ui->NotiPopUp),
-                      notice ? notice->text : "", Shown(manager->BossUINoti), Shown(counter),
-                      count ? count->text : ""});
+      seen.push_back({Shown(manager->_castle), manager->changedScene, Shown(ui->NotiPopUp), notice ? notice->text : "",
+                      Shown(manager->BossUINoti), Shown(counter), count ? count->text : ""});
       world.Frame(kShippedFrame);
     }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "../TempDir.h"
 #include "game/RegisterGameTypes.h"
 #include "platform/EngineTypes.h"
@@ -9,10 +13,6 @@
 #include "platform/core/World.h"
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace sk::test {
 

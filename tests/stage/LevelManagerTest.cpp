@@ -1,17 +1,16 @@
-#include "GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
+#include <vector>
+
+#include "GameTestWorld.h"
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "platform/core/Random.h"
 #include "progression/StoredKeys.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <optional>
-#include <vector>
 
 namespace sk {
 namespace {
@@ -56,7 +55,9 @@ class LevelManagerTest : public ::testing::Test {
     return {prefab, minX, maxX, minZ, maxZ, number};
   }
   StageBoss Boss() const { return {boss, 11, 250.0f, 3, 99, 120}; }
-  Stage Normal(std::vector<CrowdGroup> groups) const { return {Stage::Kind::normal, std::move(groups), Boss(), {}, {}}; }
+  Stage Normal(std::vector<CrowdGroup> groups) const {
+    return {Stage::Kind::normal, std::move(groups), Boss(), {}, {}};
+  }
   Stage Freeze() const { return {Stage::Kind::freeze, {}, Boss(), {freezeMap}, {}}; }
   Stage Money() const { return {Stage::Kind::money, {}, {}, {}, {moneyMap}}; }
 
@@ -93,8 +94,8 @@ TEST_P(StoredLevelTest, PicksTheStageAndMendsTheStoredValue) {
   if (c.stored) StoredKeys::Level.Set(game.store(), *c.stored);
   LogCapture log;
   // Stage i spawns i + 1 members, so the crowd shows which stage was spawned.
-  LevelManager& manager =
-      Load({Normal({Group(runner, 1, 0, 0, 0, 0)}), Normal({Group(runner, 2, 0, 0, 0, 0)}), Normal({Group(runner, 3, 0, 0, 0, 0)})});
+  LevelManager& manager = Load({Normal({Group(runner, 1, 0, 0, 0, 0)}), Normal({Group(runner, 2, 0, 0, 0, 0)}),
+                                Normal({Group(runner, 3, 0, 0, 0, 0)})});
 
   EXPECT_EQ(manager.LevelCount, c.expectedStage);
   ASSERT_TRUE(manager.Holder);
@@ -106,20 +107,19 @@ TEST_P(StoredLevelTest, PicksTheStageAndMendsTheStoredValue) {
   EXPECT_EQ(log.Errors().size(), c.logsError ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Catalogue, StoredLevelTest,
-    ::testing::Values(StoredLevelCase{"Absent", std::nullopt, 0, std::nullopt, false},
-                      StoredLevelCase{"First", 0, 0, 0, false},
-                      StoredLevelCase{"Last", 2, 2, 2, false},
-                      StoredLevelCase{"CatalogueLength", 3, 1, 1, false},
-                      StoredLevelCase{"FarPastTheEnd", 1000, 1, 1, false},
-                      StoredLevelCase{"MinusOne", -1, 1, 1, true},
-                      StoredLevelCase{"Lowest", INT_MIN, 1, 1, true}),
-    [](const ::testing::TestParamInfo<StoredLevelCase>& p) { return std::string(p.param.label); });
+INSTANTIATE_TEST_SUITE_P(Catalogue, StoredLevelTest,
+                         ::testing::Values(StoredLevelCase{"Absent", std::nullopt, 0, std::nullopt, false},
+                                           StoredLevelCase{"First", 0, 0, 0, false},
+                                           StoredLevelCase{"Last", 2, 2, 2, false},
+                                           StoredLevelCase{"CatalogueLength", 3, 1, 1, false},
+                                           StoredLevelCase{"FarPastTheEnd", 1000, 1, 1, false},
+                                           StoredLevelCase{"MinusOne", -1, 1, 1, true},
+                                           StoredLevelCase{"Lowest", INT_MIN, 1, 1, true}),
+                         [](const ::testing::TestParamInfo<StoredLevelCase>& p) { return std::string(p.param.label); });
 
 TEST_F(LevelManagerTest, CrowdSpawnsGroupByGroupOnTheGroundWithTheTemplateNameAndArea) {
-  LevelManager& manager = Load({Normal({Group(runner, 3, -4, -1, 2, 6), Group(runner, 0, -9, 9, -9, 9),
-                                        Group(jogger, 2, 5, 8, -3, -1)})});
+  LevelManager& manager =
+      Load({Normal({Group(runner, 3, -4, -1, 2, 6), Group(runner, 0, -9, 9, -9, 9), Group(jogger, 2, 5, 8, -3, -1)})});
 
   GameObject* holder = manager.Holder.Get();
   ASSERT_NE(holder, nullptr);
@@ -129,8 +129,11 @@ TEST_F(LevelManagerTest, CrowdSpawnsGroupByGroupOnTheGroundWithTheTemplateNameAn
     const char* name;
     float minX, maxX, minZ, maxZ;
   };
-  const Area areas[] = {{"Runner", -4, -1, 2, 6}, {"Runner", -4, -1, 2, 6}, {"Runner", -4, -1, 2, 6},
-                        {"Jogger", 5, 8, -3, -1}, {"Jogger", 5, 8, -3, -1}};
+  const Area areas[] = {{"Runner", -4, -1, 2, 6},
+                        {"Runner", -4, -1, 2, 6},
+                        {"Runner", -4, -1, 2, 6},
+                        {"Jogger", 5, 8, -3, -1},
+                        {"Jogger", 5, 8, -3, -1}};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     const Area& a = areas[i];

@@ -1,5 +1,10 @@
-#include "GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "GameTestWorld.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/ui/Image.h"
@@ -7,12 +12,6 @@
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/Loading.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-#include <utility>
 
 namespace sk {
 namespace {

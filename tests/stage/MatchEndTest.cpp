@@ -1,10 +1,10 @@
-#include "MatchFixture.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "MatchFixture.h"
 
 namespace sk {
 namespace {
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"BossKilled", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, 0.0f, true); }, 100,
                    100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, SoundEffect::BossDefeated},
         // Blows that land past zero must not pay for more than the whole boss.
-        ResultCase{"BossOverkilled", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, -20.0f, true); },
-                   100, 100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, SoundEffect::BossDefeated},
+        ResultCase{"BossOverkilled", Stage::Kind::normal, [](MatchFixture& m) { FightOver(m, -20.0f, true); }, 100,
+                   100 * MatchFixture::kGold + MatchFixture::kKill, MatchFixture::kGems, SoundEffect::BossDefeated},
         // Authored rewards past what a balance holds pay the most it can hold, not a debt.
         ResultCase{"BossWorthMoreThanABalanceHolds", Stage::Kind::normal,
                    [](MatchFixture& m) {

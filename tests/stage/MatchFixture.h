@@ -4,9 +4,13 @@
 // (normal, freeze, money), the results screen and notice of the HUD, the numbered sounds, the
 // boss-stage views, the hole, the arena pieces and the released members' parent.
 
-#include "GameTestWorld.h"
-#include "../progression/EffectClips.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "../progression/EffectClips.h"
+#include "GameTestWorld.h"
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "crowd/MemberStats.h"
@@ -24,11 +28,6 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
 
 namespace sk::test {
 
@@ -97,7 +96,8 @@ class MatchFixture : public ::testing::Test {
 
     // Crowd members pass through each other, and the hole through the ground, as in the shipped
     // scene.
-    world().CreateGameObject("Physics").AddComponent<PhysicsSettings>().ignoreLayerPairs = {{10.0f, 10.0f}, {8.0f, 9.0f}};
+    world().CreateGameObject("Physics").AddComponent<PhysicsSettings>().ignoreLayerPairs = {{10.0f, 10.0f},
+                                                                                            {8.0f, 9.0f}};
     spawnManager = &world().CreateGameObject("SpawnManager");
 
     GameObject& ground = world().CreateGameObject("Ground");

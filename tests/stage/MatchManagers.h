@@ -5,8 +5,11 @@
 // registry, SoundManager with a clip per effect ("sfx/swallow") on a recording speaker, and a stage
 // catalogue whose own spawning stays off.
 
-#include "../progression/EffectClips.h"
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "../progression/EffectClips.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
@@ -18,18 +21,13 @@
 #include "stage/LevelManager.h"
 #include "stage/TemplateRegistry.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
 namespace sk::test {
 
 class MatchManagers {
  public:
   // Call inside the world's activation batch of the scene, or alone.
-  explicit MatchManagers(World& world,
-                         std::vector<Stage::Kind> kinds = {Stage::Kind::normal, Stage::Kind::freeze,
-                                                                Stage::Kind::money})
+  explicit MatchManagers(World& world, std::vector<Stage::Kind> kinds = {Stage::Kind::normal, Stage::Kind::freeze,
+                                                                         Stage::Kind::money})
       : world_(world) {
     World::ActivationBatch batch(world);
     GameObject& managers = world.CreateGameObject("Managers");

@@ -1,14 +1,13 @@
 // The shared rules of a match that many components ask: the current stage and its kind, the
 // stored-level variant the hole's level table uses, and the phase of the match.
-#include "GameTestWorld.h"
-#include "MatchManagers.h"
-
-#include "stage/CurrentStage.h"
-#include "stage/MatchPhase.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include "GameTestWorld.h"
+#include "MatchManagers.h"
+#include "stage/CurrentStage.h"
+#include "stage/MatchPhase.h"
 
 namespace sk::test {
 namespace {
@@ -105,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"Crowd", false, false, false, false, MatchPhase::crowd, false, false, false},
         PhaseCase{"CrowdWithSwallowedMembers", false, false, true, false, MatchPhase::crowd, false, false, false},
         PhaseCase{"ArenaBeingBuilt", true, false, true, false, MatchPhase::bossSetUp, false, false, false},
-        PhaseCase{"ArenaBeingBuiltWithNobodySwallowed", true, false, false, false, MatchPhase::bossSetUp, false, true, false},
+        PhaseCase{"ArenaBeingBuiltWithNobodySwallowed", true, false, false, false, MatchPhase::bossSetUp, false, true,
+                  false},
         PhaseCase{"Releasing", true, true, true, false, MatchPhase::arena, true, false, false},
         PhaseCase{"AllOut", true, true, false, false, MatchPhase::arena, false, true, false},
         PhaseCase{"DecidedDuringTheRelease", true, true, true, true, MatchPhase::arena, true, false, true},

@@ -2,20 +2,18 @@
 // loaded before, and left a match that could never end (or spawned until memory ran out). Now
 // the load stops with a content error naming the file and the field.
 
-#include "GameTestWorld.h"
-
-#include "platform/content/ContentLibrary.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include <unistd.h>
+#include "GameTestWorld.h"
+#include "platform/content/ContentLibrary.h"
 
 namespace sk {
 namespace {
@@ -23,10 +21,10 @@ namespace {
 using nlohmann::json;
 
 struct Mutation {
-  const char* file;     // under the content folder
-  const char* pointer;  // the value changed
-  std::optional<json> value;  // none: the key is removed
-  const char* errorPath;      // where the error must point
+  const char* file;                 // under the content folder
+  const char* pointer;              // the value changed
+  std::optional<json> value;        // none: the key is removed
+  const char* errorPath;            // where the error must point
   const char* errorFile = nullptr;  // the file it must name, when not `file`
 };
 
@@ -119,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{kHole, "/children/3/components/0/isTrigger", false, "/components/2"},
         Mutation{kHole, "/components/2/_2DHole", std::nullopt, "/components/2/_2DHole"},
         Mutation{kOutline, "/components/0/paths/0/5/0", 3.5e38, "/components/0/paths/0/5/0"},
-        Mutation{kOutline, "/components/0/paths/0", json::parse("[[0, 0], [1, 0]]"), "/components/2/_2DHole",
-                 kHole},
+        Mutation{kOutline, "/components/0/paths/0", json::parse("[[0, 0], [1, 0]]"), "/components/2/_2DHole", kHole},
         Mutation{"scenes/game/Ground2D.json", "/components/0/cellSize", 0.001, "/components/0/cellSize"},
         Mutation{"scenes/game/Ground.json", "/components/0/planeCell", 0.001, "/components/0/planeCell"}));
 
@@ -142,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A money stage without its type is a normal one, which needs a boss.
         Mutation{kStages, "/5/type", std::nullopt, "/5/boss/prefabBoss"},
         Mutation{kGame, "/objects/2/components/0/dataLevel", json::array(), "/objects/2/components/0/dataLevel"},
-        Mutation{kGame, "/objects/2/components/0/SpawnManager", std::nullopt,
-                 "/objects/2/components/0/SpawnManager"}));
+        Mutation{kGame, "/objects/2/components/0/SpawnManager", std::nullopt, "/objects/2/components/0/SpawnManager"}));
 
 INSTANTIATE_TEST_SUITE_P(
     GameScene, PlayableContent,
@@ -159,8 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{kHole, "/components/1/radius", 0, "/components/1/radius"},
         Mutation{kHole, "/position/1", -1, "/components/2"},
         // A boss and a crowd member whose shapes, body or tag the fight cannot use.
-        Mutation{kGolem, "/scale", 0, "/0/boss/prefabBoss", kStages},
-        Mutation{kGolem, "/scale", 3.5e38, "/scale"},
+        Mutation{kGolem, "/scale", 0, "/0/boss/prefabBoss", kStages}, Mutation{kGolem, "/scale", 3.5e38, "/scale"},
         Mutation{kGolem, "/position/0", 3.5e38, "/position/0"},
         Mutation{kBoss, "/components/0/mass", 3.5e38, "/components/0/mass"},
         Mutation{kBoss, "/components/1/center/1", 3.5e38, "/components/1/center/1"},

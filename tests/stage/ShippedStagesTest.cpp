@@ -1,19 +1,18 @@
-#include "GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "GameTestWorld.h"
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
 #include "progression/StoredKeys.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
 #include "stage/TemplateRegistry.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <fstream>
-#include <set>
-#include <string>
 
 namespace sk {
 namespace {
@@ -91,8 +90,7 @@ TEST(ShippedStages, EveryStageSpawnsWhatItsKindNeeds) {
     EXPECT_EQ(GameManager::instance->_boss.Get(), manager.newBoss.Get());
     EXPECT_EQ(manager.bossStats->_maxHP, level.boss.MaxHP);
     const int templateGems = level.boss.prefabBoss->GetComponent<BossStats>()->_rewardGem;
-    EXPECT_EQ(manager.bossStats->_rewardGem,
-              level.type == Stage::Kind::normal ? level.boss.RewardGems : templateGems);
+    EXPECT_EQ(manager.bossStats->_rewardGem, level.type == Stage::Kind::normal ? level.boss.RewardGems : templateGems);
   }
 }
 
@@ -117,7 +115,8 @@ TEST(ShippedStages, CatalogueMeetsWhatTheGameExpects) {
         for (const CrowdGroup& group : level.npc) {
           ASSERT_TRUE(group.PrefabNPC);
           EXPECT_NE(group.PrefabNPC->GetComponent<CrowdMember>(), nullptr) << group.PrefabNPC->name();
-          EXPECT_TRUE(RegistryHas(group.PrefabNPC->name())) << group.PrefabNPC->name() << " would never count as swallowed";
+          EXPECT_TRUE(RegistryHas(group.PrefabNPC->name()))
+              << group.PrefabNPC->name() << " would never count as swallowed";
           EXPECT_LE(group.MinX, group.MaxX);
           EXPECT_LE(group.MinZ, group.MaxZ);
           EXPECT_GE(group.MinX, -10.0f);

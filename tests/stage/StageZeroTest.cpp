@@ -1,19 +1,18 @@
 // The first stage has no countdown: its crowd phase ends only when every member is swallowed.
 // Real physics on the shipped game scene: a member knocked over anywhere near the opening, one
 // whose body missed the swallow trigger and one that left the map must not hold the match up.
-#include "GameTestWorld.h"
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "GameTestWorld.h"
 #include "crowd/CrowdMember.h"
 #include "hole/HoleStats.h"
 #include "platform/core/Log.h"
 #include "progression/StoredKeys.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
 
 namespace sk {
 namespace {
@@ -64,8 +63,10 @@ TEST_P(StageZeroKnockOver, ItFallsInOrGetsUpAgainAfterRespawn) {
     if (!runner) break;
     const float now = world().time().time;
     knockedOver = knockedOver || runner->bIsRagdoll;
-    if (!runner->bIsRagdoll) limpSince = -1.0f;
-    else if (limpSince < 0.0f) limpSince = now;
+    if (!runner->bIsRagdoll)
+      limpSince = -1.0f;
+    else if (limpSince < 0.0f)
+      limpSince = now;
     if (limpSince >= 0.0f) longestLimp = std::max(longestLimp, now - limpSince);
   }
   EXPECT_TRUE(knockedOver);

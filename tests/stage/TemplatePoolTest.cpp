@@ -1,10 +1,10 @@
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "stage/TemplatePool.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "stage/TemplatePool.h"
 
 namespace sk {
 namespace {

@@ -1,8 +1,8 @@
 #include "tools/sounds/SoundBank.h"
 
-#include "tools/sounds/Synth.h"
-
 #include <array>
+
+#include "tools/sounds/Synth.h"
 
 namespace sk {
 
@@ -142,7 +142,8 @@ void NewCharacter(Synth& s) { Fanfare(s, {67, 72, 76}, 0.11f, {72, 76, 79, 84}, 
 void BossDefeated(Synth& s) {
   Fanfare(s, {67, 67, 67, 72, 76, 79}, 0.12f, {72, 76, 79, 84, 88}, 0.9f, 0.3f);
   // A snare roll under the lead, then a crash on the chord.
-  for (int i = 0; i < 12; ++i) s.Add(Noise(0.06f * static_cast<float>(i), 0.04f, 0.12f, Filter::HighPass, 1500.0f, Pluck(0.04f)));
+  for (int i = 0; i < 12; ++i)
+    s.Add(Noise(0.06f * static_cast<float>(i), 0.04f, 0.12f, Filter::HighPass, 1500.0f, Pluck(0.04f)));
   s.Add(Noise(0.72f, 0.8f, 0.25f, Filter::HighPass, 4000.0f, Pluck(0.8f)));
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tools/sounds/WavFile.h"
-
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "tools/sounds/WavFile.h"
 
 namespace sk {
 

@@ -40,17 +40,23 @@ void Synth::Add(const Voice& v) {
   float releaseFrom = 0.0f;
   for (std::int64_t i = 0; i < length; ++i) {
     std::int64_t at = first + i;
-    if (wrap_) at = ((at % total) + total) % total;
-    else if (at >= total) break;
-    else if (at < 0) continue;  // a voice begun before the buffer is heard from its middle
+    if (wrap_)
+      at = ((at % total) + total) % total;
+    else if (at >= total)
+      break;
+    else if (at < 0)
+      continue;  // a voice begun before the buffer is heard from its middle
     const double t = static_cast<double>(i) / rate;
 
     float level;
     if (i < held) {
       const double a = v.envelope.attack, d = v.envelope.decay;
-      if (t < a) level = static_cast<float>(t / a);
-      else if (t < a + d) level = static_cast<float>(1.0 - (1.0 - v.envelope.sustain) * (t - a) / d);
-      else level = v.envelope.sustain;
+      if (t < a)
+        level = static_cast<float>(t / a);
+      else if (t < a + d)
+        level = static_cast<float>(1.0 - (1.0 - v.envelope.sustain) * (t - a) / d);
+      else
+        level = v.envelope.sustain;
       releaseFrom = level;
     } else {
       const double r = (static_cast<double>(i - held) / rate) / v.envelope.release;
@@ -65,11 +71,21 @@ void Synth::Add(const Voice& v) {
 
     double s = 0.0;
     switch (v.wave) {
-      case Wave::Sine: s = std::sin(2.0 * std::numbers::pi * phase); break;
-      case Wave::Square: s = phase < v.duty ? 1.0 : -1.0; break;
-      case Wave::Triangle: s = 4.0 * std::abs(phase - 0.5) - 1.0; break;
-      case Wave::Saw: s = 2.0 * phase - 1.0; break;
-      case Wave::Noise: s = NextNoise(); break;
+      case Wave::Sine:
+        s = std::sin(2.0 * std::numbers::pi * phase);
+        break;
+      case Wave::Square:
+        s = phase < v.duty ? 1.0 : -1.0;
+        break;
+      case Wave::Triangle:
+        s = 4.0 * std::abs(phase - 0.5) - 1.0;
+        break;
+      case Wave::Saw:
+        s = 2.0 * phase - 1.0;
+        break;
+      case Wave::Noise:
+        s = NextNoise();
+        break;
     }
     if (v.filter != Filter::None) {
       low += filterAlpha * (s - low);

@@ -28,7 +28,7 @@ class Synth {
     float duration = 0.1f;  // held time; the release follows it
     float gain = 0.5f;
     Envelope envelope{};
-    float duty = 0.5f;      // square waves only
+    float duty = 0.5f;  // square waves only
     Filter filter = Filter::None;
     float cutoffHz = 4000.0f;
     float vibratoHz = 0.0f;     // pitch wobble rate; 0 = none

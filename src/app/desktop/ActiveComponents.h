@@ -1,12 +1,12 @@
 #pragma once
 
+#include <concepts>
+#include <type_traits>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistration.h"
 #include "platform/core/World.h"
-
-#include <concepts>
-#include <type_traits>
 
 namespace sk::desktop {
 
@@ -24,8 +24,10 @@ void ForEachActiveComponent(W& world, Visit&& visit) {
     for (const auto& component : object.components()) {
       if (component->IsDestroyPending()) continue;
       Found& found = *component;
-      if constexpr (std::is_same_v<decltype(visit(found)), bool>) descend = visit(found) && descend;
-      else visit(found);
+      if constexpr (std::is_same_v<decltype(visit(found)), bool>)
+        descend = visit(found) && descend;
+      else
+        visit(found);
     }
     if (descend)
       for (const Transform* child : object.transform().children()) self(self, child->gameObject());

@@ -82,7 +82,8 @@ BodyPose PoseAt(PoseKind kind, float cycle, float progress) {
     }
     case PoseKind::Dance: {
       const float beat = std::sin(cycle * kTau * 2.0f);
-      pose.tilt = Quaternion::AngleAxis(12.0f * beat, forward) * Quaternion::AngleAxis(25.0f * std::sin(cycle * kTau), Vector3::Up());
+      pose.tilt = Quaternion::AngleAxis(12.0f * beat, forward) *
+                  Quaternion::AngleAxis(25.0f * std::sin(cycle * kTau), Vector3::Up());
       pose.offset.y = 0.02f * std::fabs(beat);
       pose.legSpread = 12.0f * std::fabs(beat);
       pose.lean = -10.0f * std::fabs(beat);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/math/Vector3.h"
-
-#include <string_view>
 
 namespace sk::desktop {
 
@@ -16,12 +16,12 @@ PoseKind PoseFromState(std::string_view state);
 
 // In the body's own frame (root at the origin, +z forward, +y up). Angles in degrees.
 struct BodyPose {
-  Vector3 offset;                           // of the whole body
-  Quaternion tilt = Quaternion::Identity(); // of the whole body about its feet
-  float heightScale = 1.0f;                 // squash and stretch
-  float legSwing = 0.0f;                    // left leg forward, right leg back (about the hip)
-  float legSpread = 0.0f;                   // both legs out sideways
-  float lean = 0.0f;                        // upper body forward about the hips
+  Vector3 offset;                            // of the whole body
+  Quaternion tilt = Quaternion::Identity();  // of the whole body about its feet
+  float heightScale = 1.0f;                  // squash and stretch
+  float legSwing = 0.0f;                     // left leg forward, right leg back (about the hip)
+  float legSpread = 0.0f;                    // both legs out sideways
+  float lean = 0.0f;                         // upper body forward about the hips
 };
 
 // `cycle` is seconds of a looping state (walk, idle, dance) with a per-member phase added;

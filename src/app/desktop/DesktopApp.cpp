@@ -1,11 +1,21 @@
 #include "app/desktop/DesktopApp.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+
 #include "app/Autopilot.h"
 #include "app/desktop/ActiveComponents.h"
 #include "app/desktop/FrameDrawer.h"
 #include "app/desktop/KeyCommands.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
+#include "app/desktop/ui/AdOverlay.h"
+#include "app/desktop/ui/UiPass.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlMixerBackend.h"
 #include "platform/camera/Camera.h"
@@ -15,17 +25,6 @@
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "stage/GameManager.h"
-
-#include "app/desktop/ui/AdOverlay.h"
-#include "app/desktop/ui/UiPass.h"
-
-#include <SDL.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <iomanip>
-#include <iostream>
 
 namespace sk::desktop {
 
@@ -104,8 +103,9 @@ void DesktopApp::SetPaused(bool byKey, bool byFocus) {
   pausedByKey_ = byKey;
   pausedByFocus_ = byFocus;
   if (Paused()) input_->Release(world().Service<Input>());
-  const std::string title = run_.window.title + (pausedByKey_ ? " - paused (Esc: resume, Q: quit)"
-                                                 : pausedByFocus_ ? " - paused" : "");
+  const std::string title = run_.window.title + (pausedByKey_     ? " - paused (Esc: resume, Q: quit)"
+                                                 : pausedByFocus_ ? " - paused"
+                                                                  : "");
   SDL_SetWindowTitle(window_->handle(), title.c_str());
 }
 
@@ -212,9 +212,16 @@ bool DesktopApp::Step(float frameSeconds) {
   // The ad plays on in real seconds, also while the game is paused.
   ads_->Update(static_cast<float>(real - lastReal_), {static_cast<float>(width_), static_cast<float>(height_)});
   lastReal_ = real;
-  drawer_->Draw({.world = world(), .x = box_.x, .y = box_.y, .width = width_, .height = height_,
+  drawer_->Draw({.world = world(),
+                 .x = box_.x,
+                 .y = box_.y,
+                 .width = width_,
+                 .height = height_,
                  .pixelScale = window_->PixelScale(),
-                 .realSeconds = real, .gles = window_->gles(), .paused = Paused(), .pauseKeysShown = pausedByKey_});
+                 .realSeconds = real,
+                 .gles = window_->gles(),
+                 .paused = Paused(),
+                 .pauseKeysShown = pausedByKey_});
   if (capture_) {
     captured_ = ReadFramebuffer(box_.drawableWidth, box_.drawableHeight);
     capture_ = false;
@@ -244,8 +251,7 @@ void DesktopApp::DescribeLastFrame(std::ostream& out) const {
   // The camera's screen is the view; the picture is the whole drawable, bars and all.
   out << std::fixed << std::setprecision(0) << "opening on screen at " << centre.x + static_cast<float>(box_.x) << ", "
       << static_cast<float>(box_.drawableHeight - box_.y) - centre.y << " radius " << std::fabs(edge.x - centre.x)
-      << " px; "
-      << shot.crowdMembers << " crowd members drawn\n";
+      << " px; " << shot.crowdMembers << " crowd members drawn\n";
 }
 
 int DesktopApp::Run(std::ostream& out) {
@@ -259,8 +265,8 @@ int DesktopApp::Run(std::ostream& out) {
     if (!Step(run_.frames > 0 ? app::GameSession::kFrameSeconds : real)) break;
     if (framesDrawn_ == 1) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened_).count();
-      out << "desktop: " << box_.drawableWidth << " x " << box_.drawableHeight << " on " << window_->Renderer() << ", first frame after "
-          << std::fixed << std::setprecision(0) << ms << " ms\n";
+      out << "desktop: " << box_.drawableWidth << " x " << box_.drawableHeight << " on " << window_->Renderer()
+          << ", first frame after " << std::fixed << std::setprecision(0) << ms << " ms\n";
     }
   }
   if (!error_.empty()) {

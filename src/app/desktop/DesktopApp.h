@@ -1,17 +1,17 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
 #include "app/GameSession.h"
 #include "app/desktop/KeyCommands.h"
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/Window.h"
 #include "platform/core/ObjectId.h"
-
-#include <chrono>
-#include <memory>
-#include <optional>
-#include <ostream>
-#include <string>
 
 namespace sk::app {
 class Autopilot;
@@ -25,10 +25,10 @@ class SceneRenderer;
 class SdlInput;
 
 struct DesktopRun {
-  int frames = 0;               // > 0: stop after so many frames, each one fixed 1/60 s step of game time
+  int frames = 0;  // > 0: stop after so many frames, each one fixed 1/60 s step of game time
   bool autopilot = false;
-  bool debugKeys = false;       // keys S and M reach the game
-  std::string screenshotPath;   // the last frame as a PNG
+  bool debugKeys = false;      // keys S and M reach the game
+  std::string screenshotPath;  // the last frame as a PNG
   WindowDef window;
 };
 
@@ -89,8 +89,8 @@ class DesktopApp {
   bool pausedByFocus_ = false;
   bool quit_ = false;
   int framesDrawn_ = 0;
-  Letterbox box_;    // where the game's portrait view lies in the drawable
-  int width_ = 1;    // the view's size: the game's screen
+  Letterbox box_;  // where the game's portrait view lies in the drawable
+  int width_ = 1;  // the view's size: the game's screen
   int height_ = 1;
   std::unique_ptr<AdOverlay> ads_;  // the stand-in SDK's ads, drawn by the UI pass
   double lastReal_ = 0.0;

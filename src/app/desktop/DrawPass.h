@@ -15,11 +15,11 @@ struct DrawContext {
   const World& world;  // read only: drawing never changes game state
   int x = 0;           // the view's bottom-left corner in the drawable
   int y = 0;
-  int width = 0;       // the view's pixels: the game's screen
+  int width = 0;  // the view's pixels: the game's screen
   int height = 0;
-  float pixelScale = 1.0f;  // drawable pixels per window unit (2 on a doubled high-DPI screen)
-  double realSeconds = 0.0; // since the window opened, for looks that need a clock of their own
-  bool gles = false;        // shaders need the GLSL ES header (gl::ShaderHeader)
+  float pixelScale = 1.0f;   // drawable pixels per window unit (2 on a doubled high-DPI screen)
+  double realSeconds = 0.0;  // since the window opened, for looks that need a clock of their own
+  bool gles = false;         // shaders need the GLSL ES header (gl::ShaderHeader)
   // The game stands still: the UI pass dims the picture and says so; a pause the player made
   // also names the keys that end it.
   bool paused = false;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/desktop/DrawPass.h"
-
 #include <memory>
 #include <vector>
+
+#include "app/desktop/DrawPass.h"
 
 namespace sk::desktop {
 

@@ -17,7 +17,9 @@ struct Letterbox {
   int height = 1;
 
   // A point of the drawable in the game's pixels (origin at the view's bottom-left).
-  Vector2 ToView(Vector2 drawable) const { return {drawable.x - static_cast<float>(x), drawable.y - static_cast<float>(y)}; }
+  Vector2 ToView(Vector2 drawable) const {
+    return {drawable.x - static_cast<float>(x), drawable.y - static_cast<float>(y)};
+  }
   // Whether a point of the drawable lies on the view, not on a bar. Half-open, like Rect.
   bool Covers(Vector2 drawable) const;
 };

@@ -1,8 +1,8 @@
 #include "app/desktop/SceneRenderer.h"
 
-#include "platform/core/World.h"
-
 #include <cmath>
+
+#include "platform/core/World.h"
 
 namespace sk::desktop {
 
@@ -104,7 +104,6 @@ void main() {
 }
 )";
 
-
 void Cube(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
   for (int axis = 0; axis < 3; ++axis)
     for (float sign : {-1.0f, 1.0f}) {
@@ -120,8 +119,10 @@ void Cube(std::vector<float>& v, std::vector<std::uint32_t>& idx) {
         v.insert(v.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
       }
       // Every face wound the same way seen from outside, so that back faces can be culled.
-      if (sign > 0.0f) idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-      else idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      if (sign > 0.0f)
+        idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+      else
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 }
 
@@ -140,7 +141,8 @@ void Lathe(std::vector<float>& v, std::vector<std::uint32_t>& idx, int slices, c
     }
   for (std::size_t i = 0; i + 1 < rings.size(); ++i)
     for (int j = 0; j < slices; ++j) {
-      const auto a = base + static_cast<std::uint32_t>(i * static_cast<std::size_t>(slices + 1) + static_cast<std::size_t>(j));
+      const auto a =
+          base + static_cast<std::uint32_t>(i * static_cast<std::size_t>(slices + 1) + static_cast<std::size_t>(j));
       const auto b = a + static_cast<std::uint32_t>(slices + 1);
       if (rings[i].radius > 0.0f) idx.insert(idx.end(), {a, b, a + 1});
       if (rings[i + 1].radius > 0.0f) idx.insert(idx.end(), {a + 1, b, b + 1});
@@ -181,7 +183,8 @@ void Tube(std::vector<float>& v, std::vector<std::uint32_t>& idx, int slices, fl
 }
 
 // A flat ring (or disc, inner 0) at height y, facing up (or down with ny -1).
-void Ring(std::vector<float>& v, std::vector<std::uint32_t>& idx, int slices, float inner, float outer, float y, float ny) {
+void Ring(std::vector<float>& v, std::vector<std::uint32_t>& idx, int slices, float inner, float outer, float y,
+          float ny) {
   const auto base = static_cast<std::uint32_t>(v.size() / 6);
   for (int j = 0; j <= slices; ++j) {
     const float theta = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
@@ -212,8 +215,8 @@ Vector3 LightDirection() { return Vector3{-0.35f, 0.85f, -0.4f}.Normalized(); }
 SceneRenderer::SceneRenderer() = default;
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::Build(UnitMesh& mesh, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
-                          GLenum usage) {
+void SceneRenderer::Build(UnitMesh& mesh, const std::vector<Vertex>& vertices,
+                          const std::vector<std::uint32_t>& indices, GLenum usage) {
   if (!mesh.vao.id()) {
     mesh.vao = gl::VertexArray::Create();
     mesh.vertices = gl::Buffer::Create();
@@ -361,8 +364,10 @@ void SceneRenderer::Draw(const DrawContext& context) {
     const float r = holeRadius * 1.02f;
     DrawInstances(tube_, {{Matrix4x4::TRS({c.x, 0.0f, c.z}, Quaternion::Identity(), {r, 2.5f, r}), kPitColor}});
     gl::Uniform1i(mode, 2);
-    DrawInstances(ring_, {{Matrix4x4::TRS({c.x, 0.003f, c.z}, Quaternion::Identity(),
-                                          {holeRadius * 0.98f, 1.0f, holeRadius * 0.98f}), kRimColor}});
+    DrawInstances(
+        ring_,
+        {{Matrix4x4::TRS({c.x, 0.003f, c.z}, Quaternion::Identity(), {holeRadius * 0.98f, 1.0f, holeRadius * 0.98f}),
+          kRimColor}});
     gl::Uniform1i(mode, 0);
   }
 

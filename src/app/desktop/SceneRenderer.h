@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "app/desktop/DrawPass.h"
 #include "app/desktop/SceneSnapshot.h"
 #include "app/desktop/gl/ShaderProgram.h"
-
-#include <vector>
 
 namespace sk::desktop {
 

@@ -45,8 +45,8 @@ void AddCollider(const Collider& collider, const Matrix4x4& bone, Color color, S
     const float r = capsule->radius;
     const float shaft = std::max(capsule->height - 2.0f * r, 0.0f);
     const float halfShaft = r > 0.0f ? 0.5f * shaft / r : 0.0f;
-    out.Of(Shape::Capsule).push_back(
-        {bone * Matrix4x4::TRS(capsule->center, Quaternion::Identity(), {r, r, r}), color, halfShaft});
+    out.Of(Shape::Capsule)
+        .push_back({bone * Matrix4x4::TRS(capsule->center, Quaternion::Identity(), {r, r, r}), color, halfShaft});
   }
 }
 
@@ -133,8 +133,8 @@ class Collector {
     const float height = std::max(at.y, 0.0f);
     const float fade = std::clamp(1.0f - height * 0.6f, 0.2f, 1.0f);
     const float r = radius * (1.0f + height * 0.3f);
-    out_.shadows.push_back({Matrix4x4::TRS({at.x, 0.004f, at.z}, Quaternion::Identity(), {r, 1.0f, r}),
-                            {0.0f, 0.0f, 0.0f, 0.35f * fade}});
+    out_.shadows.push_back(
+        {Matrix4x4::TRS({at.x, 0.004f, at.z}, Quaternion::Identity(), {r, 1.0f, r}), {0.0f, 0.0f, 0.0f, 0.35f * fade}});
   }
 
   void Visit(const GameObject& object, bool underHolder) {
@@ -161,8 +161,9 @@ class Collector {
     } else if (underHolder && t.childCount() == 0 && object.components().size() == 1 /* the transform alone */) {
       // A bonus map piece authored without a collider: a block standing on the ground.
       const Vector3 s = t.lossyScale();
-      out_.Of(Shape::Cube).push_back(
-          {Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.5f * s.y, 0.0f}, t.rotation(), s), PieceColor(object)});
+      out_.Of(Shape::Cube)
+          .push_back(
+              {Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.5f * s.y, 0.0f}, t.rotation(), s), PieceColor(object)});
       Shadow(t.position(), 0.7f * std::max(s.x, s.z));
     }
     const bool childrenUnderHolder = underHolder || (holder_ && &t == holder_);
@@ -188,8 +189,8 @@ class Collector {
       const float phase = static_cast<float>(object.Id().Key() % 97) * 0.173f;
       pose = PoseAt(PoseFromState(animator->CurrentStateName()), seconds_ + phase, animator->NormalizedTime());
     }
-    const Matrix4x4 body = root.localToWorldMatrix() *
-                           Matrix4x4::TRS(pose.offset, pose.tilt, {1.0f, pose.heightScale, 1.0f});
+    const Matrix4x4 body =
+        root.localToWorldMatrix() * Matrix4x4::TRS(pose.offset, pose.tilt, {1.0f, pose.heightScale, 1.0f});
     Vector3 hips = root.localPosition();
     bool anyBone = false;
     Vector3 shadowAt = root.position();
@@ -200,7 +201,9 @@ class Collector {
       if (!collider) continue;
       anyBone = true;
       const std::string& name = bone.name();
-      const Color color = Contains(name, "Head") ? kSkin : Contains(name, "Leg") || Contains(name, "Hips") ? kTrousers : shirt;
+      const Color color = Contains(name, "Head")                            ? kSkin
+                          : Contains(name, "Leg") || Contains(name, "Hips") ? kTrousers
+                                                                            : shirt;
       if (!animated) {
         AddCollider(*collider, child->localToWorldMatrix(), color, out_);
         if (Contains(name, "Hips")) shadowAt = child->position();
@@ -275,15 +278,17 @@ class Collector {
         if (p.leg) bend = Quaternion::AngleAxis(-static_cast<float>(p.side) * pose.legSwing, Vector3::Right());
         if (p.upper) bend = Quaternion::AngleAxis(pose.lean, Vector3::Right());
         const Matrix4x4 m = body * Matrix4x4::Translate(pivot) * Matrix4x4::Rotate(bend) *
-                            Matrix4x4::Translate(pivot * -1.0f) * Matrix4x4::TRS(p.centre, Quaternion::Identity(), p.size);
+                            Matrix4x4::Translate(pivot * -1.0f) *
+                            Matrix4x4::TRS(p.centre, Quaternion::Identity(), p.size);
         out_.Of(Shape::Cube).push_back({m, p.color});
       }
       // Eyes, so that the giant has a front.
       for (float x : {-0.05f, 0.05f})
-        out_.Of(Shape::Cube).push_back({body * Matrix4x4::Translate({0.0f, 0.34f, 0.0f}) *
-                                            Matrix4x4::Rotate(Quaternion::AngleAxis(pose.lean, Vector3::Right())) *
-                                            Matrix4x4::TRS({x, 0.51f, 0.12f}, Quaternion::Identity(), {0.04f, 0.04f, 0.02f}),
-                                        {0.1f, 0.05f, 0.05f, 1.0f}});
+        out_.Of(Shape::Cube)
+            .push_back({body * Matrix4x4::Translate({0.0f, 0.34f, 0.0f}) *
+                            Matrix4x4::Rotate(Quaternion::AngleAxis(pose.lean, Vector3::Right())) *
+                            Matrix4x4::TRS({x, 0.51f, 0.12f}, Quaternion::Identity(), {0.04f, 0.04f, 0.02f}),
+                        {0.1f, 0.05f, 0.05f, 1.0f}});
     }
     Shadow(t.position(), 0.4f * s);
   }
@@ -303,10 +308,11 @@ class Collector {
     const Transform& t = object.transform();
     const float s = t.lossyScale().x;
     const float spin = seconds_ * 120.0f + static_cast<float>(object.Id().Key() % 360);
-    const Quaternion r = t.rotation() * Quaternion::AngleAxis(spin, Vector3::Up()) *
-                         Quaternion::AngleAxis(90.0f, Vector3::Right());
-    out_.Of(Shape::Cylinder).push_back(
-        {Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.55f * s, 0.0f}, r, {0.5f * s, 0.12f * s, 0.5f * s}), kGold});
+    const Quaternion r =
+        t.rotation() * Quaternion::AngleAxis(spin, Vector3::Up()) * Quaternion::AngleAxis(90.0f, Vector3::Right());
+    out_.Of(Shape::Cylinder)
+        .push_back(
+            {Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.55f * s, 0.0f}, r, {0.5f * s, 0.12f * s, 0.5f * s}), kGold});
     Shadow(t.position(), 0.35f * s);
   }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Mesh.h"
 #include "platform/core/math/Bounds.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/math/Matrix4x4.h"
 #include "platform/core/math/Vector3.h"
-
-#include <vector>
 
 namespace sk {
 class World;

@@ -1,10 +1,10 @@
 #include "app/desktop/Screenshot.h"
 
-#include "app/desktop/gl/Gl.h"
-
 #include <png.h>
 
 #include <algorithm>
+
+#include "app/desktop/gl/Gl.h"
 
 namespace sk::desktop {
 

@@ -1,10 +1,10 @@
 #include "app/desktop/SdlInput.h"
 
-#include "platform/input/Input.h"
-
 #include <SDL.h>
 
 #include <cmath>
+
+#include "platform/input/Input.h"
 
 namespace sk::desktop {
 
@@ -33,16 +33,21 @@ bool SdlInput::PassKey(std::int32_t keycode) const {
 std::optional<Vector2> SdlInput::SteeringKey(std::int32_t keycode) const {
   switch (keycode) {
     case SDLK_w:
-    case SDLK_UP: return Vector2{0.0f, 1.0f};
+    case SDLK_UP:
+      return Vector2{0.0f, 1.0f};
     case SDLK_s:
       if (options_.debugKeys) return std::nullopt;
       [[fallthrough]];
-    case SDLK_DOWN: return Vector2{0.0f, -1.0f};
+    case SDLK_DOWN:
+      return Vector2{0.0f, -1.0f};
     case SDLK_a:
-    case SDLK_LEFT: return Vector2{-1.0f, 0.0f};
+    case SDLK_LEFT:
+      return Vector2{-1.0f, 0.0f};
     case SDLK_d:
-    case SDLK_RIGHT: return Vector2{1.0f, 0.0f};
-    default: return std::nullopt;
+    case SDLK_RIGHT:
+      return Vector2{1.0f, 0.0f};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -94,7 +99,8 @@ bool SdlInput::Handle(const SDL_Event& event, Input& input) {
     case SDL_MOUSEMOTION:
       // A drag begun on the view goes on over the bars: the joystick follows it there.
       if (event.motion.which == SDL_TOUCH_MOUSEID || holder_ != kMouse) return false;
-      input.PointerMove(box_.ToView(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
+      input.PointerMove(
+          box_.ToView(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
       return true;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
@@ -117,7 +123,8 @@ bool SdlInput::Handle(const SDL_Event& event, Input& input) {
       PointerUp(input, kTouch);
       return true;
     case SDL_KEYDOWN:
-      if (const std::optional<Vector2> steer = SteeringKey(event.key.keysym.sym)) steeringHeld_[event.key.keysym.sym] = *steer;
+      if (const std::optional<Vector2> steer = SteeringKey(event.key.keysym.sym))
+        steeringHeld_[event.key.keysym.sym] = *steer;
       if (!PassKey(event.key.keysym.sym)) return false;
       input.KeyDown(SDL_GetKeyName(event.key.keysym.sym));
       return true;
@@ -131,14 +138,25 @@ bool SdlInput::Handle(const SDL_Event& event, Input& input) {
       if (event.cbutton.which != controllerId_) return false;
       Vector2 direction;
       switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: direction = {0.0f, 1.0f}; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction = {0.0f, -1.0f}; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction = {-1.0f, 0.0f}; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction = {1.0f, 0.0f}; break;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          direction = {0.0f, 1.0f};
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          direction = {0.0f, -1.0f};
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          direction = {-1.0f, 0.0f};
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          direction = {1.0f, 0.0f};
+          break;
+        default:
+          return false;
       }
-      if (event.type == SDL_CONTROLLERBUTTONDOWN) steeringHeld_[kPadKey - event.cbutton.button] = direction;
-      else steeringHeld_.erase(kPadKey - event.cbutton.button);
+      if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        steeringHeld_[kPadKey - event.cbutton.button] = direction;
+      else
+        steeringHeld_.erase(kPadKey - event.cbutton.button);
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -159,9 +177,12 @@ bool SdlInput::Handle(const SDL_Event& event, Input& input) {
       if (event.caxis.which != controllerId_) return false;
       const float value = std::fmax(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
       // The stick's y grows downwards; the joystick's upwards.
-      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = value;
-      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -value;
-      else return false;
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stick_.x = value;
+      else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stick_.y = -value;
+      else
+        return false;
       return true;
     }
     default:

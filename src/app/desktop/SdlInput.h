@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/desktop/Letterbox.h"
-#include "platform/core/math/Vector2.h"
-
 #include <cstdint>
 #include <map>
 #include <optional>
+
+#include "app/desktop/Letterbox.h"
+#include "platform/core/math/Vector2.h"
 
 union SDL_Event;
 struct _SDL_GameController;

@@ -1,10 +1,10 @@
 #include "app/desktop/Window.h"
 
-#include "app/desktop/gl/Gl.h"
-
 #include <SDL.h>
 
 #include <algorithm>
+
+#include "app/desktop/gl/Gl.h"
 
 namespace sk::desktop {
 
@@ -21,8 +21,8 @@ bool TryOpen(const WindowDef& def, bool gles, SDL_Window*& window, SDL_GLContext
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                            def.height, flags);
+  window =
+      SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
   if (!window) return false;
   context = SDL_GL_CreateContext(window);
   if (!context) {
@@ -50,8 +50,7 @@ std::variant<std::unique_ptr<Window>, std::string> Window::Open(const WindowDef&
   }
   result->window_ = window;
   result->context_ = context;
-  if (const char* missing = gl::Load(&SDL_GL_GetProcAddress))
-    return std::string("the OpenGL driver lacks ") + missing;
+  if (const char* missing = gl::Load(&SDL_GL_GetProcAddress)) return std::string("the OpenGL driver lacks ") + missing;
   // Adaptive vsync first (a late frame tears instead of waiting a whole interval), then plain.
   if (def.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!def.vsync) SDL_GL_SetSwapInterval(0);

@@ -1,13 +1,13 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/animation/internal/Animation.h"
 #include "platform/animation/internal/CompiledController.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace sk {
 
@@ -62,10 +62,9 @@ void Animator::Enter(int state, float normalizedTime) {
   time_ = (std::isfinite(normalizedTime) ? std::clamp(normalizedTime, 0.0f, 1.0f) : 0.0f) * s.length;
   ended_ = false;
   // Events at the entry time itself are still to come.
-  nextEvent_ = static_cast<std::size_t>(
-      std::lower_bound(s.events.begin(), s.events.end(), time_,
-                       [](const AnimationEvent& e, float t) { return e.time < t; }) -
-      s.events.begin());
+  nextEvent_ = static_cast<std::size_t>(std::lower_bound(s.events.begin(), s.events.end(), time_,
+                                                         [](const AnimationEvent& e, float t) { return e.time < t; }) -
+                                        s.events.begin());
   ++serial_;
 }
 
@@ -111,9 +110,7 @@ float Animator::GetFloatAt(int index) const {
 
 int Animator::CurrentIndex() const { return playing_ ? state_ : Graph().defaultState; }
 
-bool Animator::IsCurrentState(std::string_view name) const {
-  return CurrentIndex() >= 0 && CurrentStateName() == name;
-}
+bool Animator::IsCurrentState(std::string_view name) const { return CurrentIndex() >= 0 && CurrentStateName() == name; }
 
 const std::string& Animator::CurrentStateName() const {
   const int index = CurrentIndex();
@@ -159,8 +156,8 @@ bool Animator::Fire(const AnimationEvent& event, std::uint64_t serial) {
     if (object.IsDestroyPending() || IsDestroyPending() || !IsActiveAndEnabled() || serial != serial_) return false;
   }
   if (!received && ReportOnce("event:" + event.function))
-    Log::Error("Animator on '" + name() + "': clip event '" + event.function + "' of state '" +
-               CurrentStateName() + "' calls no method on the object; skipped");
+    Log::Error("Animator on '" + name() + "': clip event '" + event.function + "' of state '" + CurrentStateName() +
+               "' calls no method on the object; skipped");
   return true;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/animation/AnimatorController.h"
-#include "platform/animation/AnimatorHash.h"
-#include "platform/content/ReflectorFwd.h"
-#include "platform/core/Behaviour.h"
-
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorHash.h"
+#include "platform/content/ReflectorFwd.h"
+#include "platform/core/Behaviour.h"
 
 namespace sk {
 
@@ -66,7 +66,7 @@ class Animator final : public Behaviour {
   void Advance(float deltaTime);
 
   const CompiledController& Graph() const;
-  int CurrentIndex() const;  // the default state until playback has begun
+  int CurrentIndex() const;                // the default state until playback has begun
   int StateIndex(std::string_view state);  // -1 (logged once) for an unknown state
   // -1 (logged once) for an unknown parameter; `name` only words the message.
   int ParameterIndex(int id, std::string_view name) const;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/content/ReflectorFwd.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/content/ReflectorFwd.h"
 
 namespace sk {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/WorldService.h"
-
-#include <memory>
 
 namespace sk {
 

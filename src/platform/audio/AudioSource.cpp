@@ -33,8 +33,10 @@ void AudioSource::SetMute(bool muted) {
 void AudioSource::PushVoice() {
   AudioBackend& backend = world().Service<Audio>().backend();
   const bool sounding = playing_ && IsActiveAndEnabled();
-  if (music) backend.SetMusic(Id().Key(), clip, sounding, mute, volume);
-  else if (loop) backend.SetLoop(Id().Key(), clip, sounding, mute, volume);
+  if (music)
+    backend.SetMusic(Id().Key(), clip, sounding, mute, volume);
+  else if (loop)
+    backend.SetLoop(Id().Key(), clip, sounding, mute, volume);
 }
 
 void AudioSource::OnEnable() {
@@ -44,8 +46,10 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
   if (!playing_) return;
   AudioBackend& backend = world().Service<Audio>().backend();
-  if (music) backend.SetMusic(Id().Key(), clip, false, mute, volume);
-  else if (loop) backend.SetLoop(Id().Key(), clip, false, mute, volume);
+  if (music)
+    backend.SetMusic(Id().Key(), clip, false, mute, volume);
+  else if (loop)
+    backend.SetLoop(Id().Key(), clip, false, mute, volume);
 }
 
 void AudioSource::Reflect(Reflector<AudioSource>& r) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
-
-#include <string>
 
 namespace sk {
 

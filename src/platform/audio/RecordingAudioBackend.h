@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/audio/AudioBackend.h"
-#include "platform/audio/MusicState.h"
-#include "platform/core/RecentHistory.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/MusicState.h"
+#include "platform/core/RecentHistory.h"
 
 namespace sk {
 

@@ -1,5 +1,8 @@
 #include "platform/camera/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
@@ -7,10 +10,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/core/math/Bounds.h"
-
-#include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace sk {
 
@@ -50,8 +49,7 @@ Camera* Camera::main(const World& world) {
 }
 
 Camera::Lens Camera::SafeLens() const {
-  Lens lens{fieldOfView, nearClipPlane, farClipPlane, static_cast<float>(pixelWidth),
-            static_cast<float>(pixelHeight)};
+  Lens lens{fieldOfView, nearClipPlane, farClipPlane, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
   bool bad = false;
   if (!(lens.fieldOfView > 0.0f && lens.fieldOfView < 180.0f)) {
     lens.fieldOfView = kDefaultFieldOfView;

@@ -1,15 +1,15 @@
 #include "platform/camera/CameraRig.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/tween/Ease.h"
-
-#include <algorithm>
-#include <cmath>
-#include <string>
 
 namespace sk {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/camera/CameraState.h"
-#include "platform/core/Ref.h"
-#include "platform/core/WorldService.h"
-
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "platform/camera/CameraState.h"
+#include "platform/core/Ref.h"
+#include "platform/core/WorldService.h"
 
 namespace sk {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/math/Vector3.h"
-
 #include <type_traits>
+
+#include "platform/core/math/Vector3.h"
 
 namespace sk {
 

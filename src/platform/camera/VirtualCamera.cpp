@@ -1,10 +1,10 @@
 #include "platform/camera/VirtualCamera.h"
 
+#include <cmath>
+
 #include "platform/camera/CameraRig.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/World.h"
-
-#include <cmath>
 
 namespace sk {
 namespace {

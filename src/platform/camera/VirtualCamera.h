@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/camera/CameraState.h"
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/core/math/Vector3.h"
-
-#include <cstdint>
 
 namespace sk {
 

@@ -10,7 +10,8 @@ namespace sk {
 bool ContentCheck::Expect(bool ok, std::string_view field, const std::string& expected) {
   if (ok) return true;
   if (field.empty()) return ctx_.Fail(expected);
-  std::vector<std::optional<ReadContext::Key>> keys(1 + static_cast<std::size_t>(std::count(field.begin(), field.end(), '/')));
+  std::vector<std::optional<ReadContext::Key>> keys(
+      1 + static_cast<std::size_t>(std::count(field.begin(), field.end(), '/')));
   std::size_t at = 0;
   for (auto& key : keys) {
     const std::size_t end = std::min(field.find('/', at), field.size());
@@ -22,9 +23,9 @@ bool ContentCheck::Expect(bool ok, std::string_view field, const std::string& ex
 
 bool ContentCheck::Count(std::int64_t value, std::int64_t min, std::int64_t max, std::string_view field,
                          std::string_view what) {
-  return Expect(value >= min && value <= max, field,
-                std::to_string(min) + " to " + std::to_string(max) + " " + std::string(what) + ", got " +
-                    std::to_string(value));
+  return Expect(
+      value >= min && value <= max, field,
+      std::to_string(min) + " to " + std::to_string(max) + " " + std::string(what) + ", got " + std::to_string(value));
 }
 
 bool ContentCheck::Within(float value, float min, float max, std::string_view field, std::string_view what) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/content/ReadContext.h"
-#include "platform/core/Ref.h"
-
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/content/ReadContext.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

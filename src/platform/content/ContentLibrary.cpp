@@ -1,14 +1,14 @@
 #include "platform/content/ContentLibrary.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "platform/content/BasedDocument.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
 
 namespace sk {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kSceneList = "scenes.json";
 constexpr const char* kTemplateFolder = "templates";
 
-const char* const kObjectKeys[] = {"name",  "id",       "tag",        "layer",    "active",
+const char* const kObjectKeys[] = {"name",     "id",       "tag",   "layer",      "active",
                                    "position", "rotation", "scale", "components", "children"};
 const char* const kInstanceKeys[] = {"instance", "name", "id", "active", "position", "rotation", "scale"};
 

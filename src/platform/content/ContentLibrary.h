@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/content/ContentError.h"
-#include "platform/content/ReadContext.h"
-#include "platform/core/Ref.h"
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/content/ContentError.h"
+#include "platform/content/ReadContext.h"
+#include "platform/core/Ref.h"
 
 namespace sk {
 

@@ -4,6 +4,16 @@
 // a tree is cloned. One FieldCodec per field type; records (plain structs with a static
 // Reflect) and enums (with EnumNames) get theirs generically.
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ReadContext.h"
 #include "platform/content/ReflectorFwd.h"
@@ -15,17 +25,6 @@
 #include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector2.h"
 #include "platform/core/math/Vector3.h"
-
-#include <cmath>
-#include <cstdint>
-#include <functional>
-#include <limits>
-#include <string>
-#include <type_traits>
-#include <utility>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace sk {
 
@@ -70,7 +69,8 @@ struct FieldTable {
       if (skipped) continue;
       ReadContext::Key key(ctx, it.key());
       const Entry* entry = Find(it.key());
-      if (!entry) return ctx.Fail("a field of " + ownerName + "; '" + it.key() + "' is not one (known: " + Names() + ")");
+      if (!entry)
+        return ctx.Fail("a field of " + ownerName + "; '" + it.key() + "' is not one (known: " + Names() + ")");
       // A codec that throws (a library's conversion, an allocation) fails the read here,
       // where the field is still named, instead of unwinding through the game.
       try {
@@ -138,7 +138,8 @@ const FieldTable<S>& RecordFields() {
     t.ownerName = DemangledName(typeid(S).name());
     RecordReflector<S> reflector(t);
     S::Reflect(reflector);
-    if constexpr (CheckedContent<S>) t.check = [](const S& value, ContentCheck& check) { return value.CheckContent(check); };
+    if constexpr (CheckedContent<S>)
+      t.check = [](const S& value, ContentCheck& check) { return value.CheckContent(check); };
     return t;
   }();
   return table;
@@ -174,7 +175,8 @@ struct FieldCodec<int> : PlainCodec<int> {
     if (!j.is_number_integer()) return ctx.Fail("an integer", j);
     const auto v = j.get<std::int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ||
-        (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())))
+        (j.is_number_unsigned() &&
+         j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())))
       return ctx.Fail("a 32-bit integer", j);
     out = static_cast<int>(v);
     return true;
@@ -254,8 +256,11 @@ struct FieldCodec<Rect> : PlainCodec<Rect> {
     if (!j.is_object()) return ctx.Fail("a rectangle {\"x\", \"y\", \"width\", \"height\"}", j);
     for (auto it = j.begin(); it != j.end(); ++it) {
       ReadContext::Key key(ctx, it.key());
-      float* field = it.key() == "x" ? &out.x : it.key() == "y" ? &out.y : it.key() == "width" ? &out.width
-                   : it.key() == "height" ? &out.height : nullptr;
+      float* field = it.key() == "x"        ? &out.x
+                     : it.key() == "y"      ? &out.y
+                     : it.key() == "width"  ? &out.width
+                     : it.key() == "height" ? &out.height
+                                            : nullptr;
       if (!field) return ctx.Fail("x, y, width or height; '" + it.key() + "' is not one");
       if (!ReadField(it.value(), *field, ctx)) return false;
     }

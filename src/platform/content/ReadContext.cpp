@@ -1,12 +1,11 @@
 #include "platform/content/ReadContext.h"
 
-#include "platform/core/World.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/World.h"
 
 namespace sk {
 
@@ -177,15 +176,23 @@ std::optional<Json> ParseText(const std::string& text, ContentError& error) {
 
 std::string DescribeJson(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "the string \"" + value.get<std::string>() + "\"";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
+    case Json::value_t::string:
+      return "the string \"" + value.get<std::string>() + "\"";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "the integer " + value.dump();
-    case Json::value_t::number_float: return "the number " + value.dump();
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    default: return "an unreadable value";
+    case Json::value_t::number_unsigned:
+      return "the integer " + value.dump();
+    case Json::value_t::number_float:
+      return "the number " + value.dump();
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "an array";
+    default:
+      return "an unreadable value";
   }
 }
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/content/ContentError.h"
-#include "platform/content/JsonFwd.h"
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/content/ContentError.h"
+#include "platform/content/JsonFwd.h"
 
 namespace sk {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/CurveCodec.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/core/TypeRegistration.h"
-
-#include <string>
 
 namespace sk {
 
@@ -50,9 +50,8 @@ class Reflector {
   template <class Owner>
     requires std::is_base_of_v<Owner, T>
   Reflector& Method(std::string name, void (Owner::*method)(bool)) {
-    info_.methods.push_back({std::move(name),
-                             [method](Component& c, int argument) { (static_cast<T&>(c).*method)(argument != 0); },
-                             true});
+    info_.methods.push_back(
+        {std::move(name), [method](Component& c, int argument) { (static_cast<T&>(c).*method)(argument != 0); }, true});
     return *this;
   }
 

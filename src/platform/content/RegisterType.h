@@ -3,11 +3,11 @@
 // TypeRegistry::Register, with the reflection machinery (and the JSON library) it needs: only
 // the files that register types include it.
 
-#include "platform/content/Reflector.h"
-#include "platform/content/TypeRegistry.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/content/Reflector.h"
+#include "platform/content/TypeRegistry.h"
 
 namespace sk {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/content/ReflectorFwd.h"
-#include "platform/core/TypeInfo.h"
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/content/ReflectorFwd.h"
+#include "platform/core/TypeInfo.h"
 
 namespace sk {
 

@@ -1,11 +1,11 @@
 #include "platform/core/Component.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/World.h"
-
 #include <cxxabi.h>
 
 #include <cstdlib>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace sk {
 

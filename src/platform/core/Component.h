@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Object.h"
-#include "platform/core/TypeInfo.h"
-
 #include <cstdint>
 #include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/TypeInfo.h"
 
 namespace sk {
 

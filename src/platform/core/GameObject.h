@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/Object.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Transform.h"
-#include "platform/core/TypeRegistration.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistration.h"
 
 namespace sk {
 

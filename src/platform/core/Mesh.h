@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/math/Vector3.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/core/math/Vector3.h"
 
 namespace sk {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/ObjectId.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/core/ObjectId.h"
 
 namespace sk {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/Object.h"
-
 #include <cstddef>
 #include <type_traits>
+
+#include "platform/core/Object.h"
 
 namespace sk {
 

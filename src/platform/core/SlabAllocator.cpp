@@ -1,10 +1,10 @@
 #include "platform/core/SlabAllocator.h"
 
-#include "platform/core/Sanitizers.h"
-
 #include <algorithm>
 #include <cassert>
 #include <new>
+
+#include "platform/core/Sanitizers.h"
 
 #if SK_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>

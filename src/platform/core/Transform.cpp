@@ -1,11 +1,11 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-#include <algorithm>
-#include <cassert>
 
 namespace sk {
 
@@ -107,9 +107,7 @@ void Transform::SetLocalScale(const Vector3& scale) {
   MarkChanged();
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return localToWorldMatrix().MultiplyPoint3x4(local);
-}
+Vector3 Transform::TransformPoint(const Vector3& local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return worldToLocalMatrix().MultiplyPoint3x4(world);

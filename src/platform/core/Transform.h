@@ -1,12 +1,12 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/math/Matrix4x4.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/math/Vector3.h"
-
-#include <string_view>
-#include <vector>
 
 namespace sk {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/ObjectId.h"
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/ObjectId.h"
 
 namespace sk {
 
@@ -42,11 +42,11 @@ struct TypeInfo {
   bool hasFixedUpdate = false;
   bool hasUpdate = false;
   bool hasLateUpdate = false;
-  bool hasTriggerHooks = false;    // overrides an OnTrigger callback
-  bool hasCollisionHooks = false;  // overrides an OnCollision callback
-  std::function<std::unique_ptr<Component>()> create;                  // null: not default-constructible
-  std::function<std::unique_ptr<Component>(const Component&)> clone;   // copies every field
-  std::function<void(Component&, const RefRemapper&)> remapRefs;       // null: the type holds no references
+  bool hasTriggerHooks = false;                                       // overrides an OnTrigger callback
+  bool hasCollisionHooks = false;                                     // overrides an OnCollision callback
+  std::function<std::unique_ptr<Component>()> create;                 // null: not default-constructible
+  std::function<std::unique_ptr<Component>(const Component&)> clone;  // copies every field
+  std::function<void(Component&, const RefRemapper&)> remapRefs;      // null: the type holds no references
   std::vector<MethodInfo> methods;
   // The content loader's field table for this type, kept alive by the type itself: registries
   // come and go (tests), the type and its clones stay.

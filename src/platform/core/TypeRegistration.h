@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/core/TypeInfo.h"
-
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/TypeInfo.h"
 
 namespace sk {
 
@@ -15,8 +15,7 @@ template <class T>
 TypeInfo MakeTypeInfo() {
   TypeInfo info;
   info.name = DemangledName(typeid(T).name());
-  if constexpr (std::is_default_constructible_v<T>)
-    info.create = [] { return std::unique_ptr<Component>(new T()); };
+  if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
   if constexpr (std::is_copy_constructible_v<T>)
     info.clone = [](const Component& original) {
       return std::unique_ptr<Component>(new T(static_cast<const T&>(original)));

@@ -1,11 +1,11 @@
 #include "platform/core/World.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "platform/core/Log.h"
 #include "platform/core/Prefetch.h"
 #include "platform/core/Transform.h"
-
-#include <algorithm>
-#include <cassert>
 
 namespace sk {
 
@@ -290,9 +290,15 @@ void World::RunHook(Hook hook) {
       if (!component || !component->started_) continue;
       auto* behaviour = static_cast<Behaviour*>(component);
       switch (hook) {
-        case Hook::Fixed: behaviour->FixedUpdate(); break;
-        case Hook::Update: behaviour->Update(); break;
-        case Hook::Late: behaviour->LateUpdate(); break;
+        case Hook::Fixed:
+          behaviour->FixedUpdate();
+          break;
+        case Hook::Update:
+          behaviour->Update();
+          break;
+        case Hook::Late:
+          behaviour->LateUpdate();
+          break;
       }
     }
   }
@@ -493,9 +499,9 @@ void World::UnloadSceneObjects() {
     if (GameObject* object = ref.Get()) DestroyTreeNow(*object);
   destroyObjects_.clear();
   destroyComponents_.clear();
-  pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                      [](const Ref<Component>& ref) { return !ref; }),
-                       pendingStarts_.end());
+  pendingStarts_.erase(
+      std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), [](const Ref<Component>& ref) { return !ref; }),
+      pendingStarts_.end());
   CompactUpdateLists();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->OnSceneUnloaded(*this);
 }

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Time.h"
-#include "platform/core/WorldService.h"
-
 #include <array>
 #include <map>
 #include <memory>
@@ -12,6 +7,11 @@
 #include <string_view>
 #include <typeindex>
 #include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+#include "platform/core/WorldService.h"
 
 namespace sk {
 

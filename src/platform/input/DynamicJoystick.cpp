@@ -1,12 +1,12 @@
 #include "platform/input/DynamicJoystick.h"
 
+#include <cmath>
+
 #include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/core/math/Rect.h"
 #include "platform/input/Input.h"
-
-#include <cmath>
 
 namespace sk {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/content/ReflectorFwd.h"
-#include "platform/core/math/Rect.h"
-#include "platform/core/Behaviour.h"
-#include "platform/core/math/Vector2.h"
-
 #include <functional>
+
+#include "platform/content/ReflectorFwd.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/math/Rect.h"
+#include "platform/core/math/Vector2.h"
 
 namespace sk {
 
@@ -21,7 +21,6 @@ namespace sk {
 // enabled joysticks overlap, the one enabled first takes the press.
 class DynamicJoystick : public Behaviour {
  public:
-
   float handleRange = 150.0f;  // pixels of finger travel for a full deflection; >= 1
   float deadZone = 0.0f;       // in handle ranges, [0, 1]: a shorter deflection reads as zero
   float moveThreshold = 1.0f;  // in handle ranges, >= 0: beyond it the base follows (below 1 caps the axes)

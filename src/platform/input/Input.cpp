@@ -1,10 +1,10 @@
 #include "platform/input/Input.h"
 
-#include "platform/core/Log.h"
-#include "platform/input/DynamicJoystick.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/input/DynamicJoystick.h"
 
 namespace sk {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/core/Ref.h"
-#include "platform/core/WorldService.h"
-#include "platform/core/math/Vector2.h"
-
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/WorldService.h"
+#include "platform/core/math/Vector2.h"
 
 namespace sk {
 

@@ -1,10 +1,10 @@
 #include "platform/native/MainThreadQueue.h"
 
-#include "platform/core/Log.h"
-
 #include <cassert>
 #include <exception>
 #include <string>
+
+#include "platform/core/Log.h"
 
 namespace sk {
 namespace detail {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/core/WorldService.h"
-
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "platform/core/WorldService.h"
 
 namespace sk {
 

@@ -1,5 +1,9 @@
 #include "platform/particles/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "platform/content/Reflector.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -7,10 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/core/math/Mathf.h"
 #include "platform/core/math/Quaternion.h"
-
-#include <algorithm>
-#include <cmath>
-#include <random>
 
 namespace sk {
 
@@ -56,7 +56,8 @@ void ParticleSystem::Play() {
   rateEmitted_ = 0;
   stopRequested_ = false;
   playing_ = true;
-  if (burstCount < 0) Log::Error("ParticleSystem '" + name() + "': burstCount " + std::to_string(burstCount) + " read as 0");
+  if (burstCount < 0)
+    Log::Error("ParticleSystem '" + name() + "': burstCount " + std::to_string(burstCount) + " read as 0");
   Emit(burstCount);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/math/Vector2.h"
 #include "platform/core/math/Vector3.h"
-
-#include <cstdint>
-#include <random>
-#include <span>
-#include <vector>
 
 namespace sk {
 
@@ -35,13 +35,13 @@ class ParticleSystem : public Behaviour {
  public:
   static constexpr float kGravity = 9.81f;
 
-  int burstCount = 10;         // thrown at once when it starts
-  float emissionRate = 0.0f;   // per second while it plays
-  float duration = 1.0f;       // seconds of emission, and the least the effect lives: 0 for a burst
+  int burstCount = 10;                // thrown at once when it starts
+  float emissionRate = 0.0f;          // per second while it plays
+  float duration = 1.0f;              // seconds of emission, and the least the effect lives: 0 for a burst
   Vector2 lifetime = {0.5f, 1.0f};    // seconds, drawn from [x, y]
   Vector2 startSpeed = {1.0f, 2.0f};  // m/s, drawn from [x, y]
-  float spreadAngle = 25.0f;  // half-angle of the cone in degrees; 180 throws in every direction
-  float emitRadius = 0.0f;    // particles start inside a sphere of this radius
+  float spreadAngle = 25.0f;          // half-angle of the cone in degrees; 180 throws in every direction
+  float emitRadius = 0.0f;            // particles start inside a sphere of this radius
   float gravityFactor = 0.0f;
   float startSize = 0.2f;
   float endSize = 0.0f;

@@ -1,12 +1,12 @@
 #include "platform/physics/Collider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-#include <btBulletCollisionCommon.h>
+#include "platform/physics/internal/BulletConvert.h"
 
 namespace sk {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Behaviour.h"
-#include "platform/physics/Collision.h"
 #include "platform/core/Ref.h"
 #include "platform/core/math/Bounds.h"
 #include "platform/core/math/Vector3.h"
-
-#include <memory>
+#include "platform/physics/Collision.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -64,7 +64,7 @@ class Collider : public Behaviour {
   Vector3 appliedScale_ = Vector3::One();
   Vector3 appliedOffset_ = Vector3::Zero();  // centre × scale: where the Bullet object sits
   std::uint64_t syncedVersion_ = ~std::uint64_t{0};
-  std::int32_t listIndex_ = -1;    // in the physics world's lists
+  std::int32_t listIndex_ = -1;  // in the physics world's lists
   std::int32_t followIndex_ = -1;
   std::int32_t staticIndex_ = -1;  // in its layer's list of static colliders
   std::int8_t staticLayer_ = -1;

@@ -1,15 +1,15 @@
 #include "platform/physics/Colliders.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/physics/internal/BulletConvert.h"
-#include "platform/physics/internal/FlatGroundContact.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/internal/TriangleGridShape.h"
-
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/BulletConvert.h"
+#include "platform/physics/internal/FlatGroundContact.h"
+#include "platform/physics/internal/TriangleGridShape.h"
 
 namespace sk {
 
@@ -70,8 +70,6 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape() const {
   return std::make_unique<MeshShape>(mesh_);
 }
 
-Vector3 MeshCollider::ShapeCentre() const {
-  return slab_ ? center + Vector3{0.0f, -kPlaneDepth / 2, 0.0f} : center;
-}
+Vector3 MeshCollider::ShapeCentre() const { return slab_ ? center + Vector3{0.0f, -kPlaneDepth / 2, 0.0f} : center; }
 
 }  // namespace sk

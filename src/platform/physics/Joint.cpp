@@ -1,10 +1,10 @@
 #include "platform/physics/Joint.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
-
-#include <btBulletDynamicsCommon.h>
 
 namespace sk {
 

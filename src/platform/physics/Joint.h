@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/math/Vector3.h"
-
-#include <cstdint>
-#include <memory>
 
 class btTypedConstraint;
 
@@ -39,7 +39,7 @@ class CharacterJoint final : public Component {
   friend class PhysicsWorld;
 
   PhysicsWorld* world_ = nullptr;
-  ObjectId connectedAtAdd_;  // the body it was filed under when it joined the world
+  ObjectId connectedAtAdd_;      // the body it was filed under when it joined the world
   std::int32_t listIndex_ = -1;  // in the physics world's list of joints
   std::unique_ptr<btTypedConstraint> constraint_;
   bool framesKnown_ = false;

@@ -1,7 +1,7 @@
 // What content can set on the physics components.
-#include "platform/content/Reflector.h"
-
 #include <cmath>
+
+#include "platform/content/Reflector.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Joint.h"
@@ -13,9 +13,8 @@ namespace {
 
 bool ReadConstraintNames(const Json& j, std::uint32_t& out, ReadContext& ctx) {
   static constexpr std::pair<std::string_view, std::uint32_t> kNames[] = {
-      {"FreezePositionX", FreezePositionX}, {"FreezePositionY", FreezePositionY},
-      {"FreezePositionZ", FreezePositionZ}, {"FreezeRotationX", FreezeRotationX},
-      {"FreezeRotationY", FreezeRotationY}, {"FreezeRotationZ", FreezeRotationZ},
+      {"FreezePositionX", FreezePositionX}, {"FreezePositionY", FreezePositionY}, {"FreezePositionZ", FreezePositionZ},
+      {"FreezeRotationX", FreezeRotationX}, {"FreezeRotationY", FreezeRotationY}, {"FreezeRotationZ", FreezeRotationZ},
       {"FreezePosition", FreezePosition},   {"FreezeRotation", FreezeRotation},
   };
   if (!j.is_array()) return ctx.Fail("a list of constraints such as [\"FreezeRotation\", \"FreezePositionY\"]", j);
@@ -51,7 +50,8 @@ bool CheckCentre(const Collider& collider, ContentCheck& check) {
 
 bool BoxCollider::CheckContent(ContentCheck& check) const {
   return CheckCentre(*this, check) && check.Positive(size.x, kMaxExtent, "size/0", "a size") &&
-         check.Positive(size.y, kMaxExtent, "size/1", "a size") && check.Positive(size.z, kMaxExtent, "size/2", "a size");
+         check.Positive(size.y, kMaxExtent, "size/1", "a size") &&
+         check.Positive(size.z, kMaxExtent, "size/2", "a size");
 }
 
 bool SphereCollider::CheckContent(ContentCheck& check) const {
@@ -122,9 +122,9 @@ bool MeshCollider::CheckContent(ContentCheck& check) const {
   // A cell of 0 or less is mended to one cell at creation.
   if (!(planeCell > 0.0f) || planeSize.x == 0.0f || planeSize.y == 0.0f) return true;
   const double cells = std::ceil(planeSize.x / planeCell) * std::ceil(planeSize.y / planeCell);
-  return check.Expect(std::isfinite(planeCell) && cells <= kMaxCells, "planeCell",
-                      "a cell size that makes at most " + ContentNumber(kMaxCells) + " cells, got " +
-                          ContentNumber(planeCell));
+  return check.Expect(
+      std::isfinite(planeCell) && cells <= kMaxCells, "planeCell",
+      "a cell size that makes at most " + ContentNumber(kMaxCells) + " cells, got " + ContentNumber(planeCell));
 }
 
 void MeshCollider::Awake() {

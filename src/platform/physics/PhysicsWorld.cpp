@@ -1,33 +1,31 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/core/Log.h"
-#include "platform/core/Prefetch.h"
-#include "platform/core/World.h"
-#include "platform/core/math/Mathf.h"
-#include "platform/physics/internal/BulletConvert.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/internal/FlatGroundContact.h"
-#include "platform/physics/internal/IslandSolvingWorld.h"
-#include "platform/physics/Joint.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/internal/ShortcutAlgorithm.h"
-#include "platform/physics/internal/SphereQuery.h"
-#include "platform/physics/internal/TriggerBoxOverlap.h"
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "platform/core/Log.h"
+#include "platform/core/Prefetch.h"
+#include "platform/core/World.h"
+#include "platform/core/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BulletConvert.h"
+#include "platform/physics/internal/FlatGroundContact.h"
+#include "platform/physics/internal/IslandSolvingWorld.h"
+#include "platform/physics/internal/ShortcutAlgorithm.h"
+#include "platform/physics/internal/SphereQuery.h"
+#include "platform/physics/internal/TriggerBoxOverlap.h"
+
 namespace sk {
 
 namespace {
 
-Collider* ColliderOf(const btCollisionObject* object) {
-  return static_cast<Collider*>(object->getUserPointer());
-}
+Collider* ColliderOf(const btCollisionObject* object) { return static_cast<Collider*>(object->getUserPointer()); }
 
 bool IsStatic(const btCollisionObject* object) {
   return (object->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) != 0;
@@ -41,7 +39,8 @@ bool IsTrigger(const btCollisionObject* object) {
 // triggers of which neither moves.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
     const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
@@ -486,8 +485,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   rb.setWorldTransform(pose);
   rb.setInterpolationWorldTransform(pose);
   rb.setUserPointer(own);
-  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                         btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                 btCollisionObject::CF_STATIC_OBJECT);
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (own && own->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   rb.setCollisionFlags(flags);
@@ -500,8 +500,10 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   }
   rb.setDamping(body.drag, body.angularDrag);
   const std::uint32_t c = body.constraints;
-  rb.setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
-  rb.setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
+  rb.setLinearFactor(
+      btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1, (c & FreezePositionZ) ? 0 : 1));
+  rb.setAngularFactor(
+      btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1, (c & FreezeRotationZ) ? 0 : 1));
   const auto [group, mask] = FilterFor(body.gameObject(), own != nullptr);
   bullet_->world.addRigidBody(&rb, group, mask);
   CountMoving(body.movingLayer_, group);
@@ -689,10 +691,10 @@ void PhysicsWorld::SyncTransformsOut() {
     if (body->isKinematic_) continue;
     btRigidBody& rb = *body->body_;
     if (!rb.isActive()) continue;
-    const btTransform pose =
-        body->ownCollider_ ? rb.getWorldTransform() * btTransform(btQuaternion::getIdentity(),
-                                                                   -ToBt(body->ownCollider_->appliedOffset_))
-                           : rb.getWorldTransform();
+    const btTransform pose = body->ownCollider_
+                                 ? rb.getWorldTransform() * btTransform(btQuaternion::getIdentity(),
+                                                                        -ToBt(body->ownCollider_->appliedOffset_))
+                                 : rb.getWorldTransform();
     Transform& t = body->transform();
     const Vector3 position = FromBt(pose.getOrigin());
     const Quaternion rotation = FromBt(pose.getRotation());
@@ -774,7 +776,6 @@ void PhysicsWorld::Deliver(Collider& to, Collider& other, bool trigger, Phase ph
     }
   }
 }
-
 
 void PhysicsWorld::Dispatch(std::vector<Contact>& current) {
   // Merge the sorted lists of the last step and this one: enter, stay, exit.
@@ -931,8 +932,8 @@ std::uint64_t PhysicsWorld::StateHash() const {
     const btTransform& t = body->body_->getWorldTransform();
     const btVector3 v = body->body_->getLinearVelocity();
     const btQuaternion q = t.getRotation();
-    for (float f : {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(),
-                    v.z()})
+    for (float f :
+         {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(), v.z()})
       h = Mix(h, f);
   }
   return h;

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/core/ObjectId.h"
-#include "platform/core/SlabAllocator.h"
-#include "platform/core/WorldService.h"
-#include "platform/core/math/Bounds.h"
-#include "platform/core/math/Vector3.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/core/ObjectId.h"
+#include "platform/core/SlabAllocator.h"
+#include "platform/core/WorldService.h"
+#include "platform/core/math/Bounds.h"
+#include "platform/core/math/Vector3.h"
 
 class btCollisionObject;
 class btVector3;
@@ -152,9 +152,9 @@ class PhysicsWorld final : public WorldService {
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyBodies_;
   std::unordered_map<ObjectId, std::vector<ObjectId>> partners_;  // ignored pairs, both ways
-  std::vector<Contact> previous_;  // sorted by key
-  std::vector<Contact> contacts_;  // scratch of each step's contacts
-  std::vector<std::pair<Contact, Phase>> events_;  // scratch of each step's dispatch
+  std::vector<Contact> previous_;                                 // sorted by key
+  std::vector<Contact> contacts_;                                 // scratch of each step's contacts
+  std::vector<std::pair<Contact, Phase>> events_;                 // scratch of each step's dispatch
   std::uint64_t steps_ = 0;
 };
 

@@ -1,13 +1,13 @@
 #include "platform/physics/Polygon2D.h"
 
-#include "platform/content/Reflector.h"
-#include "platform/core/Log.h"
-#include "platform/physics/internal/CellTriangulation.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Log.h"
+#include "platform/physics/internal/CellTriangulation.h"
 
 namespace sk {
 
@@ -15,8 +15,8 @@ namespace {
 
 bool InRange(int index, int count, const char* operation) {
   if (index >= 0 && index < count) return true;
-  Log::Error(std::string("Polygon2D.") + operation + ": path " + std::to_string(index) +
-             " out of range (path count " + std::to_string(count) + ")");
+  Log::Error(std::string("Polygon2D.") + operation + ": path " + std::to_string(index) + " out of range (path count " +
+             std::to_string(count) + ")");
   return false;
 }
 

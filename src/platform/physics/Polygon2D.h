@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/math/Vector2.h"
 #include "platform/physics/Tessellator.h"
-
-#include <vector>
 
 namespace sk {
 

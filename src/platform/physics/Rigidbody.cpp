@@ -1,11 +1,11 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/internal/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
-
-#include <btBulletDynamicsCommon.h>
+#include "platform/physics/internal/BulletConvert.h"
 
 namespace sk {
 
@@ -85,10 +85,18 @@ void Rigidbody::SetAngularVelocity(const Vector3& value) {
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Acceleration: force_ += force * mass; break;
-    case ForceMode::Impulse: impulse_ += force; break;
-    case ForceMode::VelocityChange: impulse_ += force * mass; break;
+    case ForceMode::Force:
+      force_ += force;
+      break;
+    case ForceMode::Acceleration:
+      force_ += force * mass;
+      break;
+    case ForceMode::Impulse:
+      impulse_ += force;
+      break;
+    case ForceMode::VelocityChange:
+      impulse_ += force * mass;
+      break;
   }
 }
 

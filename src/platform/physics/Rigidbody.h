@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Component.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/math/Vector3.h"
-
-#include <cstdint>
-#include <memory>
 
 class btRigidBody;
 class btMotionState;

@@ -1,13 +1,13 @@
 #include "platform/physics/Tessellator.h"
 
-#include "platform/core/Log.h"
-
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
+
+#include "platform/core/Log.h"
 
 namespace sk {
 
@@ -165,7 +165,7 @@ void Tessellator::OnVertex(void* vertex, void* self) {
   }
 }
 
-void Tessellator::OnCombine(const double coords[3], void*[4], const float[4], void** out, void* self) {
+void Tessellator::OnCombine(const double coords[3], void* [4], const float[4], void** out, void* self) {
   auto& t = *static_cast<Tessellator*>(self);
   *out = nullptr;
   try {

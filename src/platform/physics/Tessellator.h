@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/math/Vector2.h"
-
 #include <cstdint>
 #include <deque>
 #include <vector>
+
+#include "platform/core/math/Vector2.h"
 
 // The GLU tessellator type, without pulling GL headers into every includer.
 struct GLUtesselator;

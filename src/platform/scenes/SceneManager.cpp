@@ -47,9 +47,7 @@ std::shared_ptr<const AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildInde
 
 void SceneManager::OnPhase(FramePhase phase, World&) {
   if (phase != FramePhase::EndFrame || !pending_) return;
-  if (pending_->async &&
-      pending_->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return;
+  if (pending_->async && pending_->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   Finish(*pending_);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/content/ContentLibrary.h"
-#include "platform/core/WorldService.h"
-
 #include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/WorldService.h"
 
 namespace sk {
 

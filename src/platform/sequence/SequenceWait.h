@@ -8,16 +8,16 @@ namespace sk {
 // What a Sequence awaits to let frames pass. A wait begun at clock time T for t seconds resumes in
 // the first Tick whose clock time reaches T + t, and never in the frame it began in.
 struct SequenceWait {
-    double seconds = 0.0;
-    bool realtime = false;
+  double seconds = 0.0;
+  bool realtime = false;
 
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle waiter) const {
-        const Sequence::promise_type& promise = waiter.promise();
-        assert(promise.scheduler_ && "a Sequence waits only when a scheduler runs it");
-        promise.scheduler_->Park(promise.slot_, waiter, seconds, realtime);
-    }
-    void await_resume() const noexcept {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle waiter) const {
+    const Sequence::promise_type& promise = waiter.promise();
+    assert(promise.scheduler_ && "a Sequence waits only when a scheduler runs it");
+    promise.scheduler_->Park(promise.slot_, waiter, seconds, realtime);
+  }
+  void await_resume() const noexcept {}
 };
 
 // Game time: follows the time scale. A negative duration waits one frame; NaN is reported and

@@ -1,10 +1,10 @@
 #include "platform/storage/Settings.h"
 
+#include <unistd.h>
+
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-#include <unistd.h>
 
 namespace sk {
 

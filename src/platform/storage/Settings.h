@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/storage/SettingsStore.h"
-#include "platform/core/WorldService.h"
-
 #include <memory>
+
+#include "platform/core/WorldService.h"
+#include "platform/storage/SettingsStore.h"
 
 namespace sk {
 

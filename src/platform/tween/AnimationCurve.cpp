@@ -24,17 +24,15 @@ std::optional<AnimationCurve> AnimationCurve::FromKeys(std::vector<Keyframe> key
     }
     if (i > 0 && !(k.time > keys[i - 1].time)) {
       return refuse("key " + std::to_string(i) + ": time " + std::to_string(k.time) +
-                    (k.time == keys[i - 1].time ? " repeats the previous key's time"
-                                                : " is before the previous key's time " +
-                                                      std::to_string(keys[i - 1].time)));
+                    (k.time == keys[i - 1].time
+                         ? " repeats the previous key's time"
+                         : " is before the previous key's time " + std::to_string(keys[i - 1].time)));
     }
   }
   return AnimationCurve(std::move(keys));
 }
 
-AnimationCurve AnimationCurve::Constant(float value) {
-  return AnimationCurve({Keyframe{0.0f, value, 0.0f, 0.0f}});
-}
+AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({Keyframe{0.0f, value, 0.0f, 0.0f}}); }
 
 AnimationCurve AnimationCurve::Linear01() {
   return AnimationCurve({Keyframe{0.0f, 0.0f, 1.0f, 1.0f}, Keyframe{1.0f, 1.0f, 1.0f, 1.0f}});
@@ -45,8 +43,8 @@ float AnimationCurve::Evaluate(float t) const {
   const Keyframe& last = keys_.back();
   if (!(t > first.time)) return first.value;
   if (t >= last.time) return last.value;
-  const auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
-                                     [](float time, const Keyframe& k) { return time < k.time; });
+  const auto next =
+      std::upper_bound(keys_.begin(), keys_.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   const float span = b.time - a.time;

@@ -29,18 +29,28 @@ float OutBounce(float t) {
 // cannot disagree about a constant.
 float In(Ease family, float t, float s) {
   switch (family) {
-    case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::InQuad: return t * t;
-    case Ease::InCubic: return t * t * t;
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi * 0.5f);
+    case Ease::InQuad:
+      return t * t;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::InQuint:
+      return t * t * t * t * t;
+    case Ease::InExpo:
+      return std::exp2(10.0f * t - 10.0f);
+    case Ease::InCirc:
+      return 1.0f - std::sqrt(1.0f - t * t);
     case Ease::InElastic:
       return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
-    case Ease::InBack: return (s + 1.0f) * t * t * t - s * t * t;
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-    default: return t;
+    case Ease::InBack:
+      return (s + 1.0f) * t * t * t - s * t * t;
+    case Ease::InBounce:
+      return 1.0f - OutBounce(1.0f - t);
+    default:
+      return t;
   }
 }
 
@@ -68,16 +78,36 @@ struct NamedEase {
 
 constexpr std::array<NamedEase, 31> kNames{{
     {Ease::Linear, "Linear"},
-    {Ease::InSine, "InSine"}, {Ease::OutSine, "OutSine"}, {Ease::InOutSine, "InOutSine"},
-    {Ease::InQuad, "InQuad"}, {Ease::OutQuad, "OutQuad"}, {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"}, {Ease::OutCubic, "OutCubic"}, {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InQuart, "InQuart"}, {Ease::OutQuart, "OutQuart"}, {Ease::InOutQuart, "InOutQuart"},
-    {Ease::InQuint, "InQuint"}, {Ease::OutQuint, "OutQuint"}, {Ease::InOutQuint, "InOutQuint"},
-    {Ease::InExpo, "InExpo"}, {Ease::OutExpo, "OutExpo"}, {Ease::InOutExpo, "InOutExpo"},
-    {Ease::InCirc, "InCirc"}, {Ease::OutCirc, "OutCirc"}, {Ease::InOutCirc, "InOutCirc"},
-    {Ease::InElastic, "InElastic"}, {Ease::OutElastic, "OutElastic"}, {Ease::InOutElastic, "InOutElastic"},
-    {Ease::InBack, "InBack"}, {Ease::OutBack, "OutBack"}, {Ease::InOutBack, "InOutBack"},
-    {Ease::InBounce, "InBounce"}, {Ease::OutBounce, "OutBounce"}, {Ease::InOutBounce, "InOutBounce"},
+    {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},
+    {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},
+    {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},
+    {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},
+    {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},
+    {Ease::OutQuart, "OutQuart"},
+    {Ease::InOutQuart, "InOutQuart"},
+    {Ease::InQuint, "InQuint"},
+    {Ease::OutQuint, "OutQuint"},
+    {Ease::InOutQuint, "InOutQuint"},
+    {Ease::InExpo, "InExpo"},
+    {Ease::OutExpo, "OutExpo"},
+    {Ease::InOutExpo, "InOutExpo"},
+    {Ease::InCirc, "InCirc"},
+    {Ease::OutCirc, "OutCirc"},
+    {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InElastic, "InElastic"},
+    {Ease::OutElastic, "OutElastic"},
+    {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBack, "InBack"},
+    {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},
+    {Ease::InBounce, "InBounce"},
+    {Ease::OutBounce, "OutBounce"},
+    {Ease::InOutBounce, "InOutBounce"},
 }};
 
 }  // namespace
@@ -91,8 +121,10 @@ float EvaluateEase(Ease ease, float t, float overshoot) {
   if (index >= 30) return t;  // a value cast from bad data
   const auto family = static_cast<Ease>(1 + index / 3 * 3);
   switch (index % 3) {
-    case 0: return In(family, t, overshoot);
-    case 1: return 1.0f - In(family, 1.0f - t, overshoot);
+    case 0:
+      return In(family, t, overshoot);
+    case 1:
+      return 1.0f - In(family, 1.0f - t, overshoot);
     default:
       if (family == Ease::InElastic) return InOutElastic(t);
       if (family == Ease::InBack) return InOutBack(t, overshoot);

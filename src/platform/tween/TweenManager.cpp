@@ -104,9 +104,7 @@ struct TweenManager::Impl {
     std::fprintf(stderr, "tween: %.*s\n", static_cast<int>(message.size()), message.data());
   }
 
-  TweenId IdOf(const TweenState& s) const {
-    return TweenId{(std::uint64_t{slots[s.slot].generation} << 32) | s.slot};
-  }
+  TweenId IdOf(const TweenState& s) const { return TweenId{(std::uint64_t{slots[s.slot].generation} << 32) | s.slot}; }
 
   std::optional<Ref> Find(TweenId id) const {
     const auto slot = static_cast<std::uint32_t>(id.value & 0xffffffffu);

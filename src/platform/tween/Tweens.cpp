@@ -1,9 +1,9 @@
 #include "platform/tween/Tweens.h"
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-#include <cmath>
 
 namespace sk {
 
@@ -125,8 +125,8 @@ TweenId DoJump(Transform& target, const Vector3& to, float height, int jumps, fl
   return ManagerOf(target).Start(std::move(apply), Targeted(target, duration, std::move(params)));
 }
 
-TweenId DoFloat(Component& target, std::function<float()> get, std::function<void(float)> set, float to,
-                float duration, TweenParams params) {
+TweenId DoFloat(Component& target, std::function<float()> get, std::function<void(float)> set, float to, float duration,
+                TweenParams params) {
   TweenSpec<float> spec;
   spec.get = std::move(get);
   spec.set = [set = std::move(set)](const float& v) { set(v); };

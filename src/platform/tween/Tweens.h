@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Ref.h"
 #include "platform/core/WorldService.h"
 #include "platform/core/math/Vector3.h"
 #include "platform/tween/TweenManager.h"
-
-#include <functional>
 
 namespace sk {
 
@@ -36,12 +36,11 @@ TweenId DoScale(Transform& target, const Vector3& to, float duration, TweenParam
 TweenId DoRotate(Transform& target, const Vector3& eulerDegrees, float duration, TweenParams params = {});
 TweenId DoLookAt(Transform& target, const Vector3& worldPoint, float duration, TweenParams params = {});
 // Moves to `to` over `duration` while hopping `jumps` times `height` above the straight path.
-TweenId DoJump(Transform& target, const Vector3& to, float height, int jumps, float duration,
-               TweenParams params = {});
+TweenId DoJump(Transform& target, const Vector3& to, float height, int jumps, float duration, TweenParams params = {});
 // Any float property of a component (fill amounts, anchored positions, ...), held by the
 // component's handle: get and set are only called while it is alive.
-TweenId DoFloat(Component& target, std::function<float()> get, std::function<void(float)> set, float to,
-                float duration, TweenParams params = {});
+TweenId DoFloat(Component& target, std::function<float()> get, std::function<void(float)> set, float to, float duration,
+                TweenParams params = {});
 
 // Kills every tween of this transform / component (complete = jump to their end values).
 int KillTweens(const Transform& target, bool complete = false);

@@ -10,7 +10,9 @@
 namespace sk {
 
 void Button::ClickAction::Reflect(RecordReflector<ClickAction>& r) {
-  r.Field("target", &ClickAction::target).Field("method", &ClickAction::method).Field("argument", &ClickAction::argument);
+  r.Field("target", &ClickAction::target)
+      .Field("method", &ClickAction::method)
+      .Field("argument", &ClickAction::argument);
 }
 
 void Button::Reflect(Reflector<Button>& r) {
@@ -49,8 +51,7 @@ GameObject* Button::FindTarget(const std::string& path) const {
 Button::Resolved Button::Resolve(const ClickAction& action, std::size_t index) {
   if (reported_.size() <= index) reported_.resize(index + 1, false);
   auto fail = [&](const std::string& why) {
-    if (!reported_[index])
-      Log::Error("Button '" + name() + "' onClick[" + std::to_string(index) + "]: " + why);
+    if (!reported_[index]) Log::Error("Button '" + name() + "' onClick[" + std::to_string(index) + "]: " + why);
     reported_[index] = true;
     return Resolved{};
   };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/content/ReflectorFwd.h"
-#include "platform/core/Behaviour.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/content/ReflectorFwd.h"
+#include "platform/core/Behaviour.h"
 
 namespace sk {
 

@@ -1,5 +1,8 @@
 #include "platform/ui/ButtonFocus.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -7,9 +10,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace sk {
 namespace {
@@ -70,8 +70,8 @@ bool ButtonFocus::Move(Vector2 direction) {
     focus_.Reset();
     return false;
   }
-  const auto current = std::find_if(candidates.begin(), candidates.end(),
-                                    [&](const Candidate& c) { return c.button == focus_.Get(); });
+  const auto current =
+      std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.button == focus_.Get(); });
   if (current == candidates.end()) {
     focus_ = candidates.front().button;
     return true;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/core/Ref.h"
 #include "platform/core/WorldService.h"
 #include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector2.h"
-
-#include <optional>
-#include <vector>
 
 namespace sk {
 

@@ -1,11 +1,11 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/content/Reflector.h"
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "platform/content/Reflector.h"
+#include "platform/core/Log.h"
 
 namespace sk {
 

@@ -1,10 +1,10 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/content/Reflector.h"
-#include "platform/core/GameObject.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/content/Reflector.h"
+#include "platform/core/GameObject.h"
 
 namespace sk {
 namespace {
@@ -26,7 +26,8 @@ void CanvasGroup::Reflect(Reflector<CanvasGroup>& r) {
 
 float CanvasGroup::EffectiveAlpha(const GameObject& object) {
   float product = 1.0f;
-  ForEachGroup(object, [&](const CanvasGroup& g) { product *= std::isnan(g.alpha) ? 0.0f : std::clamp(g.alpha, 0.0f, 1.0f); });
+  ForEachGroup(object,
+               [&](const CanvasGroup& g) { product *= std::isnan(g.alpha) ? 0.0f : std::clamp(g.alpha, 0.0f, 1.0f); });
   return product;
 }
 

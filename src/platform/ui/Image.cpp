@@ -1,8 +1,8 @@
 #include "platform/ui/Image.h"
 
-#include "platform/content/Reflector.h"
-
 #include <algorithm>
+
+#include "platform/content/Reflector.h"
 
 namespace sk {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Color.h"
 #include "platform/ui/ImageFill.h"
-
-#include <string>
 
 namespace sk {
 
@@ -24,7 +24,9 @@ class Image : public Behaviour {
 
   void SetFillAmount(float value);
   // What to draw of `rect` (normally this object's WorldRect) at the current fill.
-  FillShape FilledShape(const Rect& rect) const { return ComputeFill(rect, fillMethod, fillAmount, fillOrigin, fillClockwise); }
+  FillShape FilledShape(const Rect& rect) const {
+    return ComputeFill(rect, fillMethod, fillAmount, fillOrigin, fillClockwise);
+  }
 
   static void Reflect(Reflector<Image>& r);
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector2.h"
-
-#include <vector>
 
 namespace sk {
 
@@ -14,9 +14,9 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 // first point (the centre), because past half a turn it is no longer convex. Texture
 // coordinates of a polygon point follow from its position inside the full rectangle.
 struct FillShape {
-  Rect rect;                     // linear fills: the visible rectangle (zero size when empty)
+  Rect rect;                           // linear fills: the visible rectangle (zero size when empty)
   Rect uv = {0.0f, 0.0f, 1.0f, 1.0f};  // linear fills: its part of the sprite
-  std::vector<Vector2> polygon;  // radial fills, or the full rectangle's corners at amount 1
+  std::vector<Vector2> polygon;        // radial fills, or the full rectangle's corners at amount 1
   bool radial = false;
   bool empty = false;
 };

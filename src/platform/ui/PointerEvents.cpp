@@ -1,5 +1,8 @@
 #include "platform/ui/PointerEvents.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -9,9 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace sk {
 namespace {
@@ -54,8 +54,8 @@ GameObject* PointerEvents::HitInTree(const Transform& node, Vector2 point) {
   const std::vector<Transform*>& children = node.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (GameObject* hit = HitInTree(**it, point)) return hit;
-  if (const RectTransform* rect = object.GetComponent<RectTransform>(); rect && IsRaycastTarget(object) &&
-                                                                        rect->WorldRect().Contains(point))
+  if (const RectTransform* rect = object.GetComponent<RectTransform>();
+      rect && IsRaycastTarget(object) && rect->WorldRect().Contains(point))
     return &object;
   return nullptr;
 }

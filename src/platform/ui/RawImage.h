@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Color.h"
 #include "platform/core/math/Rect.h"
-
-#include <string>
 
 namespace sk {
 

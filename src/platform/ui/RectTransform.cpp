@@ -44,14 +44,15 @@ const RectTransform::Layout& RectTransform::Resolve() const {
       now.parentLocal = up.local;
       // The parent's own scale about its pivot, folded into its mapping.
       const Vector2 pivotPoint = up.local.Position() + Vector2{up.local.width * parentRect->inputs_.pivot.x,
-                                                                up.local.height * parentRect->inputs_.pivot.y};
+                                                               up.local.height * parentRect->inputs_.pivot.y};
       const Vector2 s = parentRect->inputs_.localScale;
       // canvas = up.offset + up.scale * (pivotPoint + s * (p - pivotPoint))
       now.parentScale = {up.scale.x * s.x, up.scale.y * s.y};
-      now.parentOffset = up.offset + Vector2{up.scale.x * pivotPoint.x * (1.0f - s.x),
-                                             up.scale.y * pivotPoint.y * (1.0f - s.y)};
+      now.parentOffset =
+          up.offset + Vector2{up.scale.x * pivotPoint.x * (1.0f - s.x), up.scale.y * pivotPoint.y * (1.0f - s.y)};
     } else if (parent) {
-      if (const Canvas* above = parent->gameObject().GetComponentInParent<Canvas>()) now.parentLocal = above->CanvasRect();
+      if (const Canvas* above = parent->gameObject().GetComponentInParent<Canvas>())
+        now.parentLocal = above->CanvasRect();
     }
   }
   if (valid_ && now == inputs_) return layout_;
@@ -60,8 +61,8 @@ const RectTransform::Layout& RectTransform::Resolve() const {
   const Vector2 anchorLow = p.Position() + Vector2{p.width * now.anchorMin.x, p.height * now.anchorMin.y};
   const Vector2 anchorHigh = p.Position() + Vector2{p.width * now.anchorMax.x, p.height * now.anchorMax.y};
   const Vector2 size = anchorHigh - anchorLow + now.sizeDelta;
-  const Vector2 reference = anchorLow + Vector2{(anchorHigh.x - anchorLow.x) * now.pivot.x,
-                                                (anchorHigh.y - anchorLow.y) * now.pivot.y};
+  const Vector2 reference =
+      anchorLow + Vector2{(anchorHigh.x - anchorLow.x) * now.pivot.x, (anchorHigh.y - anchorLow.y) * now.pivot.y};
   const Vector2 pivotPoint = reference + now.anchoredPosition;
   layout_.local = Rect::FromPositionSize(pivotPoint - Vector2{size.x * now.pivot.x, size.y * now.pivot.y}, size);
   layout_.offset = now.parentOffset;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/math/Color.h"
 #include "platform/ui/RichText.h"
-
-#include <string>
-#include <vector>
 
 namespace sk {
 

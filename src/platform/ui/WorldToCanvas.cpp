@@ -1,9 +1,9 @@
 #include "platform/ui/WorldToCanvas.h"
 
+#include <cmath>
+
 #include "platform/camera/Camera.h"
 #include "platform/ui/Canvas.h"
-
-#include <cmath>
 
 namespace sk {
 

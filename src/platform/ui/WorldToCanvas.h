@@ -1,9 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/math/Vector2.h"
 #include "platform/core/math/Vector3.h"
-
-#include <optional>
 
 namespace sk {
 

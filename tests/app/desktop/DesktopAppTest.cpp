@@ -1,11 +1,20 @@
 // The shipped game in a real window of this process (an offscreen one when no display is set),
 // read back from the framebuffer the way the screenshot flag reads it.
-#include "app/desktop/DesktopApp.h"
-#include "app/desktop/Letterbox.h"
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../../TempDir.h"
-
+#include "app/desktop/DesktopApp.h"
 #include "app/desktop/KeyCommands.h"
+#include "app/desktop/Letterbox.h"
 #include "app/desktop/ui/UiDrawBuilder.h"
 #include "hole/HoleControls.h"
 #include "platform/audio/Audio.h"
@@ -25,17 +34,6 @@
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
-
-#include <SDL.h>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 #if SK_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
@@ -214,7 +212,7 @@ struct PauseCase {
 TEST_F(DesktopAppTest, EscTogglesThePauseAndQQuitsFromIt) {
   Log::SetInfoEnabled(false);
   const PauseCase cases[] = {
-      {"E", true, false},  {"EE", false, false}, {"EEE", true, false}, {"EQ", false, true},
+      {"E", true, false},  {"EE", false, false}, {"EEE", true, false},  {"EQ", false, true},
       {"Q", false, false}, {"EX", true, false},  {"EXE", false, false},
   };
   for (const PauseCase& c : cases) {
@@ -437,7 +435,8 @@ TEST_F(DesktopAppTest, KeysSteerTheHoleAndTheFocusPressesTheResultsButtons) {
       Frames(1);
       ASSERT_EQ(focus.Focused(), noThanks) << "nothing to multiply, so no video offer: the one button takes the focus";
       const Picture picture = Capture();
-      if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/focus-results.png", picture);
+      if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS"))
+        WritePng(std::string(keep) + "/focus-results.png", picture);
       EXPECT_GT(FocusMarkPixels(picture, *focus.FocusedScreenRect()), 200) << "the focus mark is drawn round it";
       PressKey(SDLK_RETURN);
     } else {
@@ -475,7 +474,8 @@ TEST_F(DesktopAppTest, AnUpgradeCardIsBoughtWithAClickOrTheKeyboardFocus) {
       }
       ASSERT_EQ(focus.Focused(), card) << "the boosts row, then the upgrade row below it";
       const Picture picture = Capture();
-      if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/focus-upgrade.png", picture);
+      if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS"))
+        WritePng(std::string(keep) + "/focus-upgrade.png", picture);
       EXPECT_GT(FocusMarkPixels(picture, *focus.FocusedScreenRect()), 200) << "the focus mark is drawn round it";
       PressKey(SDLK_RETURN);
     } else {
@@ -578,8 +578,8 @@ TEST_F(DesktopAppTest, TheKeyboardFocusBuysAnUpgradeOnTheStartScreen) {
   const Button* sizeButton = sizeCard->gameObject().GetComponent<Button>();
   ButtonFocus& focus = app_->world().Service<ButtonFocus>();
   const std::vector<ButtonFocus::Candidate> shown = focus.Candidates();
-  const auto target = std::find_if(shown.begin(), shown.end(),
-                                   [&](const ButtonFocus::Candidate& c) { return c.button == sizeButton; });
+  const auto target =
+      std::find_if(shown.begin(), shown.end(), [&](const ButtonFocus::Candidate& c) { return c.button == sizeButton; });
   ASSERT_NE(target, shown.end()) << "the size upgrade is one of the start screen's buttons";
   // The first press shows the focus; then each arrow points the way to the size card.
   for (int step = 0; step < 12 && focus.Focused() != sizeButton; ++step) {

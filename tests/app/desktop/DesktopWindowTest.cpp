@@ -1,15 +1,15 @@
 // The built program in a window on a virtual X server (xvfb-run), drawn by Mesa's software
 // renderer, with the sound device forced.
-#include "../../TempDir.h"
-#include "../RunCommand.h"
-#include "app/desktop/Screenshot.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+
+#include "../../TempDir.h"
+#include "../RunCommand.h"
+#include "app/desktop/Screenshot.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") =
 // (ASan only; see the report of this change).
 Outcome RunInWindow(const std::string& audioDriver, const std::string& arguments) {
   return RunCommand("env -u WAYLAND_DISPLAY LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=" + audioDriver +
-             " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + SINKHOLE_BINARY + " " +
-             arguments);
+                    " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + SINKHOLE_BINARY + " " +
+                    arguments);
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -36,9 +36,7 @@ int Count(const std::string& text, const std::string& part) {
 float Luminance(const std::uint8_t* p) { return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]; }
 
 // A body's colours (skin, cloth) against the green ground: red or blue ahead of green.
-bool FigurePixel(const std::uint8_t* p) {
-  return Luminance(p) > 45.0f && (p[0] > p[1] + 12 || p[2] > p[1] + 12);
-}
+bool FigurePixel(const std::uint8_t* p) { return Luminance(p) > 45.0f && (p[0] > p[1] + 12 || p[2] > p[1] + 12); }
 
 TEST(DesktopWindow, CrowdPhaseScreenshotShowsTheOpeningAndTheCrowdAroundIt) {
   if (!HaveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -106,8 +104,8 @@ TEST(DesktopWindow, OpensAndClosesCleanlyWithOrWithoutASoundDevice) {
 
 TEST(DesktopWindow, WithoutADisplayTheRunFallsBackToHeadlessAutoplay) {
   const TempDir dir{"window-nodisplay"};
-  const Outcome run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SINKHOLE_BINARY) +
-                          " --frames 30 --store " + (dir / "store.db").string());
+  const Outcome run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                 std::string(SINKHOLE_BINARY) + " --frames 30 --store " + (dir / "store.db").string());
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Count(run.output, "no display"), 1) << run.output;
   EXPECT_EQ(Count(run.output, "autoplaying headless"), 1) << run.output;

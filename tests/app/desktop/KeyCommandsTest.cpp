@@ -1,7 +1,7 @@
-#include "app/desktop/KeyCommands.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include "app/desktop/KeyCommands.h"
 
 namespace sk::desktop {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/desktop/Letterbox.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "app/desktop/Letterbox.h"
 
 namespace sk::desktop {
 namespace {
@@ -36,7 +36,8 @@ TEST(Letterbox, ThePortraitViewFitsWholeAndCentredInAnyDrawable) {
 }
 
 TEST(Letterbox, AnUnusableAspectKeepsTheWholeDrawable) {
-  for (const float aspect : {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+  for (const float aspect :
+       {0.0f, -1.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     const Letterbox box = FitPortrait(1280, 720, aspect);
     EXPECT_EQ(box.x, 0);
     EXPECT_EQ(box.width, 1280);

@@ -1,14 +1,13 @@
-#include "app/desktop/SceneSnapshot.h"
+#include <gtest/gtest.h>
 
+#include "../../stage/GameTestWorld.h"
 #include "app/desktop/CrowdPose.h"
+#include "app/desktop/SceneSnapshot.h"
 #include "crowd/CrowdMember.h"
 #include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/physics/Colliders.h"
 #include "stage/GameManager.h"
-#include "../../stage/GameTestWorld.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -95,7 +94,8 @@ TEST_F(SceneSnapshotTest, ALivingBossIsDrawnAsItsFigureNotItsCapsule) {
   int parts = 0;
   for (const desktop::ShapeInstance& cube : shot.Of(Shape::Cube)) {
     const Vector3 at = cube.model.Translation();
-    if (Vector3::Distance({at.x, feet.y, at.z}, feet) < 0.6f * height && at.y > feet.y && at.y < feet.y + height) ++parts;
+    if (Vector3::Distance({at.x, feet.y, at.z}, feet) < 0.6f * height && at.y > feet.y && at.y < feet.y + height)
+      ++parts;
   }
   EXPECT_GE(parts, 7) << "legs, belly, chest, head and arms";
   const auto* capsule = boss->GetComponent<CapsuleCollider>();

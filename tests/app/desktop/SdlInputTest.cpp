@@ -1,13 +1,12 @@
-#include "app/desktop/SdlInput.h"
-
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+#include "app/desktop/SdlInput.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 namespace {
 
@@ -64,7 +63,10 @@ TEST_F(SdlInputTest, PointerPositionsArePixelsOfTheViewFromItsBottomLeft) {
   };
   const Case cases[] = {
       {"mouse", {540, 960}, 1.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), Vector2{100, 760}},
-      {"mouse on a doubled high-DPI screen", {1080, 1920}, 2.0f, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200),
+      {"mouse on a doubled high-DPI screen",
+       {1080, 1920},
+       2.0f,
+       MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200),
        Vector2{200, 1520}},
       {"finger, normalised to the window", {540, 960}, 1.0f, Finger(SDL_FINGERDOWN, 0.5f, 0.25f), Vector2{270, 720}},
       // 1280 x 720: a view of 405 x 720 from x 437.

@@ -1,7 +1,3 @@
-#include "app/desktop/ui/AdOverlay.h"
-
-#include "services/DesktopSdk.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "app/desktop/ui/AdOverlay.h"
+#include "services/DesktopSdk.h"
 
 namespace sk::desktop {
 namespace {
@@ -38,7 +37,8 @@ TEST(AdOverlayTest, AdsEndAsThePlayerLetsThem) {
     std::vector<std::int32_t> results;
   };
   const Case cases[] = {
-      {"video watched to the end", "showVideo",
+      {"video watched to the end",
+       "showVideo",
        [](AdOverlay& o) {
          o.Update(1.0f, kSurface);
          EXPECT_EQ(o.SecondsLeft(), 2);
@@ -46,13 +46,15 @@ TEST(AdOverlayTest, AdsEndAsThePlayerLetsThem) {
          o.Update(AdOverlay::kVideoSeconds, kSurface);
        },
        {SHOW, SUCC, CLOSE}},
-      {"video skipped", "showVideo",
+      {"video skipped",
+       "showVideo",
        [](AdOverlay& o) {
          o.Update(1.0f, kSurface);
          EXPECT_TRUE(o.PointerDown(o.layout().skip.Center()));
        },
        {SHOW, CLOSE}},
-      {"interstitial closed", "showInter",
+      {"interstitial closed",
+       "showInter",
        [](AdOverlay& o) {
          o.Update(100.0f, kSurface);
          ASSERT_TRUE(o.Active()) << "an interstitial waits for its close button";
@@ -61,13 +63,15 @@ TEST(AdOverlayTest, AdsEndAsThePlayerLetsThem) {
          EXPECT_TRUE(o.PointerDown(o.layout().close.Center()));
        },
        {SHOW, CLOSE}},
-      {"video skipped without a pointer", "showVideo",
+      {"video skipped without a pointer",
+       "showVideo",
        [](AdOverlay& o) {
          o.Update(1.0f, kSurface);
          EXPECT_TRUE(o.Dismiss());
        },
        {SHOW, CLOSE}},
-      {"interstitial closed without a pointer", "showInter",
+      {"interstitial closed without a pointer",
+       "showInter",
        [](AdOverlay& o) {
          o.Update(100.0f, kSurface);
          EXPECT_TRUE(o.Dismiss());
@@ -117,8 +121,9 @@ TEST(AdOverlayTest, TheAdSpeaksTheInterfacesLanguage) {
     EXPECT_FALSE(words.title.empty());
     EXPECT_FALSE(words.button.empty());
     for (const std::string& label : {words.title, words.button})
-      EXPECT_TRUE(std::none_of(label.begin(), label.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
-          << label;
+      EXPECT_TRUE(std::none_of(label.begin(), label.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c));
+      })) << label;
     overlay.PointerDown(overlay.layout().skip.Center());
     overlay.PointerDown(overlay.layout().close.Center());
     sdk.WaitIdle();

@@ -1,16 +1,15 @@
-#include "app/desktop/ui/GlyphAtlas.h"
-#include "app/desktop/ui/SpriteAtlas.h"
-#include "app/desktop/ui/Utf8.h"
-
-#include "../../TempDir.h"
-#include "FakeRasterizer.h"
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "../../TempDir.h"
+#include "FakeRasterizer.h"
+#include "app/desktop/ui/GlyphAtlas.h"
+#include "app/desktop/ui/SpriteAtlas.h"
+#include "app/desktop/ui/Utf8.h"
+#include "platform/core/Log.h"
 
 namespace sk::desktop {
 namespace {
@@ -25,11 +24,13 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
       {"干的漂亮", U"干的漂亮"},
       {"时间到!!!", U"时间到!!!"},
       {"\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"a\x80z", U"a\uFFFDz"},                   // stray continuation byte
-      {"\xE5\xB9", U"\uFFFD\uFFFD"},             // truncated at the end
-      {"\xE5" "a", U"\uFFFDa"},                  // lead byte with no continuation
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},             // overlong '/'
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},   // a surrogate
+      {"a\x80z", U"a\uFFFDz"},        // stray continuation byte
+      {"\xE5\xB9", U"\uFFFD\uFFFD"},  // truncated at the end
+      {"\xE5"
+       "a",
+       U"\uFFFDa"},                                       // lead byte with no continuation
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong '/'
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
       {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << ::testing::PrintToString(c.text);
@@ -119,7 +120,8 @@ TEST_F(SpriteDefsTest, ReadsShapesAndColoursAndNamesWhatIsWrong) {
 
 TEST(SpriteAtlasTest, ShapesAreDrawnWhereTheirRegionsSay) {
   const std::vector<SpriteDef> defs =
-      MergeSpriteDefs(DefaultSpriteDefs(), {{"ic_gold", SpriteShape::Ring, Color::Red()}, {"extra", SpriteShape::Circle, Color::Blue()}});
+      MergeSpriteDefs(DefaultSpriteDefs(),
+                      {{"ic_gold", SpriteShape::Ring, Color::Red()}, {"extra", SpriteShape::Circle, Color::Blue()}});
   SpriteAtlas atlas(defs);
   const auto alphaAt = [&](const SpriteRegion& r, float fx, float fy) {
     const int x = static_cast<int>((r.uv.x + fx * r.uv.width) * atlas.width());
@@ -132,7 +134,7 @@ TEST(SpriteAtlasTest, ShapesAreDrawnWhereTheirRegionsSay) {
   };
   const Case cases[] = {
       {"ic_gold", 0, 0, 255},  // overridden: now a ring
-      {"extra", 255, 0, 255},  {"ic_gem", 255, 0, -1},     {"ui/button", 255, 0, 255},
+      {"extra", 255, 0, 255},  {"ic_gem", 255, 0, -1},    {"ui/button", 255, 0, 255},
       {"ui/bar", 255, 0, 255}, {"ui/pointer", 255, 0, 0}, {"", 255, 255, 255},
   };
   for (const Case& c : cases) {
@@ -152,7 +154,8 @@ TEST(SpriteAtlasTest, ShapesAreDrawnWhereTheirRegionsSay) {
 // What the window draws comes from the shipped list: it must read, and name every icon the
 // game's texts and images ask for, the notices' gold and power among them.
 TEST(SpriteAtlasTest, TheShippedSpriteListReadsAndHasTheNoticeIcons) {
-  const SpriteDefsResult shipped = LoadSpriteDefs(std::filesystem::path(SINKHOLE_SOURCE_CONTENT_DIR) / "ui" / "sprites.json");
+  const SpriteDefsResult shipped =
+      LoadSpriteDefs(std::filesystem::path(SINKHOLE_SOURCE_CONTENT_DIR) / "ui" / "sprites.json");
   ASSERT_EQ(shipped.error, "");
   const SpriteAtlas atlas(MergeSpriteDefs(DefaultSpriteDefs(), shipped.defs));
   for (const char* name : {"ic_gold", "ic_power", "ic_gem", "ic_video", "ic_crowd", "ic_boss"})
@@ -161,8 +164,10 @@ TEST(SpriteAtlasTest, TheShippedSpriteListReadsAndHasTheNoticeIcons) {
 
 TEST(SpriteAtlasTest, TheGaugeIsAnUpperHalfRingAndIconsCarryAWhiteMark) {
   const Color red = Color::FromBytes(200, 0, 0);
-  SpriteAtlas atlas({{"gauge", SpriteShape::Gauge, red}, {"video", SpriteShape::Video, red},
-                     {"restart", SpriteShape::Restart, red}, {"person", SpriteShape::Person, red},
+  SpriteAtlas atlas({{"gauge", SpriteShape::Gauge, red},
+                     {"video", SpriteShape::Video, red},
+                     {"restart", SpriteShape::Restart, red},
+                     {"person", SpriteShape::Person, red},
                      {"bolt", SpriteShape::Bolt, red}});
   const auto texel = [&](std::string_view name, float fx, float fy) {
     const SpriteRegion& r = atlas.Find(name);
@@ -177,12 +182,12 @@ TEST(SpriteAtlasTest, TheGaugeIsAnUpperHalfRingAndIconsCarryAWhiteMark) {
     bool white;  // else the sprite's colour
   };
   const Case cases[] = {
-      {"gauge", 0.5f, 0.05f, 255, false},  {"gauge", 0.03f, 0.95f, 255, false},  // top and the left foot
-      {"gauge", 0.5f, 0.6f, 0, false},     {"gauge", 0.5f, 0.98f, 0, false},     // the inside, the centre
-      {"video", 0.45f, 0.5f, 255, true},   {"video", 0.15f, 0.5f, 255, false},
-      {"restart", 0.2f, 0.5f, 255, true},  {"restart", 0.5f, 0.5f, 255, false},  // on the ring, its middle
-      {"person", 0.5f, 0.35f, 255, true},  {"person", 0.15f, 0.3f, 255, false},
-      {"bolt", 0.5f, 0.5f, 255, false},    {"bolt", 0.1f, 0.9f, 0, false},       // its step, a corner
+      {"gauge", 0.5f, 0.05f, 255, false}, {"gauge", 0.03f, 0.95f, 255, false},  // top and the left foot
+      {"gauge", 0.5f, 0.6f, 0, false},    {"gauge", 0.5f, 0.98f, 0, false},     // the inside, the centre
+      {"video", 0.45f, 0.5f, 255, true},  {"video", 0.15f, 0.5f, 255, false},
+      {"restart", 0.2f, 0.5f, 255, true}, {"restart", 0.5f, 0.5f, 255, false},  // on the ring, its middle
+      {"person", 0.5f, 0.35f, 255, true}, {"person", 0.15f, 0.3f, 255, false},
+      {"bolt", 0.5f, 0.5f, 255, false},   {"bolt", 0.1f, 0.9f, 0, false},  // its step, a corner
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.name << " at " << c.fx << ", " << c.fy);

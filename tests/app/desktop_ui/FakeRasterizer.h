@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/desktop/ui/GlyphRasterizer.h"
-
 #include <cmath>
+
+#include "app/desktop/ui/GlyphRasterizer.h"
 
 namespace sk::desktop::test {
 

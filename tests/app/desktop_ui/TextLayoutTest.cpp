@@ -1,12 +1,11 @@
-#include "app/desktop/ui/TextLayout.h"
-
-#include "FakeRasterizer.h"
-#include "platform/ui/RichText.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
+
+#include "FakeRasterizer.h"
+#include "app/desktop/ui/TextLayout.h"
+#include "platform/ui/RichText.h"
 
 namespace sk::desktop {
 namespace {
@@ -20,15 +19,17 @@ class TextLayoutTest : public ::testing::Test {
  protected:
   // Quads of `text` laid out at font size 20 (canvas pixels = screen pixels here).
   std::vector<Quad> Lay(std::string_view text, Rect rect, TextAlign align = {}, bool rich = false, float size = 20.0f) {
-    const std::vector<TextRun> runs = rich ? ParseRichText(text, Color::White(), size)
-                                           : std::vector<TextRun>{{TextRun::Kind::Text, std::string(text), "", 0, Color::White(), size}};
+    const std::vector<TextRun> runs =
+        rich ? ParseRichText(text, Color::White(), size)
+             : std::vector<TextRun>{{TextRun::Kind::Text, std::string(text), "", 0, Color::White(), size}};
     list.Clear();
     LayoutText(runs, {rect, 1.0f, align, Color::White()}, glyphs, sprites, list);
     std::vector<Quad> quads;
     for (const UiBatch& batch : list.Batches())
       for (std::uint32_t i = batch.firstVertex; i < batch.firstVertex + batch.vertexCount; i += 6) {
         const UiVertex* v = &list.Vertices()[i];
-        quads.push_back({Rect::MinMax(v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y), batch.texture.kind});
+        quads.push_back(
+            {Rect::MinMax(v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y), batch.texture.kind});
       }
     return quads;
   }
@@ -58,8 +59,8 @@ TEST_F(TextLayoutTest, ChineseStringsGiveOneGlyphPerCharacter) {
 
 TEST_F(TextLayoutTest, GlyphsStayInsideTheRectForEveryAlignment) {
   const Rect rect{30, 40, 130, 200};
-  const char* texts[] = {"hello brave new world of holes", "干的漂亮干的漂亮干的漂亮", "averyveryverylongwordthatneverends",
-                         "line one\nline two"};
+  const char* texts[] = {"hello brave new world of holes", "干的漂亮干的漂亮干的漂亮",
+                         "averyveryverylongwordthatneverends", "line one\nline two"};
   for (auto h : {TextAlign::Horizontal::Left, TextAlign::Horizontal::Center, TextAlign::Horizontal::Right})
     for (auto v : {TextAlign::Vertical::Top, TextAlign::Vertical::Middle, TextAlign::Vertical::Bottom})
       for (const char* text : texts) {
@@ -83,13 +84,14 @@ TEST_F(TextLayoutTest, WrapsBetweenWordsAndCutsOnlyWordsLongerThanTheLine) {
     std::vector<int> perLine;
   };
   const Case cases[] = {
-      {"aaaa bbbb cccc", {8, 4}},      // "aaaa bbbb" fits (90), "cccc" moves down whole
-      {"aaaa bbbb      ", {8}},        // spaces hang past the end of a line and never wrap alone
-      {"abcdefghijklmnop", {12, 4}},   // one word longer than the line is cut where it overflows
-      {"干的漂亮干的漂亮", {6, 2}},    // Chinese breaks between any two characters (20 each)
-      {"ab\n\ncd", {2, 2}},            // an empty line keeps its place
+      {"aaaa bbbb cccc", {8, 4}},     // "aaaa bbbb" fits (90), "cccc" moves down whole
+      {"aaaa bbbb      ", {8}},       // spaces hang past the end of a line and never wrap alone
+      {"abcdefghijklmnop", {12, 4}},  // one word longer than the line is cut where it overflows
+      {"干的漂亮干的漂亮", {6, 2}},   // Chinese breaks between any two characters (20 each)
+      {"ab\n\ncd", {2, 2}},           // an empty line keeps its place
   };
-  for (const Case& c : cases) EXPECT_EQ(PerLine(Lay(c.text, {0, 0, 120, 400}, {TextAlign::Horizontal::Left})), c.perLine) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(PerLine(Lay(c.text, {0, 0, 120, 400}, {TextAlign::Horizontal::Left})), c.perLine) << c.text;
   // The empty line still takes its height: "cd" is two lines below "ab".
   const std::vector<Quad> quads = Lay("ab\n\ncd", {0, 0, 120, 400});
   EXPECT_FLOAT_EQ(quads.front().screen.y - quads.back().screen.y, 2 * 25.0f);

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "app/desktop/ui/TtfRasterizer.h"
 #include "app/desktop/ui/Utf8.h"
-
-#include <gtest/gtest.h>
 
 namespace sk::desktop {
 namespace {

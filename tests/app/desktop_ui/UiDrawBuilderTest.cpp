@@ -1,6 +1,11 @@
-#include "app/desktop/ui/UiDrawBuilder.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "FakeRasterizer.h"
+#include "app/desktop/ui/UiDrawBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/DynamicJoystick.h"
@@ -13,12 +18,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <vector>
-
 namespace sk::desktop {
 namespace {
 
@@ -28,7 +27,8 @@ float Area(const UiDrawList& list, std::optional<UiTexture::Kind> kind = std::nu
   for (const UiBatch& batch : list.Batches()) {
     if (kind && batch.texture.kind != *kind) continue;
     for (std::uint32_t i = batch.firstVertex; i + 2 < batch.firstVertex + batch.vertexCount; i += 3) {
-      const Vector2 a = list.Vertices()[i].position, b = list.Vertices()[i + 1].position, c = list.Vertices()[i + 2].position;
+      const Vector2 a = list.Vertices()[i].position, b = list.Vertices()[i + 1].position,
+                    c = list.Vertices()[i + 2].position;
       area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     }
   }
@@ -121,7 +121,7 @@ TEST_F(UiDrawBuilderTest, ARotatedImageTurnsAboutItsPivotAndItsChildrenKeepTheir
     Rect needle;  // screen pixels
   } cases[] = {
       {0.0f, Rect::MinMax(100, 200, 120, 300)},
-      {90.0f, Rect::MinMax(10, 190, 110, 210)},   // counter-clockwise: pointing left
+      {90.0f, Rect::MinMax(10, 190, 110, 210)},  // counter-clockwise: pointing left
       {-90.0f, Rect::MinMax(110, 190, 210, 210)},
   };
   for (const auto& c : cases) {
@@ -131,7 +131,8 @@ TEST_F(UiDrawBuilderTest, ARotatedImageTurnsAboutItsPivotAndItsChildrenKeepTheir
     const Rect drawn = Bounds(list);
     // The needle's quad comes first, the child's after it.
     UiDrawList needleOnly;
-    for (std::size_t i = 0; i < 6; ++i) needleOnly.AddTriangle(list.Vertices()[i], list.Vertices()[i], list.Vertices()[i], {});
+    for (std::size_t i = 0; i < 6; ++i)
+      needleOnly.AddTriangle(list.Vertices()[i], list.Vertices()[i], list.Vertices()[i], {});
     const Rect n = Bounds(needleOnly);
     EXPECT_NEAR(n.XMin(), c.needle.XMin(), 0.01f);
     EXPECT_NEAR(n.YMin(), c.needle.YMin(), 0.01f);
@@ -155,8 +156,8 @@ TEST_F(UiDrawBuilderTest, CanvasGroupAlphaMultipliesDownTheTree) {
     float screen, panel, inner, expected;
   };
   const Case cases[] = {
-      {1.0f, 0.5f, 1.0f, 0.4f}, {1.0f, 0.5f, 0.5f, 0.2f}, {0.5f, 1.0f, 1.0f, 0.4f}, {1.0f, 1.0f, 1.0f, 0.8f},
-      {1.0f, 0.0f, 1.0f, -1.0f},  // nothing drawn
+      {1.0f, 0.5f, 1.0f, 0.4f}, {1.0f, 0.5f, 0.5f, 0.2f},  {0.5f, 1.0f, 1.0f, 0.4f},
+      {1.0f, 1.0f, 1.0f, 0.8f}, {1.0f, 0.0f, 1.0f, -1.0f},  // nothing drawn
   };
   for (const Case& c : cases) {
     screenGroup.alpha = c.screen;
@@ -308,7 +309,8 @@ TEST_F(UiDrawBuilderTest, MissingSpritesAndTexturesDrawPlainRectsAndAreReportedO
     } else {
       for (std::uint32_t i = batch.firstVertex; i < batch.firstVertex + batch.vertexCount; ++i) {
         const Vector2 uv = list.Vertices()[i].uv;
-        EXPECT_TRUE(uv.x >= white.uv.XMin() && uv.x <= white.uv.XMax() && uv.y >= white.uv.YMin() && uv.y <= white.uv.YMax());
+        EXPECT_TRUE(uv.x >= white.uv.XMin() && uv.x <= white.uv.XMax() && uv.y >= white.uv.YMin() &&
+                    uv.y <= white.uv.YMax());
       }
     }
   }

@@ -1,18 +1,17 @@
-#include "app/desktop/ui/UiPass.h"
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "app/desktop/FrameDrawer.h"
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/Window.h"
+#include "app/desktop/ui/UiPass.h"
 #include "platform/core/Sanitizers.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #if SK_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
@@ -64,11 +63,18 @@ TEST(UiPassTest, AResultsPanelShowsItsTextAndItsHalfFilledBar) {
 
   FrameDrawer drawer(window->gles());
   ASSERT_TRUE(drawer.Add(MakeUiPass()));
-  drawer.Draw({.world = world, .width = width, .height = height, .pixelScale = 1.0f, .realSeconds = 0.0, .gles = window->gles()});
+  drawer.Draw({.world = world,
+               .width = width,
+               .height = height,
+               .pixelScale = 1.0f,
+               .realSeconds = 0.0,
+               .gles = window->gles()});
   const Picture picture = ReadFramebuffer(width, height);
   const float s = width / 1080.0f;
   // Screen pixels, y up, to the picture's rows from the top.
-  auto pixel = [&](float cx, float cy) { return picture.Pixel(static_cast<int>(cx * s), height - 1 - static_cast<int>(cy * s)); };
+  auto pixel = [&](float cx, float cy) {
+    return picture.Pixel(static_cast<int>(cx * s), height - 1 - static_cast<int>(cy * s));
+  };
 
   const std::uint8_t* filled = pixel(300, 760);
   const std::uint8_t* empty = pixel(800, 760);

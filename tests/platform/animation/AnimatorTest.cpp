@@ -1,14 +1,14 @@
-#include "platform/animation/internal/Animation.h"
-#include "platform/animation/Animator.h"
-#include "platform/content/RegisterType.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/internal/Animation.h"
+#include "platform/content/RegisterType.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace sk {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/audio/MusicState.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/audio/MusicState.h"
 
 namespace sk {
 namespace {

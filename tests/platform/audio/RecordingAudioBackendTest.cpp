@@ -1,10 +1,10 @@
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 
 namespace sk {
 namespace {

@@ -1,8 +1,5 @@
-#include "platform/audio/sdl/SdlMixerBackend.h"
-
-#include "platform/core/Log.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -13,7 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
+#include "platform/audio/sdl/SdlMixerBackend.h"
+#include "platform/core/Log.h"
 
 namespace sk {
 namespace {
@@ -26,8 +24,10 @@ class AudioDriverScope {
     ::setenv("SDL_AUDIODRIVER", driver, 1);
   }
   ~AudioDriverScope() {
-    if (previous_) ::setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
-    else ::unsetenv("SDL_AUDIODRIVER");
+    if (previous_)
+      ::setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+    else
+      ::unsetenv("SDL_AUDIODRIVER");
   }
 
  private:

@@ -1,19 +1,18 @@
-#include "../../TempDir.h"
-#include "platform/camera/Camera.h"
-#include "platform/camera/CameraRig.h"
-#include "platform/camera/VirtualCamera.h"
-
-#include "platform/content/ContentLibrary.h"
-#include "platform/content/RegisterType.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Transform.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "../../TempDir.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/RegisterType.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
 namespace sk {
 namespace {

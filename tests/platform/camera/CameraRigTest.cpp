@@ -1,16 +1,15 @@
-#include "platform/camera/Camera.h"
-#include "platform/camera/CameraRig.h"
-#include "platform/camera/VirtualCamera.h"
-
-#include "platform/core/Log.h"
-#include "platform/core/Transform.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraRig.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
 
 namespace sk {
 namespace {

@@ -1,11 +1,10 @@
-#include "platform/camera/Camera.h"
+#include <gtest/gtest.h>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/core/math/Bounds.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {
@@ -129,9 +128,9 @@ TEST_F(CameraTest, UnusableLensFallsBackToDefaultsAndLogsOnce) {
   camera.nearClipPlane = -1.0f;
   camera.farClipPlane = -2.0f;
   LogCapture log;
-  EXPECT_EQ(camera.projectionMatrix(), Matrix4x4::Perspective(Camera::kDefaultFieldOfView, 0.5f,
-                                                              Camera::kDefaultNearClipPlane,
-                                                              Camera::kDefaultFarClipPlane));
+  EXPECT_EQ(camera.projectionMatrix(),
+            Matrix4x4::Perspective(Camera::kDefaultFieldOfView, 0.5f, Camera::kDefaultNearClipPlane,
+                                   Camera::kDefaultFarClipPlane));
   camera.projectionMatrix();
   EXPECT_EQ(log.Errors().size(), 1u);
   EXPECT_TRUE(log.Contains("fieldOfView"));

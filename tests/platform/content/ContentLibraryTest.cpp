@@ -1,9 +1,3 @@
-#include "../../TempDir.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/content/RegisterType.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +5,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "../../TempDir.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/RegisterType.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/World.h"
 
 namespace {
 
@@ -362,9 +362,9 @@ TEST_F(ContentLibraryTest, ContentThatWouldMakeTooManyObjectsIsAContentError) {
   FailingCase templates{"templates that each place the one before twice", {}, {}};
   for (int i = 0; i < kSteps; ++i) {
     const std::string next = "twice/" + std::to_string(i + 1) + ".json";
-    includes.files.push_back({"twice/" + std::to_string(i) + ".json",
-                              R"({"name": "n", "children": [{"$include": ")" + next + R"("}, {"$include": ")" + next +
-                                  R"("}]})"});
+    includes.files.push_back(
+        {"twice/" + std::to_string(i) + ".json",
+         R"({"name": "n", "children": [{"$include": ")" + next + R"("}, {"$include": ")" + next + R"("}]})"});
     // Templates load in the order of their file names, so the names sort as the steps do.
     const std::string name = "T" + std::string(1, static_cast<char>('a' + i + 1));
     const std::string previous = "@T" + std::string(1, static_cast<char>('a' + i));
@@ -554,7 +554,8 @@ TEST_F(ContentLibraryTest, ErrorsInABasedTemplateNameTheFileThatWroteTheValue) {
        {"templates/A.json: /components/Marker: expected a key that names one entry of the array; \"Marker\" names "
         "entries 1 and 2 (use the index)"}},
       {"an override past the last entry",
-       {{"bases/B.json", base}, {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "children": {"1": {}}})"}},
+       {{"bases/B.json", base},
+        {"templates/A.json", R"({"$base": "bases/B.json", "name": "A", "children": {"1": {}}})"}},
        {"templates/A.json: /children/1: expected an entry of the array; there is no entry 1 (it has 1)"}},
       {"an override removing an entry",
        {{"bases/B.json", base},

@@ -77,7 +77,9 @@ TEST(MathScalar, MoveTowardsArrivesWithoutOvershoot) {
 TEST(MathScalar, WrapsAngles) {
   struct Case {
     float t, length, expected;
-  } cases[] = {{370.0f, 360.0f, 10.0f}, {-10.0f, 360.0f, 350.0f}, {720.0f, 360.0f, 0.0f},
+  } cases[] = {{370.0f, 360.0f, 10.0f},
+               {-10.0f, 360.0f, 350.0f},
+               {720.0f, 360.0f, 0.0f},
                {-1e-8f, 360.0f, 0.0f},  // rounds onto 360 without the guard
                {5.0f, 0.0f, 0.0f}};
   for (const Case& c : cases) {
@@ -147,22 +149,24 @@ TEST(MathEuler, ReadsBackCanonicalAngles) {
   struct Case {
     Vector3 in, expected;
   } cases[] = {
-      {{30, 45, 60}, {30, 45, 60}},       {{-30, -45, 400}, {330, 315, 40}},
-      {{0, 0, 0}, {0, 0, 0}},             {{89.9f, 10, 20}, {89.9f, 10, 20}},
-      {{90, 30, 20}, {90, 10, 0}},        {{-90, 30, 20}, {270, 50, 0}},
-      {{270, 200, 100}, {270, 300, 0}},   {{0, 359.99f, 0}, {0, 359.99f, 0}},
-      {{0, -0.001f, 0}, {0, 359.999f, 0}},
+      {{30, 45, 60}, {30, 45, 60}},       {{-30, -45, 400}, {330, 315, 40}},  {{0, 0, 0}, {0, 0, 0}},
+      {{89.9f, 10, 20}, {89.9f, 10, 20}}, {{90, 30, 20}, {90, 10, 0}},        {{-90, 30, 20}, {270, 50, 0}},
+      {{270, 200, 100}, {270, 300, 0}},   {{0, 359.99f, 0}, {0, 359.99f, 0}}, {{0, -0.001f, 0}, {0, 359.999f, 0}},
   };
   for (const Case& c : cases) {
     Vector3 e = Quaternion::Euler(c.in).EulerAngles();
-    EXPECT_LT(CircleDistance(e.x, c.expected.x), 0.01f) << ::testing::PrintToString(c.in) << " -> " << ::testing::PrintToString(e);
-    EXPECT_LT(CircleDistance(e.y, c.expected.y), 0.01f) << ::testing::PrintToString(c.in) << " -> " << ::testing::PrintToString(e);
-    EXPECT_LT(CircleDistance(e.z, c.expected.z), 0.01f) << ::testing::PrintToString(c.in) << " -> " << ::testing::PrintToString(e);
+    EXPECT_LT(CircleDistance(e.x, c.expected.x), 0.01f)
+        << ::testing::PrintToString(c.in) << " -> " << ::testing::PrintToString(e);
+    EXPECT_LT(CircleDistance(e.y, c.expected.y), 0.01f)
+        << ::testing::PrintToString(c.in) << " -> " << ::testing::PrintToString(e);
+    EXPECT_LT(CircleDistance(e.z, c.expected.z), 0.01f)
+        << ::testing::PrintToString(c.in) << " -> " << ::testing::PrintToString(e);
   }
 }
 
 TEST(MathEuler, RoundTripsEverywhereIncludingGimbalLock) {
-  const float xs[] = {-450, -270, -135, -90.001f, -90, -89.999f, -30, 0, 45, 89.99f, 90, 90.0005f, 180, 270, 359.9f, 360, 725};
+  const float xs[] = {-450,   -270, -135,     -90.001f, -90, -89.999f, -30, 0,  45,
+                      89.99f, 90,   90.0005f, 180,      270, 359.9f,   360, 725};
   const float yz[] = {-400, -90, -1e-3f, 0, 17, 90, 180, 271, 359.999f, 360, 1000};
   for (float x : xs)
     for (float y : yz)
@@ -201,11 +205,10 @@ TEST(MathQuaternion, LookRotation) {
   struct Case {
     Vector3 forward, up;
   } cases[] = {
-      {{0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 1, 0}},  {{0, 0, -5}, {0, 1, 0}}, {{1, 2, 3}, {0, 1, 0}},
-      {{-1, -1, 0.2f}, {0, 0, 1}},
-      {{0, 1, 0}, {0, 1, 0}},   // forward along up
-      {{0, -3, 0}, {0, 1, 0}},  // forward against up
-      {{0, 0, 1}, {0, 0, 0}},   // no up at all
+      {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}},      {{0, 0, -5}, {0, 1, 0}},
+      {{1, 2, 3}, {0, 1, 0}},  {{-1, -1, 0.2f}, {0, 0, 1}}, {{0, 1, 0}, {0, 1, 0}},  // forward along up
+      {{0, -3, 0}, {0, 1, 0}},                                                       // forward against up
+      {{0, 0, 1}, {0, 0, 0}},                                                        // no up at all
   };
   for (const Case& c : cases) {
     Quaternion q = Quaternion::LookRotation(c.forward, c.up);
@@ -217,7 +220,8 @@ TEST(MathQuaternion, LookRotation) {
     EXPECT_GE(Vector3::Dot(up, c.up), -1e-6f);
   }
   EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Right()), Quaternion::Euler(0, 90, 0)));
-  EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Forward(), Vector3::Right()), Quaternion::Euler(0, 0, -90)));
+  EXPECT_TRUE(
+      SameRotation(Quaternion::LookRotation(Vector3::Forward(), Vector3::Right()), Quaternion::Euler(0, 0, -90)));
   EXPECT_EQ(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity());
 }
 
@@ -225,7 +229,10 @@ TEST(MathQuaternion, FromToRotation) {
   struct Case {
     Vector3 from, to;
   } cases[] = {
-      {{0, 0, 1}, {1, 0, 0}}, {{1, 2, 3}, {-3, 0.5f, 2}}, {{0, 0, 1}, {0, 0, -1}}, {{0, 1, 0}, {0, -2, 0}},
+      {{0, 0, 1}, {1, 0, 0}},
+      {{1, 2, 3}, {-3, 0.5f, 2}},
+      {{0, 0, 1}, {0, 0, -1}},
+      {{0, 1, 0}, {0, -2, 0}},
       {{1, 0, 0}, {-1, 1e-4f, 0}},  // nearly opposite
       {{0.6f, 0.8f, 0}, {-0.6f, -0.8f, 3e-4f}},
       {{2, 0, 0}, {1, 0, 0}},
@@ -339,8 +346,8 @@ TEST_F(MathCamera, FrustumPlanes) {
     Vector3 offset;
     int outside;
   } cases[] = {
-      {{0, 0, 10}, -1},  {{-11, 0, 10}, 0}, {{11, 0, 10}, 1}, {{0, -11, 10}, 2},
-      {{0, 11, 10}, 3},  {{0, 0, 0.5f}, 4}, {{0, 0, 102}, 5},
+      {{0, 0, 10}, -1}, {{-11, 0, 10}, 0}, {{11, 0, 10}, 1}, {{0, -11, 10}, 2},
+      {{0, 11, 10}, 3}, {{0, 0, 0.5f}, 4}, {{0, 0, 102}, 5},
   };
   for (const Case& c : cases) {
     for (int i = 0; i < 6; ++i) {
@@ -356,11 +363,11 @@ TEST_F(MathCamera, FrustumPlanes) {
     Vector3 offset, size;
     bool visible;
   } boxes[] = {
-      {{0, 0, 10}, {1, 1, 1}, true},     {{0, 0, -10}, {1, 1, 1}, false},  // behind the camera
-      {{-10, 0, 10}, {4, 1, 1}, true},   // straddles the left plane
-      {{0, 0, 101}, {1, 1, 1}, true},    // straddles the far plane
-      {{30, 0, 10}, {4, 4, 4}, false},   {{0, 0, 0}, {1, 1, 3}, true},  // around the near plane
-      {{0, 0, 50}, {500, 500, 500}, true},  // encloses the whole frustum
+      {{0, 0, 10}, {1, 1, 1}, true},       {{0, 0, -10}, {1, 1, 1}, false},  // behind the camera
+      {{-10, 0, 10}, {4, 1, 1}, true},                                       // straddles the left plane
+      {{0, 0, 101}, {1, 1, 1}, true},                                        // straddles the far plane
+      {{30, 0, 10}, {4, 4, 4}, false},     {{0, 0, 0}, {1, 1, 3}, true},     // around the near plane
+      {{0, 0, 50}, {500, 500, 500}, true},                                   // encloses the whole frustum
   };
   for (const BoxCase& b : boxes)
     EXPECT_EQ(TestPlanesAABB(planes, Bounds::FromCenterSize(eye + b.offset, b.size)), b.visible)

@@ -1,13 +1,12 @@
-#include "platform/core/SlabAllocator.h"
-
-#include "platform/core/Sanitizers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <set>
 #include <vector>
+
+#include "platform/core/Sanitizers.h"
+#include "platform/core/SlabAllocator.h"
 
 namespace sk {
 namespace {

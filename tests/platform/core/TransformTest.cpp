@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {
@@ -104,8 +104,7 @@ TEST(Transform, EveryMoveOfAParentReachesDescendantsReadInBetween) {
 TEST(Transform, ChildrenInAttachOrderAndFindByPath) {
   World world;
   Transform& root = world.CreateGameObject("root").transform();
-  for (const char* name : {"Body", "FallMarker", "ReleaseMarker", "HitEffect"})
-    world.CreateGameObject(name, &root);
+  for (const char* name : {"Body", "FallMarker", "ReleaseMarker", "HitEffect"}) world.CreateGameObject(name, &root);
   world.CreateGameObject("Spine", root.GetChild(0));
   EXPECT_EQ(root.GetChild(2)->name(), "ReleaseMarker");
   EXPECT_EQ(root.GetChild(2)->GetSiblingIndex(), 2);

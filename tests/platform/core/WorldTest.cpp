@@ -1,10 +1,10 @@
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace sk {
 namespace {
@@ -132,9 +132,9 @@ TEST_F(WorldTest, DestructionIsDeferredAndReferencesEmptyAfterwards) {
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childProbe);
   EXPECT_TRUE(childProbe == nullptr);
-  EXPECT_EQ(journal, (std::vector<std::string>{"parent.Update", "child.Update", "parent.LateUpdate",
-                                               "child.LateUpdate", "parent.OnDisable", "child.OnDisable",
-                                               "child.OnDestroy", "parent.OnDestroy"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
+                                      "parent.OnDisable", "child.OnDisable", "child.OnDestroy", "parent.OnDestroy"}));
 }
 
 TEST_F(WorldTest, StaleHandlesStayEmptyWhenSlotsAreReused) {

@@ -1,3 +1,10 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
@@ -9,13 +16,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <ostream>
-#include <string>
-#include <vector>
 
 namespace sk {
 
@@ -84,15 +84,13 @@ TEST_P(JoystickDrag, AxesAreTheDeflectionClampedToTheUnitCircle) {
   ExpectNear(joystick.HandlePosition(), press + GetParam().axes * 100.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, JoystickDrag,
-                         ::testing::Values(DragCase{"Right", {50, 0}, {0.5f, 0}},
-                                           DragCase{"UpIsPositive", {0, 100}, {0, 1}},
-                                           DragCase{"Down", {0, -30}, {0, -0.3f}},
-                                           DragCase{"Diagonal", {60, 60}, {0.6f, 0.6f}},
-                                           DragCase{"LeftDown", {-30, -40}, {-0.3f, -0.4f}},
-                                           DragCase{"FarRightClamped", {250, 0}, {1, 0}},
-                                           DragCase{"FarDiagonalClamped", {300, 400}, {0.6f, 0.8f}}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Drags, JoystickDrag,
+    ::testing::Values(DragCase{"Right", {50, 0}, {0.5f, 0}}, DragCase{"UpIsPositive", {0, 100}, {0, 1}},
+                      DragCase{"Down", {0, -30}, {0, -0.3f}}, DragCase{"Diagonal", {60, 60}, {0.6f, 0.6f}},
+                      DragCase{"LeftDown", {-30, -40}, {-0.3f, -0.4f}}, DragCase{"FarRightClamped", {250, 0}, {1, 0}},
+                      DragCase{"FarDiagonalClamped", {300, 400}, {0.6f, 0.8f}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DynamicJoystickTest, DeadZoneZeroesShortDeflections) {
   joystick.deadZone = 0.2f;
@@ -123,18 +121,17 @@ TEST_P(JoystickSnap, SnappedAxesReadMinusOneZeroOrOne) {
   ExpectNear(joystick.Direction(), GetParam().axes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Snaps, JoystickSnap,
-    ::testing::Values(SnapCase{"BothNearlyRight", true, true, {80, 10}, {1, 0}},
-                      SnapCase{"BothShortDragStillFull", true, true, {20, 0}, {1, 0}},
-                      SnapCase{"BothThirtyDegrees", true, true, {52, 30}, {1, 1}},
-                      SnapCase{"BothNearlyDown", true, true, {10, -90}, {0, -1}},
-                      SnapCase{"BothDiagonal", true, true, {-50, -50}, {-1, -1}},
-                      SnapCase{"XOnlyKeepsYAnalog", true, false, {80, 30}, {1, 0.3f}},
-                      SnapCase{"XOnlyNearlyUp", true, false, {10, 80}, {0, 0.8f}},
-                      SnapCase{"YOnlyKeepsXAnalog", false, true, {-40, 60}, {-0.4f, 1}},
-                      SnapCase{"NoDeflectionStaysZero", true, true, {0, 0}, {0, 0}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Snaps, JoystickSnap,
+                         ::testing::Values(SnapCase{"BothNearlyRight", true, true, {80, 10}, {1, 0}},
+                                           SnapCase{"BothShortDragStillFull", true, true, {20, 0}, {1, 0}},
+                                           SnapCase{"BothThirtyDegrees", true, true, {52, 30}, {1, 1}},
+                                           SnapCase{"BothNearlyDown", true, true, {10, -90}, {0, -1}},
+                                           SnapCase{"BothDiagonal", true, true, {-50, -50}, {-1, -1}},
+                                           SnapCase{"XOnlyKeepsYAnalog", true, false, {80, 30}, {1, 0.3f}},
+                                           SnapCase{"XOnlyNearlyUp", true, false, {10, 80}, {0, 0.8f}},
+                                           SnapCase{"YOnlyKeepsXAnalog", false, true, {-40, 60}, {-0.4f, 1}},
+                                           SnapCase{"NoDeflectionStaysZero", true, true, {0, 0}, {0, 0}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DynamicJoystickTest, SnappingRespectsTheDeadZone) {
   joystick.snapX = joystick.snapY = true;

@@ -1,11 +1,11 @@
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
 
 namespace sk {
 namespace {

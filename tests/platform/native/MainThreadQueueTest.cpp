@@ -1,13 +1,13 @@
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/native/MainThreadQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/native/MainThreadQueue.h"
 
 namespace sk {
 namespace {

@@ -1,13 +1,12 @@
-#include "platform/particles/ParticleSystem.h"
-
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/particles/ParticleSystem.h"
 
 namespace sk {
 namespace {
@@ -38,10 +37,10 @@ TEST_F(ParticleSystemTest, BurstRateAndCapSetHowManyLive) {
     float seconds;
     std::size_t live;
   } cases[] = {
-      {12, 0, 1, 500, 0.0f, 12},   // the burst is there before the first frame
-      {5, 20, 1, 500, 0.5f, 15},   // plus the rate over the time played
-      {0, 20, 0.3f, 500, 1.0f, 6}, // the rate stops with the duration
-      {50, 0, 1, 20, 0.0f, 20},    // never beyond the cap
+      {12, 0, 1, 500, 0.0f, 12},    // the burst is there before the first frame
+      {5, 20, 1, 500, 0.5f, 15},    // plus the rate over the time played
+      {0, 20, 0.3f, 500, 1.0f, 6},  // the rate stops with the duration
+      {50, 0, 1, 20, 0.0f, 20},     // never beyond the cap
       {5, 1000, 1, 30, 0.5f, 30},
   };
   for (const Case& c : cases) {

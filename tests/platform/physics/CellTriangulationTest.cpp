@@ -1,8 +1,8 @@
-#include "platform/physics/internal/CellTriangulation.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/physics/internal/CellTriangulation.h"
 
 namespace sk {
 namespace {

@@ -1,15 +1,14 @@
-#include "FlatTestMeshes.h"
-
-#include "platform/core/World.h"
-#include "platform/physics/Colliders.h"
-#include "platform/physics/internal/FlatGroundContact.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "FlatTestMeshes.h"
+#include "platform/core/World.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/FlatGroundContact.h"
 
 namespace sk {
 namespace {
@@ -50,7 +49,8 @@ TEST(FlatMesh, FindsTheBorderEdgesByPosition) {
     ASSERT_EQ(flat != nullptr, !c.borders.empty());
     if (!flat) continue;
     EXPECT_EQ(flat->height(), 1.0f);
-    for (std::size_t t = 0; t < c.borders.size(); ++t) EXPECT_EQ(flat->BorderEdges(static_cast<int>(t)), c.borders[t]) << t;
+    for (std::size_t t = 0; t < c.borders.size(); ++t)
+      EXPECT_EQ(flat->BorderEdges(static_cast<int>(t)), c.borders[t]) << t;
   }
 }
 

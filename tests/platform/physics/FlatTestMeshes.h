@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/Mesh.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "platform/core/Mesh.h"
 
 namespace sk::test {
 

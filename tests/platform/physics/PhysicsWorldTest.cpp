@@ -1,16 +1,15 @@
-#include "FlatTestMeshes.h"
+#include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "FlatTestMeshes.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace sk {
 namespace {
@@ -111,7 +110,8 @@ TEST_F(PhysicsWorldTest, CallbacksReachReceiversAddedClonedOrLeftAfterOthersGo) 
   Step(1);
   copy.transform().SetPosition({10, 0, 0});
   Step(2);
-  EXPECT_EQ(copy.GetComponent<ContactProbe>()->events, (std::vector<std::string>{"enter Zone", "stay Zone", "exit Zone"}))
+  EXPECT_EQ(copy.GetComponent<ContactProbe>()->events,
+            (std::vector<std::string>{"enter Zone", "stay Zone", "exit Zone"}))
       << "the cloned probe, after the other left";
 }
 

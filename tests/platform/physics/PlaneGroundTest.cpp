@@ -1,12 +1,12 @@
-#include "platform/core/World.h"
-#include "platform/physics/Colliders.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+
+#include "platform/core/World.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace sk {
 namespace {

@@ -1,11 +1,3 @@
-#include "platform/physics/Polygon2D.h"
-
-#include "platform/content/ReadContext.h"
-#include "platform/content/RegisterType.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +7,13 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "platform/content/ReadContext.h"
+#include "platform/content/RegisterType.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Polygon2D.h"
 
 namespace sk {
 namespace {
@@ -32,20 +31,25 @@ Path Rect(float minX, float minY, float maxX, float maxY) {
   return {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
 }
 
-Path Square(Vector2 centre, float half) { return Rect(centre.x - half, centre.y - half, centre.x + half, centre.y + half); }
+Path Square(Vector2 centre, float half) {
+  return Rect(centre.x - half, centre.y - half, centre.x + half, centre.y + half);
+}
 
 // `count` points on a circle at angles start, start + step, ...
 Path OnCircle(Vector2 centre, float radius, int count, double start, double step) {
   Path path;
   for (int i = 0; i < count; ++i) {
     const double a = start + step * i;
-    path.push_back({centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))});
+    path.push_back(
+        {centre.x + radius * static_cast<float>(std::cos(a)), centre.y + radius * static_cast<float>(std::sin(a))});
   }
   return path;
 }
 
 // Regular n-gon, counter-clockwise, a vertex on +x: symmetric about both axes through its centre.
-Path Circle(Vector2 centre, float radius, int n) { return OnCircle(centre, radius, n, 0.0, 2.0 * std::numbers::pi / n); }
+Path Circle(Vector2 centre, float radius, int n) {
+  return OnCircle(centre, radius, n, 0.0, 2.0 * std::numbers::pi / n);
+}
 
 double NGonArea(float radius, int n) { return 0.5 * n * radius * radius * std::sin(2.0 * std::numbers::pi / n); }
 
@@ -70,7 +74,8 @@ double Cross(Vector2 a, Vector2 b, Vector2 c) {
 double MeshArea(const Mesh2D& mesh) {
   double sum = 0.0;
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-    sum += 0.5 * Cross(mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]], mesh.vertices[mesh.indices[i + 2]]);
+    sum += 0.5 * Cross(mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]],
+                       mesh.vertices[mesh.indices[i + 2]]);
   return sum;
 }
 
@@ -103,7 +108,7 @@ void ExpectWellFormed(const Mesh2D& mesh, const Paths& paths) {
   }
 }
 
-const Path kGround = Square({0, 0}, 5);  // 10 x 10, area 100
+const Path kGround = Square({0, 0}, 5);                                // 10 x 10, area 100
 const Path kL = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};  // area 75, concave at (5, 5)
 constexpr float kR = 2.0f;
 constexpr int kSides = 64;
@@ -124,7 +129,8 @@ const CutCase kCutCases[] = {
     {"SquareTouchingOutsideEdge", {kGround, Square({6, 0}, 1)}, 100.0},
     {"SquareFlushWithEdgeInside", {kGround, Square({4, 0}, 1)}, 96.0},
     {"RepeatedAndCollinearPoints",
-     {{{-5, -5}, {0, -5}, {0, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, 5}}, {{-1, -1}, {-1, -1}, {1, -1}, {1, 1}, {0, 1}, {-1, 1}}},
+     {{{-5, -5}, {0, -5}, {0, -5}, {5, -5}, {5, 5}, {-5, 5}, {-5, 5}},
+      {{-1, -1}, {-1, -1}, {1, -1}, {1, 1}, {0, 1}, {-1, 1}}},
      96.0},
     {"HoleCoversGround", {kGround, Square({0, 0}, 15)}, 0.0},
     {"HoleAcrossWholeGround", {kGround, Rect(-1, -10, 1, 10)}, 80.0},

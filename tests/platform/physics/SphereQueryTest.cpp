@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {

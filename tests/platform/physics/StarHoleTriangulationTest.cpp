@@ -1,22 +1,24 @@
-#include "platform/physics/internal/StarHoleTriangulation.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <random>
 
+#include "platform/physics/internal/StarHoleTriangulation.h"
+
 namespace sk {
 namespace {
 
 // A hole of `points` corners around `centre`, at radius `radius` scaled per corner by `wobble`
 // (a star when wobble varies), clockwise when asked.
-std::vector<Vector2> Outline(Vector2 centre, float radius, int points, bool clockwise, const std::vector<float>& wobble = {}) {
+std::vector<Vector2> Outline(Vector2 centre, float radius, int points, bool clockwise,
+                             const std::vector<float>& wobble = {}) {
   std::vector<Vector2> out;
   for (int i = 0; i < points; ++i) {
     const double angle = (clockwise ? -1 : 1) * 2 * std::numbers::pi * i / points + 0.3;
     const float r = radius * (wobble.empty() ? 1.0f : wobble[static_cast<std::size_t>(i) % wobble.size()]);
-    out.push_back({centre.x + r * static_cast<float>(std::cos(angle)), centre.y + r * static_cast<float>(std::sin(angle))});
+    out.push_back(
+        {centre.x + r * static_cast<float>(std::cos(angle)), centre.y + r * static_cast<float>(std::sin(angle))});
   }
   return out;
 }
@@ -93,7 +95,8 @@ TEST(StarHoleTriangulation, LeavesTheOthersToTheTessellator) {
   const Case cases[] = {
       {"centred outside", Outline({10.5f, 0}, 1.0f, 16, false)},
       // Two turns round the centre: a self-crossing outline.
-      {"winding twice", [] {
+      {"winding twice",
+       [] {
          std::vector<Vector2> twice = Outline({0, 0}, 2.0f, 7, false);
          std::vector<Vector2> out;
          for (std::size_t i = 0; i < 14; ++i) out.push_back(twice[(2 * i) % 7]);

@@ -1,5 +1,3 @@
-#include "platform/physics/internal/TriangleGridShape.h"
-
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <LinearMath/btTransform.h>
 #include <gtest/gtest.h>
@@ -8,6 +6,8 @@
 #include <map>
 #include <random>
 #include <vector>
+
+#include "platform/physics/internal/TriangleGridShape.h"
 
 namespace sk {
 namespace {
@@ -29,7 +29,8 @@ MeshPtr RandomMesh(std::mt19937& random, int triangles, float spread, float heig
   for (int t = 0; t < triangles; ++t) {
     const Vector3 centre{at(random), up(random), at(random)};
     for (int c = 0; c < 3; ++c) {
-      mesh->vertices.push_back(centre + Vector3{size(random) - largest / 2, up(random) * 0.1f, size(random) - largest / 2});
+      mesh->vertices.push_back(centre +
+                               Vector3{size(random) - largest / 2, up(random) * 0.1f, size(random) - largest / 2});
       mesh->indices.push_back(static_cast<std::uint32_t>(mesh->vertices.size() - 1));
     }
   }

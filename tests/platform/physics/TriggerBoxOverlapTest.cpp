@@ -1,20 +1,19 @@
-#include "platform/physics/internal/TriggerBoxOverlap.h"
-
-#include "platform/core/World.h"
-#include "platform/physics/Colliders.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/core/World.h"
+#include "platform/physics/Colliders.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/TriggerBoxOverlap.h"
 
 namespace sk {
 namespace {
@@ -43,8 +42,10 @@ TEST(BoxesOverlap, AgreesWithBulletsDistanceInAnyPose) {
   int overlapping = 0, apart = 0;
   for (int trial = 0; trial < 3000; ++trial) {
     const btVector3 halfA(size(random), size(random), size(random)), halfB(size(random), size(random), size(random));
-    const btTransform a(btQuaternion(angle(random), angle(random), angle(random)), btVector3(at(random), at(random), at(random)));
-    btTransform b(btQuaternion(angle(random), angle(random), angle(random)), btVector3(at(random), at(random), at(random)));
+    const btTransform a(btQuaternion(angle(random), angle(random), angle(random)),
+                        btVector3(at(random), at(random), at(random)));
+    btTransform b(btQuaternion(angle(random), angle(random), angle(random)),
+                  btVector3(at(random), at(random), at(random)));
     if (trial % 3 == 0) b.setBasis(a.getBasis());  // parallel faces and edges
     const btScalar distance = GjkDistance(a, halfA, b, halfB);
     if (std::abs(distance) < 1e-3f) continue;

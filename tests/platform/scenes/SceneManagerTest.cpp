@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "../../TempDir.h"
 #include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scenes/SceneManager.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 namespace {
 
@@ -27,8 +27,7 @@ class SceneManagerTest : public ::testing::Test {
     std::filesystem::create_directories(root / "scenes");
     std::ofstream(root / "scenes.json") << R"({"scenes": ["scenes/Loading.json", "scenes/Game.json"]})";
     std::ofstream(root / "scenes/Loading.json") << R"({"objects": [{"name": "Loading"}]})";
-    std::ofstream(root / "scenes/Game.json")
-        << R"({"objects": [{"name": "Map"}, {"name": "Reload", "active": false,
+    std::ofstream(root / "scenes/Game.json") << R"({"objects": [{"name": "Map"}, {"name": "Reload", "active": false,
                "components": [{"type": "Reloader"}]}]})";
     registry.Register<Reloader>("Reloader");
     ASSERT_FALSE(library.LoadTemplates(world).has_value());

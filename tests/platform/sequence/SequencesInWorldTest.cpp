@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/sequence/Sequences.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/tween/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
+
+#include "platform/tween/AnimationCurve.h"
 
 namespace sk {
 namespace {

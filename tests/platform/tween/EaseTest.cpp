@@ -1,10 +1,10 @@
-#include "platform/tween/Ease.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "platform/tween/Ease.h"
 
 namespace sk {
 namespace {
@@ -15,8 +15,8 @@ std::vector<Ease> AllEases() {
   return all;
 }
 
-const char* const kFamilies[] = {"Sine", "Quad", "Cubic", "Quart", "Quint",
-                                 "Expo", "Circ", "Elastic", "Back", "Bounce"};
+const char* const kFamilies[] = {"Sine", "Quad", "Cubic",   "Quart", "Quint",
+                                 "Expo", "Circ", "Elastic", "Back",  "Bounce"};
 
 Ease Named(const std::string& name) {
   const auto ease = EaseFromName(name);
@@ -54,27 +54,39 @@ struct KnownValue {
 TEST(Ease, KnownValues) {
   const KnownValue cases[] = {
       {Ease::Linear, 0.3f, 0.3f},
-      {Ease::InSine, 0.5f, 0.29289322f},      {Ease::OutSine, 0.5f, 0.70710678f},
+      {Ease::InSine, 0.5f, 0.29289322f},
+      {Ease::OutSine, 0.5f, 0.70710678f},
       {Ease::InOutSine, 0.25f, 0.14644661f},
-      {Ease::InQuad, 0.5f, 0.25f},            {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},
       {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::InCubic, 0.5f, 0.125f},          {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},
       {Ease::InOutCubic, 0.25f, 0.0625f},
-      {Ease::InQuart, 0.5f, 0.0625f},         {Ease::OutQuart, 0.5f, 0.9375f},
+      {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::OutQuart, 0.5f, 0.9375f},
       {Ease::InOutQuart, 0.25f, 0.03125f},
-      {Ease::InQuint, 0.5f, 0.03125f},        {Ease::OutQuint, 0.5f, 0.96875f},
+      {Ease::InQuint, 0.5f, 0.03125f},
+      {Ease::OutQuint, 0.5f, 0.96875f},
       {Ease::InOutQuint, 0.25f, 0.015625f},
-      {Ease::InExpo, 0.5f, 0.03125f},         {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InExpo, 0.5f, 0.03125f},
+      {Ease::OutExpo, 0.5f, 0.96875f},
       {Ease::InOutExpo, 0.25f, 0.015625f},
-      {Ease::InCirc, 0.5f, 0.13397460f},      {Ease::OutCirc, 0.5f, 0.86602540f},
+      {Ease::InCirc, 0.5f, 0.13397460f},
+      {Ease::OutCirc, 0.5f, 0.86602540f},
       {Ease::InOutCirc, 0.25f, 0.06698730f},
-      {Ease::InElastic, 0.5f, -0.015625f},    {Ease::OutElastic, 0.5f, 1.015625f},
+      {Ease::InElastic, 0.5f, -0.015625f},
+      {Ease::OutElastic, 0.5f, 1.015625f},
       {Ease::InOutElastic, 0.25f, 0.01196944f},
-      {Ease::InBack, 0.5f, -0.0876975f},      {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::InBack, 0.5f, -0.0876975f},
+      {Ease::OutBack, 0.5f, 1.0876975f},
       {Ease::InOutBack, 0.25f, -0.09968184f},
-      {Ease::OutBounce, 0.2f, 0.3025f},       {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::OutBounce, 0.9f, 0.988125f},     {Ease::OutBounce, 0.95f, 0.98453125f},
-      {Ease::InBounce, 0.5f, 0.234375f},      {Ease::InOutBounce, 0.25f, 0.1171875f},
+      {Ease::OutBounce, 0.2f, 0.3025f},
+      {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::OutBounce, 0.9f, 0.988125f},
+      {Ease::OutBounce, 0.95f, 0.98453125f},
+      {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::InOutBounce, 0.25f, 0.1171875f},
   };
   for (const KnownValue& c : cases) {
     EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 2e-6f) << EaseName(c.ease) << " at " << c.t;

@@ -1,5 +1,3 @@
-#include "platform/tween/TweenManager.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/tween/TweenManager.h"
 
 namespace sk {
 namespace {
@@ -23,9 +23,7 @@ class TweenTest : public ::testing::Test {
   static TweenSpec<float> Property(float& value, float to) {
     return {.get = [&value] { return value; }, .set = [&value](const float& v) { value = v; }, .to = to};
   }
-  static TweenParams Linear(float duration) {
-    return TweenParams{.duration = duration, .ease = Ease::Linear};
-  }
+  static TweenParams Linear(float duration) { return TweenParams{.duration = duration, .ease = Ease::Linear}; }
   TweenId Animate(float& value, float to, TweenParams params) {
     return tweens.Start(Property(value, to), std::move(params));
   }
@@ -109,9 +107,13 @@ struct LoopCase {
 // boundary carries into the next loop.
 TEST_F(TweenTest, LoopsAtKnownTimes) {
   const LoopCase cases[] = {
-      {"restart", LoopType::Restart, 3, Ease::Linear, {{0.5f, 5.0f}, {1.5f, 5.0f}, {1.75f, 7.5f}, {2.25f, 2.5f}}, 10.0f},
-      {"yoyo even", LoopType::Yoyo, 4, Ease::Linear,
-       {{0.25f, 2.5f}, {1.25f, 7.5f}, {2.25f, 2.5f}, {3.5f, 5.0f}}, 0.0f},
+      {"restart",
+       LoopType::Restart,
+       3,
+       Ease::Linear,
+       {{0.5f, 5.0f}, {1.5f, 5.0f}, {1.75f, 7.5f}, {2.25f, 2.5f}},
+       10.0f},
+      {"yoyo even", LoopType::Yoyo, 4, Ease::Linear, {{0.25f, 2.5f}, {1.25f, 7.5f}, {2.25f, 2.5f}, {3.5f, 5.0f}}, 0.0f},
       {"yoyo odd", LoopType::Yoyo, 3, Ease::Linear, {{1.75f, 2.5f}, {2.5f, 5.0f}}, 10.0f},
       // The way back runs the same ease backwards: OutQuad(0.75) = 0.9375.
       {"yoyo eased", LoopType::Yoyo, 2, Ease::OutQuad, {{0.5f, 7.5f}, {1.25f, 9.375f}}, 0.0f},
@@ -120,9 +122,11 @@ TEST_F(TweenTest, LoopsAtKnownTimes) {
     SCOPED_TRACE(c.name);
     float value = 0.0f;
     int completed = 0;
-    const TweenId id = Animate(value, 10.0f,
-                               TweenParams{.duration = 1.0f, .ease = c.ease, .loops = c.loops, .loopType = c.type,
-                                           .onComplete = [&] { ++completed; }});
+    const TweenId id =
+        Animate(value, 10.0f,
+                TweenParams{.duration = 1.0f, .ease = c.ease, .loops = c.loops, .loopType = c.type, .onComplete = [&] {
+                              ++completed;
+                            }});
     float now = 0.0f;
     for (const auto& [time, expected] : c.samples) {
       Tick(time - now);
@@ -142,8 +146,8 @@ TEST_F(TweenTest, LoopsAtKnownTimes) {
 TEST_F(TweenTest, OneHugeStepThroughAllLoopsCompletesOnce) {
   float value = 0.0f;
   int completed = 0;
-  Animate(value, 10.0f, TweenParams{.duration = 0.3f, .loops = 5, .loopType = LoopType::Yoyo,
-                                    .onComplete = [&] { ++completed; }});
+  Animate(value, 10.0f,
+          TweenParams{.duration = 0.3f, .loops = 5, .loopType = LoopType::Yoyo, .onComplete = [&] { ++completed; }});
   Tick(100.0f);
   EXPECT_EQ(value, 10.0f);
   EXPECT_EQ(completed, 1);
@@ -152,9 +156,11 @@ TEST_F(TweenTest, OneHugeStepThroughAllLoopsCompletesOnce) {
 TEST_F(TweenTest, EndlessYoyoNeverCompletes) {
   float value = 0.0f;
   int completed = 0;
-  const TweenId id = Animate(value, 10.0f, TweenParams{.duration = 0.5f, .ease = Ease::Linear, .loops = -1,
-                                                       .loopType = LoopType::Yoyo,
-                                                       .onComplete = [&] { ++completed; }});
+  const TweenId id = Animate(
+      value, 10.0f,
+      TweenParams{.duration = 0.5f, .ease = Ease::Linear, .loops = -1, .loopType = LoopType::Yoyo, .onComplete = [&] {
+                    ++completed;
+                  }});
   for (int i = 0; i < 8; ++i) Tick(0.125f);
   EXPECT_EQ(value, 0.0f);  // there and back
   Tick(0.125f);
@@ -201,8 +207,8 @@ TEST_F(TweenTest, KillWithAndWithoutComplete) {
       {"complete jumps to the end", Linear(1.0f), 0.5f, true, 10.0f, 1},
       {"complete during the delay", TweenParams{.duration = 1.0f, .delay = 1.0f}, 0.5f, true, 10.0f, 1},
       {"complete an even yoyo ends at the start",
-       TweenParams{.duration = 1.0f, .ease = Ease::Linear, .loops = 2, .loopType = LoopType::Yoyo}, 0.5f, true,
-       0.0f, 1},
+       TweenParams{.duration = 1.0f, .ease = Ease::Linear, .loops = 2, .loopType = LoopType::Yoyo}, 0.5f, true, 0.0f,
+       1},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,8 +231,10 @@ TEST_F(TweenTest, KillWithAndWithoutComplete) {
 TEST_F(TweenTest, RestartGoesBackToStartAndWaitsTheDelayAgain) {
   float value = 0.0f;
   int completed = 0;
-  const TweenId id = Animate(value, 10.0f, TweenParams{.duration = 1.0f, .ease = Ease::Linear, .delay = 0.5f,
-                                                       .loops = 2, .onComplete = [&] { ++completed; }});
+  const TweenId id = Animate(
+      value, 10.0f, TweenParams{.duration = 1.0f, .ease = Ease::Linear, .delay = 0.5f, .loops = 2, .onComplete = [&] {
+                                  ++completed;
+                                }});
   Tick(1.75f);  // second loop, at 0.25
   EXPECT_EQ(value, 2.5f);
   EXPECT_TRUE(tweens.Restart(id));
@@ -282,9 +290,12 @@ TEST_F(TweenTest, DeadTargetEndsQuietly) {
     float value = 0.0f;
     bool alive = true;
     int completed = 0;
-    const TweenId id = Animate(value, 10.0f, TweenParams{.duration = 1.0f, .ease = Ease::Linear, .delay = delay,
-                                                         .alive = [&] { return alive; },
-                                                         .onComplete = [&] { ++completed; }});
+    const TweenId id = Animate(value, 10.0f,
+                               TweenParams{.duration = 1.0f,
+                                           .ease = Ease::Linear,
+                                           .delay = delay,
+                                           .alive = [&] { return alive; },
+                                           .onComplete = [&] { ++completed; }});
     Tick(delay + 0.5f);
     alive = false;
     const float before = value;
@@ -299,7 +310,8 @@ TEST_F(TweenTest, DeadTargetEndsQuietly) {
 TEST_F(TweenTest, DeadTargetIsNotCompletedByKill) {
   float value = 0.0f;
   int completed = 0;
-  const TweenId id = Animate(value, 10.0f, TweenParams{.alive = [] { return false; }, .onComplete = [&] { ++completed; }});
+  const TweenId id =
+      Animate(value, 10.0f, TweenParams{.alive = [] { return false; }, .onComplete = [&] { ++completed; }});
   EXPECT_TRUE(tweens.Kill(id, true));
   EXPECT_EQ(value, 0.0f);
   EXPECT_EQ(completed, 0);
@@ -340,9 +352,10 @@ TEST_F(TweenTest, TypedSpecAndCurve) {
   tweens.Start(TweenSpec<Vec2>{.get = [&] { return position; },
                                .set = [&](const Vec2& v) { position = v; },
                                .to = {3.0f, -1.0f},
-                               .lerp = [](const Vec2& a, const Vec2& b, float k) {
-                                 return Vec2{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k};
-                               }},
+                               .lerp =
+                                   [](const Vec2& a, const Vec2& b, float k) {
+                                     return Vec2{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k};
+                                   }},
                Linear(2.0f));
 
   // A jump: the height follows an authored arc, 0 -> 1 -> 0.
@@ -363,9 +376,7 @@ TEST_F(TweenTest, TypedSpecAndCurve) {
 TEST_F(TweenTest, StartedFromCallbackAdvancesFromTheNextTick) {
   float first = 0.0f;
   float second = 0.0f;
-  Animate(first, 1.0f, TweenParams{.duration = 0.5f, .onComplete = [&] {
-                                     Animate(second, 8.0f, Linear(1.0f));
-                                   }});
+  Animate(first, 1.0f, TweenParams{.duration = 0.5f, .onComplete = [&] { Animate(second, 8.0f, Linear(1.0f)); }});
   // The chained tween must neither run in the Tick that started it nor be skipped after.
   Tick(0.5f);
   EXPECT_EQ(first, 1.0f);
@@ -460,8 +471,8 @@ TEST_F(TweenTest, CompletionCallbacksMayKillAndStartOnTheSameTarget) {
   // a finishes first and clears everything else on the target, then chains a new tween on it.
   Animate(a, 1.0f, TweenParams{.duration = 0.5f, .target = 3, .onComplete = [&] {
                                  EXPECT_EQ(tweens.KillAllForTarget(3), 1);
-                                 chainedId = Animate(chained, 4.0f, TweenParams{.duration = 1.0f, .ease = Ease::Linear,
-                                                                                 .target = 3});
+                                 chainedId = Animate(chained, 4.0f,
+                                                     TweenParams{.duration = 1.0f, .ease = Ease::Linear, .target = 3});
                                }});
   Animate(b, 1.0f, TweenParams{.duration = 1.0f, .target = 3});
   Tick(0.5f);

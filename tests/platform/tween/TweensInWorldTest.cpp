@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {

@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
@@ -7,11 +12,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace sk {
 namespace {
@@ -46,7 +46,8 @@ struct FocusScene {
   }
 
   Button& Add(int id, Vector2 centre, Vector2 size, Transform* parent = nullptr) {
-    GameObject& object = world.CreateGameObject("Btn" + std::to_string(id), parent ? parent : &canvasObject.transform());
+    GameObject& object =
+        world.CreateGameObject("Btn" + std::to_string(id), parent ? parent : &canvasObject.transform());
     auto& rect = object.AddComponent<RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 0};
     rect.anchoredPosition = centre;
@@ -112,8 +113,13 @@ TEST(ButtonFocus, OnlyButtonsThePointerCouldPressNowTakeTheFocus) {
       {"the whole screen", [](FocusScene&) {}, {1, 2, 3, 4, 5}},
       {"a closed button", [](FocusScene& s) { s.button(2).gameObject().SetActive(false); }, {1, 3, 4, 5}},
       {"not interactable", [](FocusScene& s) { s.button(1).interactable = false; }, {2, 3, 4, 5}},
-      {"faded out", [](FocusScene& s) { s.button(3).gameObject().AddComponent<CanvasGroup>().alpha = 0.0f; }, {1, 2, 4, 5}},
-      {"off the screen", [](FocusScene& s) { s.button(5).gameObject().GetComponent<RectTransform>()->anchoredPosition = {-400, 400}; },
+      {"faded out",
+       [](FocusScene& s) { s.button(3).gameObject().AddComponent<CanvasGroup>().alpha = 0.0f; },
+       {1, 2, 4, 5}},
+      {"off the screen",
+       [](FocusScene& s) {
+         s.button(5).gameObject().GetComponent<RectTransform>()->anchoredPosition = {-400, 400};
+       },
        {1, 2, 3, 4}},
       {"a pop-up's backdrop over the lower half, with its own button",
        [](FocusScene& s) {

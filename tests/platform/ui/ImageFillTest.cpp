@@ -1,9 +1,9 @@
-#include "platform/ui/ImageFill.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/ui/ImageFill.h"
 
 namespace sk {
 namespace {

@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "platform/camera/Camera.h"
 #include "platform/content/ReadContext.h"
 #include "platform/content/RegisterType.h"
@@ -14,11 +19,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/WorldToCanvas.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 namespace sk {
 namespace {
 
@@ -27,7 +27,9 @@ class ShopProbe : public Behaviour {
  public:
   void OpenShop(int page) { calls.push_back("OpenShop " + std::to_string(page)); }
   void Close() { calls.push_back("Close"); }
-  static void Reflect(Reflector<ShopProbe>& r) { r.Method("OpenShop", &ShopProbe::OpenShop).Method("Close", &ShopProbe::Close); }
+  static void Reflect(Reflector<ShopProbe>& r) {
+    r.Method("OpenShop", &ShopProbe::OpenShop).Method("Close", &ShopProbe::Close);
+  }
   std::vector<std::string> calls;
 };
 
@@ -96,9 +98,11 @@ TEST_F(PointerEventsTest, PassingThroughOrSwitchingOffTheTopButton) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"group lets raycasts through", [](Button& b) { b.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
+      {"group lets raycasts through",
+       [](Button& b) { b.gameObject().AddComponent<CanvasGroup>().blocksRaycasts = false; },
        {"Close"}},
-      {"group not interactable", [](Button& b) { b.gameObject().AddComponent<CanvasGroup>().interactable = false; },
+      {"group not interactable",
+       [](Button& b) { b.gameObject().AddComponent<CanvasGroup>().interactable = false; },
        {"Close"}},
       {"disabled group has no say",
        [](Button& b) {
@@ -107,7 +111,8 @@ TEST_F(PointerEventsTest, PassingThroughOrSwitchingOffTheTopButton) {
          group.SetEnabled(false);
        },
        {"OpenShop 1"}},
-      {"image not a raycast target", [](Button& b) { b.gameObject().GetComponent<Image>()->raycastTarget = false; },
+      {"image not a raycast target",
+       [](Button& b) { b.gameObject().GetComponent<Image>()->raycastTarget = false; },
        {"Close"}},
       {"object inactive", [](Button& b) { b.gameObject().SetActive(false); }, {"Close"}},
       // Still hit, so the button below gets nothing either.
@@ -159,10 +164,13 @@ TEST_F(PointerEventsTest, ActionsCallMethodsWithAndWithoutTheArgumentInOrder) {
 TEST_F(PointerEventsTest, ActionsAreReadFromContentUnderTheirFieldNames) {
   registry.Register<Button>("Button");
   ReadContext ctx(world, ".", "Hud.json");
-  const bool read = TypeRegistry::FieldsOf(TypeOf<Button>())->ReadObject(
-      *back, Json::parse(R"({"interactable": true, "onClick": [{"target": "Shop", "method": "OpenShop", "argument": 3},
+  const bool read =
+      TypeRegistry::FieldsOf(TypeOf<Button>())
+          ->ReadObject(
+              *back,
+              Json::parse(R"({"interactable": true, "onClick": [{"target": "Shop", "method": "OpenShop", "argument": 3},
                                                                {"target": "Shop", "method": "Close"}]})"),
-      ctx);
+              ctx);
   ASSERT_TRUE(read) << ctx.Error()->Message();
   Tap({600, 1000});
   EXPECT_EQ(shop->calls, (std::vector<std::string>{"OpenShop 3", "Close"}));

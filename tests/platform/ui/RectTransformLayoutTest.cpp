@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-
-#include <gtest/gtest.h>
 
 namespace sk {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(RectTransformLayoutTest, ScaleFactorMatchesWidthHeightOrBetween) {
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0.0f, 1.0f}, {{540, 960}, 0.0f, 0.5f},   {{1440, 1920}, 0.0f, 1440.0f / 1080.0f},
+      {{1080, 1920}, 0.0f, 1.0f}, {{540, 960}, 0.0f, 0.5f},          {{1440, 1920}, 0.0f, 1440.0f / 1080.0f},
       {{1440, 1920}, 1.0f, 1.0f}, {{2160, 1920}, 0.5f, 1.41421356f},  // sqrt(2 * 1)
   };
   for (const Case& c : cases) {
@@ -66,16 +66,51 @@ TEST_F(RectTransformLayoutTest, AnchorsPivotAndStretchAtTwoScreenSizes) {
     Rect (*expected)(float w, float h);
   };
   const Case cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 100},
-       [](float w, float h) { return Rect{w / 2 - 40, h / 2 - 30, 100, 100}; }},
-      {"top left", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {200, 80},
-       [](float, float h) { return Rect{20, h - 110, 200, 80}; }},
-      {"bottom bar stretched across", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-40, 150},
-       [](float w, float) { return Rect{20, 10, w - 40, 150}; }},
-      {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200},
-       [](float w, float h) { return Rect{50, 100, w - 100, h - 200}; }},
-      {"right pivot", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {300, 60},
-       [](float w, float h) { return Rect{w - 310, h / 2 - 30, 300, 60}; }},
+      {"centred",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {10, 20},
+       {100, 100},
+       [](float w, float h) {
+         return Rect{w / 2 - 40, h / 2 - 30, 100, 100};
+       }},
+      {"top left",
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {20, -30},
+       {200, 80},
+       [](float, float h) {
+         return Rect{20, h - 110, 200, 80};
+       }},
+      {"bottom bar stretched across",
+       {0, 0},
+       {1, 0},
+       {0.5f, 0},
+       {0, 10},
+       {-40, 150},
+       [](float w, float) {
+         return Rect{20, 10, w - 40, 150};
+       }},
+      {"stretched with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-100, -200},
+       [](float w, float h) {
+         return Rect{50, 100, w - 100, h - 200};
+       }},
+      {"right pivot",
+       {1, 0.5f},
+       {1, 0.5f},
+       {1, 0.5f},
+       {-10, 0},
+       {300, 60},
+       [](float w, float h) {
+         return Rect{w - 310, h / 2 - 30, 300, 60};
+       }},
   };
   for (Vector2 screen : {Vector2{1080, 1920}, Vector2{1440, 1920}}) {
     canvas().SetScreenSize(screen);

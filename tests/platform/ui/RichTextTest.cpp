@@ -1,9 +1,9 @@
-#include "platform/ui/RichText.h"
-#include "platform/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
 
 namespace sk {
 namespace {

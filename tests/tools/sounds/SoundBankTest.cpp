@@ -1,16 +1,16 @@
-#include "tools/sounds/SoundBank.h"
-#include "tools/sounds/Synth.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+
+#include "tools/sounds/SoundBank.h"
+#include "tools/sounds/Synth.h"
 
 namespace sk {
 namespace {
@@ -53,19 +53,19 @@ TEST_P(SoundBankClipTest, OneShotsFadeOutInsteadOfEndingOnAClick) {
 
 TEST_P(SoundBankClipTest, TheShippedFileIsWhatTheRecipeRenders) {
   const SoundClipInfo& info = GetParam();
-  const WavResult shipped = ReadWav(std::string(SINKHOLE_SOURCE_CONTENT_DIR "/audio/") + std::string(info.clip) + ".wav");
+  const WavResult shipped =
+      ReadWav(std::string(SINKHOLE_SOURCE_CONTENT_DIR "/audio/") + std::string(info.clip) + ".wav");
   ASSERT_TRUE(shipped.ok) << shipped.error << " (rebuild with the `sounds` target)";
   EXPECT_EQ(shipped.data.sampleRate, kRate);
   EXPECT_TRUE(shipped.data.samples == RenderSoundClip(info.clip, kRate)->samples)
       << info.clip << " is stale: rebuild with the `sounds` target";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClip, SoundBankClipTest, ::testing::ValuesIn(SoundBankClips()),
-                         [](const auto& param) {
-                           std::string name(param.param.clip);
-                           std::replace(name.begin(), name.end(), '/', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryClip, SoundBankClipTest, ::testing::ValuesIn(SoundBankClips()), [](const auto& param) {
+  std::string name(param.param.clip);
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
+});
 
 // Every "clip" and "_clipArr" entry anywhere in the shipped content.
 void CollectClips(const nlohmann::json& value, std::set<std::string>& out) {

@@ -1,11 +1,11 @@
-#include "../../TempDir.h"
-#include "tools/sounds/WavFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "../../TempDir.h"
+#include "tools/sounds/WavFile.h"
 
 namespace sk {
 namespace {

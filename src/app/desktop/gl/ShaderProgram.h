@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/desktop/gl/Gl.h"
-
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "app/desktop/gl/Gl.h"
 
 namespace sk::gl {
 

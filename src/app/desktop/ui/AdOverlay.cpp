@@ -1,9 +1,9 @@
 #include "app/desktop/ui/AdOverlay.h"
 
-#include "services/DesktopSdk.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "services/DesktopSdk.h"
 
 namespace sk::desktop {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/math/Rect.h"
-#include "platform/core/math/Vector2.h"
-
 #include <optional>
 #include <string>
+
+#include "platform/core/math/Rect.h"
+#include "platform/core/math/Vector2.h"
 
 namespace Vx {
 class DesktopSdk;

@@ -1,9 +1,9 @@
 #include "app/desktop/ui/GlyphAtlas.h"
 
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/core/Log.h"
 
 namespace sk::desktop {
 namespace {
@@ -76,7 +76,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::Get(char32_t codePoint, int pixelSize) {
     }
     for (int row = 0; row < glyph.height; ++row)
       std::memcpy(&pixels_[static_cast<std::size_t>(y + row) * size_ + x],
-                  &scratch_.coverage[static_cast<std::size_t>(row) * glyph.width], static_cast<std::size_t>(glyph.width));
+                  &scratch_.coverage[static_cast<std::size_t>(row) * glyph.width],
+                  static_cast<std::size_t>(glyph.width));
     const float s = static_cast<float>(size_);
     glyph.uv = {x / s, y / s, glyph.width / s, glyph.height / s};
     dirtyBegin_ = dirtyBegin_ == dirtyEnd_ ? y : std::min(dirtyBegin_, y);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/desktop/ui/GlyphRasterizer.h"
-#include "platform/core/math/Rect.h"
-
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include "app/desktop/ui/GlyphRasterizer.h"
+#include "platform/core/math/Rect.h"
 
 namespace sk::desktop {
 

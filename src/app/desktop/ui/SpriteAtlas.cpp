@@ -1,14 +1,13 @@
 #include "app/desktop/ui/SpriteAtlas.h"
 
-#include "platform/core/Log.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
+
+#include "platform/core/Log.h"
 
 namespace sk::desktop {
 namespace {
@@ -24,10 +23,12 @@ struct ShapeName {
   SpriteShape shape;
 };
 constexpr ShapeName kShapeNames[] = {
-    {"rect", SpriteShape::Rect}, {"roundedRect", SpriteShape::RoundedRect}, {"bar", SpriteShape::Bar},
-    {"circle", SpriteShape::Circle}, {"ring", SpriteShape::Ring}, {"coin", SpriteShape::Coin},
-    {"gem", SpriteShape::Gem}, {"pointer", SpriteShape::Pointer}, {"gauge", SpriteShape::Gauge},
-    {"video", SpriteShape::Video}, {"restart", SpriteShape::Restart}, {"person", SpriteShape::Person},
+    {"rect", SpriteShape::Rect},       {"roundedRect", SpriteShape::RoundedRect},
+    {"bar", SpriteShape::Bar},         {"circle", SpriteShape::Circle},
+    {"ring", SpriteShape::Ring},       {"coin", SpriteShape::Coin},
+    {"gem", SpriteShape::Gem},         {"pointer", SpriteShape::Pointer},
+    {"gauge", SpriteShape::Gauge},     {"video", SpriteShape::Video},
+    {"restart", SpriteShape::Restart}, {"person", SpriteShape::Person},
     {"bolt", SpriteShape::Bolt},
 };
 
@@ -71,8 +72,8 @@ std::optional<Color> Sample(SpriteShape shape, Color color, float x, float y) {
       return r <= c && r >= c * 0.78f ? std::optional<Color>(color) : std::nullopt;
     case SpriteShape::Coin:
       if (r > c) return std::nullopt;
-      if (r > c * 0.84f) return Shade(color, 0.72f);   // rim
-      if (r > c * 0.62f && r < c * 0.7f) return Shade(color, 0.85f);  // stamped inner edge
+      if (r > c * 0.84f) return Shade(color, 0.72f);                     // rim
+      if (r > c * 0.62f && r < c * 0.7f) return Shade(color, 0.85f);     // stamped inner edge
       return dy < -c * 0.2f && dx < 0.0f ? Shade(color, 1.15f) : color;  // light from the top left
     case SpriteShape::Gem: {
       // A cut stone: flat table on top, girdle, pointed pavilion below.
@@ -80,7 +81,7 @@ std::optional<Color> Sample(SpriteShape shape, Color color, float x, float y) {
           {0.3f, 0.08f}, {0.7f, 0.08f}, {0.96f, 0.36f}, {0.5f, 0.94f}, {0.04f, 0.36f}};
       if (!InsidePolygon(x / kInner, y / kInner, outline)) return std::nullopt;
       if (y < 0.36f * kInner) return Shade(color, std::fabs(dx) < 0.2f * kInner ? 1.25f : 1.05f);  // crown
-      return Shade(color, dx < 0.0f ? 0.8f : 0.95f);  // pavilion facets
+      return Shade(color, dx < 0.0f ? 0.8f : 0.95f);                                               // pavilion facets
     }
     case SpriteShape::Pointer: {
       // An arrow pointing up from its foot, the end a meter's needle turns about: head on top.
@@ -110,13 +111,15 @@ std::optional<Color> Sample(SpriteShape shape, Color color, float x, float y) {
       if (r > c) return std::nullopt;
       const float hx = dx / c, hy = dy / c;
       const bool head = hx * hx + (hy + 0.3f) * (hy + 0.3f) <= 0.2f * 0.2f;
-      const bool body = hy >= 0.02f && hy <= 0.6f && std::fabs(hx) <= 0.36f - std::max(0.0f, 0.16f - hy);  // sloped shoulders
+      const bool body =
+          hy >= 0.02f && hy <= 0.6f && std::fabs(hx) <= 0.36f - std::max(0.0f, 0.16f - hy);  // sloped shoulders
       return head || body ? Color::White() : color;
     }
     case SpriteShape::Bolt: {
       // Slanted down from the top right, with the step in the middle; lit on its upper half.
-      static const std::vector<std::array<float, 2>> outline = {
-          {0.62f, 0.02f}, {0.16f, 0.58f}, {0.46f, 0.58f}, {0.34f, 0.98f}, {0.86f, 0.40f}, {0.55f, 0.40f}, {0.72f, 0.02f}};
+      static const std::vector<std::array<float, 2>> outline = {{0.62f, 0.02f}, {0.16f, 0.58f}, {0.46f, 0.58f},
+                                                                {0.34f, 0.98f}, {0.86f, 0.40f}, {0.55f, 0.40f},
+                                                                {0.72f, 0.02f}};
       if (!InsidePolygon(x / kInner, y / kInner, outline)) return std::nullopt;
       return y < 0.5f * kInner ? Shade(color, 1.1f) : color;
     }
@@ -153,7 +156,8 @@ SpriteDefsResult LoadSpriteDefs(const std::filesystem::path& file) {
     }
     SpriteDef def{name, SpriteShape::RoundedRect, Color::White()};
     if (const auto shape = entry.find("shape"); shape != entry.end()) {
-      const std::optional<SpriteShape> known = shape->is_string() ? ShapeFromName(shape->get<std::string>()) : std::nullopt;
+      const std::optional<SpriteShape> known =
+          shape->is_string() ? ShapeFromName(shape->get<std::string>()) : std::nullopt;
       if (!known) {
         result.error = where + ": unknown shape " + shape->dump();
         return result;
@@ -197,8 +201,10 @@ std::vector<SpriteDef> DefaultSpriteDefs() {
 std::vector<SpriteDef> MergeSpriteDefs(std::vector<SpriteDef> base, const std::vector<SpriteDef>& overrides) {
   for (const SpriteDef& def : overrides) {
     auto same = std::find_if(base.begin(), base.end(), [&](const SpriteDef& d) { return d.name == def.name; });
-    if (same != base.end()) *same = def;
-    else base.push_back(def);
+    if (same != base.end())
+      *same = def;
+    else
+      base.push_back(def);
   }
   return base;
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/core/math/Color.h"
-#include "platform/core/math/Rect.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -11,13 +8,30 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/math/Color.h"
+#include "platform/core/math/Rect.h"
+
 namespace sk::desktop {
 
 // The shapes the UI's sprites are drawn as; we ship no sprite images.
 // Gauge: the upper half of a ring centred on the bottom edge, round when drawn twice as wide as
 // high. Video, Restart and Person: icons in white over a shape of the sprite's colour. Bolt: a
 // lightning flash, the experience power's icon.
-enum class SpriteShape { Rect, RoundedRect, Bar, Circle, Ring, Coin, Gem, Pointer, Gauge, Video, Restart, Person, Bolt };
+enum class SpriteShape {
+  Rect,
+  RoundedRect,
+  Bar,
+  Circle,
+  Ring,
+  Coin,
+  Gem,
+  Pointer,
+  Gauge,
+  Video,
+  Restart,
+  Person,
+  Bolt
+};
 
 struct SpriteDef {
   std::string name;

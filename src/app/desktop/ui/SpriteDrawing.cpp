@@ -53,8 +53,11 @@ void AddSliced(UiDrawList& list, const SpriteRegion& region, const Rect& screen,
 }  // namespace
 
 void AddSprite(UiDrawList& list, const SpriteRegion& region, const Rect& screen, Color color, float scale) {
-  if (region.sliceFraction > 0.0f) AddSliced(list, region, screen, color, scale, std::nullopt);
-  else AddPiece(list, region, Rect::MinMax(screen.XMin(), screen.YMin(), screen.XMax(), screen.YMax()), {0, 0}, {1, 1}, color, std::nullopt);
+  if (region.sliceFraction > 0.0f)
+    AddSliced(list, region, screen, color, scale, std::nullopt);
+  else
+    AddPiece(list, region, Rect::MinMax(screen.XMin(), screen.YMin(), screen.XMax(), screen.YMax()), {0, 0}, {1, 1},
+             color, std::nullopt);
 }
 
 void AddFilledSprite(UiDrawList& list, const SpriteRegion& region, const Rect& screen, const FillShape& fill,

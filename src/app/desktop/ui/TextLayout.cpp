@@ -1,10 +1,10 @@
 #include "app/desktop/ui/TextLayout.h"
 
-#include "app/desktop/ui/SpriteDrawing.h"
-#include "app/desktop/ui/Utf8.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "app/desktop/ui/SpriteDrawing.h"
+#include "app/desktop/ui/Utf8.h"
 
 namespace sk::desktop {
 namespace {
@@ -45,8 +45,8 @@ std::vector<Item> Collect(const std::vector<TextRun>& runs, float scale, GlyphAt
     const float size = run.size * scale;
     if (!(size > 0.0f)) continue;
     if (run.kind == TextRun::Kind::Sprite) {
-      Item item{Item::Kind::Sprite, nullptr, &sprites.Find(run.sprite), size, size, 1.0f, SpriteMetrics(size), run.color,
-                true};
+      Item item{Item::Kind::Sprite, nullptr, &sprites.Find(run.sprite), size, size, 1.0f, SpriteMetrics(size),
+                run.color,          true};
       items.push_back(item);
       afterBreakable = true;
       continue;
@@ -66,8 +66,15 @@ std::vector<Item> Collect(const std::vector<TextRun>& runs, float scale, GlyphAt
       if (!glyph) continue;
       const bool space = c == U' ' || c == U'\t' || c == 0x3000;
       const bool anywhere = BreaksAnywhere(c);
-      Item item{space ? Item::Kind::Space : Item::Kind::Glyph, glyph, nullptr, glyph->advance * stretch, size, stretch,
-                scaled, run.color, afterBreakable || anywhere};
+      Item item{space ? Item::Kind::Space : Item::Kind::Glyph,
+                glyph,
+                nullptr,
+                glyph->advance * stretch,
+                size,
+                stretch,
+                scaled,
+                run.color,
+                afterBreakable || anywhere};
       items.push_back(item);
       afterBreakable = space || anywhere;
     }
@@ -146,16 +153,20 @@ void LayoutText(const std::vector<TextRun>& runs, const TextLayoutParams& params
   lines.resize(shown);
 
   float top = box.YMax();
-  if (params.align.vertical == TextAlign::Vertical::Middle) top -= (box.height - total) * 0.5f;
-  else if (params.align.vertical == TextAlign::Vertical::Bottom) top -= box.height - total;
+  if (params.align.vertical == TextAlign::Vertical::Middle)
+    top -= (box.height - total) * 0.5f;
+  else if (params.align.vertical == TextAlign::Vertical::Bottom)
+    top -= box.height - total;
 
   for (const Line& line : lines) {
     const float h = std::max(line.height, line.ascender + line.descender);
     // Centre the glyph box (ascender + descender) in the line's height.
     const float baseline = std::round(top - (h - line.ascender - line.descender) * 0.5f - line.ascender);
     float pen = box.XMin();
-    if (params.align.horizontal == TextAlign::Horizontal::Center) pen += (box.width - line.width) * 0.5f;
-    else if (params.align.horizontal == TextAlign::Horizontal::Right) pen += box.width - line.width;
+    if (params.align.horizontal == TextAlign::Horizontal::Center)
+      pen += (box.width - line.width) * 0.5f;
+    else if (params.align.horizontal == TextAlign::Horizontal::Right)
+      pen += box.width - line.width;
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const Item& item = items[i];
       const Color color = item.color * params.tint;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "app/desktop/ui/GlyphAtlas.h"
 #include "app/desktop/ui/SpriteAtlas.h"
 #include "app/desktop/ui/UiDrawList.h"
 #include "platform/ui/RichText.h"
-
-#include <vector>
 
 namespace sk::desktop {
 
@@ -17,8 +17,8 @@ struct TextAlign {
 };
 
 struct TextLayoutParams {
-  Rect screen;               // where the text goes, screen pixels
-  float scale = 1.0f;        // screen pixels per canvas pixel (run sizes are canvas pixels)
+  Rect screen;         // where the text goes, screen pixels
+  float scale = 1.0f;  // screen pixels per canvas pixel (run sizes are canvas pixels)
   TextAlign align;
   Color tint = Color::White();  // multiplies every run's colour (group alpha, press feedback)
 };

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -22,7 +22,8 @@ constexpr int kOpenSize = 32;  // any size: every request sets its own
 TtfRasterizer::OpenResult TtfRasterizer::Open(const std::filesystem::path& file, int faceIndex) {
   if (!TTF_WasInit() && TTF_Init() != 0) return {nullptr, std::string("SDL2_ttf cannot start: ") + TTF_GetError()};
   TTF_Font* font = TTF_OpenFontIndex(file.c_str(), kOpenSize, faceIndex);
-  if (!font) return {nullptr, file.string() + ": cannot open face " + std::to_string(faceIndex) + ": " + TTF_GetError()};
+  if (!font)
+    return {nullptr, file.string() + ": cannot open face " + std::to_string(faceIndex) + ": " + TTF_GetError()};
   std::unique_ptr<TtfRasterizer> rasterizer(new TtfRasterizer(font));
   rasterizer->size_ = kOpenSize;
   return {std::move(rasterizer), {}};
@@ -78,7 +79,8 @@ bool TtfRasterizer::Render(char32_t codePoint, int pixelSize, GlyphBitmap& out) 
     out.top = TTF_FontAscent(font_) - y0;
     out.coverage.resize(static_cast<std::size_t>(out.width) * out.height);
     for (int y = 0; y < out.height; ++y)
-      for (int x = 0; x < out.width; ++x) out.coverage[static_cast<std::size_t>(y) * out.width + x] = alpha(x0 + x, y0 + y);
+      for (int x = 0; x < out.width; ++x)
+        out.coverage[static_cast<std::size_t>(y) * out.width + x] = alpha(x0 + x, y0 + y);
   }
   SDL_FreeSurface(surface);
   return true;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/desktop/ui/GlyphRasterizer.h"
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "app/desktop/ui/GlyphRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
 

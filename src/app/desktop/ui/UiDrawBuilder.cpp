@@ -1,5 +1,9 @@
 #include "app/desktop/ui/UiDrawBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "app/desktop/ActiveComponents.h"
 #include "app/desktop/ui/SpriteDrawing.h"
 #include "platform/core/GameObject.h"
@@ -14,10 +18,6 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace sk::desktop {
 namespace {
@@ -77,7 +77,8 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
   if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
   alpha *= OwnAlpha(object);
   if (alpha <= 0.0f) return;  // nothing below can show
-  if (const Button* button = object.GetComponent<Button>(); button && button->IsActiveAndEnabled() && button->IsPressed())
+  if (const Button* button = object.GetComponent<Button>();
+      button && button->IsActiveAndEnabled() && button->IsPressed())
     shade *= kPressedShade;
 
   if (const RectTransform* rectTransform = object.GetComponent<RectTransform>()) {
@@ -88,15 +89,18 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
       if (const auto* image = dynamic_cast<const Image*>(component.get())) {
         const SpriteRegion& region = sprites_.Find(image->sprite);
         const Color color = Apply(image->color, alpha, shade);
-        if (image->fillAmount >= 1.0f) desktop::AddSprite(out, region, screen, color, scale);
-        else AddFilledSprite(out, region, screen, image->FilledShape(screen), color, scale);
+        if (image->fillAmount >= 1.0f)
+          desktop::AddSprite(out, region, screen, color, scale);
+        else
+          AddFilledSprite(out, region, screen, image->FilledShape(screen), color, scale);
       } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
         const Color color = Apply(raw->color, alpha, shade);
         const std::optional<std::uint32_t> texture = resolveTexture_ ? resolveTexture_(raw->texture) : std::nullopt;
         if (texture) {
           // Render textures keep their first row at the bottom, as the uv rect counts.
           const Rect& uv = raw->uvRect;
-          out.AddQuad(screen, {uv.x, uv.y + uv.height, uv.width, -uv.height}, color, {UiTexture::Kind::External, *texture});
+          out.AddQuad(screen, {uv.x, uv.y + uv.height, uv.width, -uv.height}, color,
+                      {UiTexture::Kind::External, *texture});
         } else {
           if (missingTextures_.insert(raw->texture).second)
             Log::Error("UI: no texture named \"" + raw->texture + "\" for raw image '" + object.name() +
@@ -116,7 +120,9 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
     // object's own drawing about its pivot, which is what a swinging needle needs.
     const float z = node.eulerAngles().z;
     if (std::fabs(z) > 1e-3f && std::fabs(z - 360.0f) > 1e-3f)
-      out.Rotate(firstVertex, {screen.x + rectTransform->pivot.x * screen.width, screen.y + rectTransform->pivot.y * screen.height}, z);
+      out.Rotate(firstVertex,
+                 {screen.x + rectTransform->pivot.x * screen.width, screen.y + rectTransform->pivot.y * screen.height},
+                 z);
   }
   for (const Transform* child : node.children()) DrawNode(*child, alpha, shade, scale, out);
 }

@@ -1,10 +1,5 @@
 #pragma once
 
-#include "app/desktop/ui/GlyphAtlas.h"
-#include "app/desktop/ui/SpriteAtlas.h"
-#include "app/desktop/ui/TextLayout.h"
-#include "app/desktop/ui/UiDrawList.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,6 +7,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "app/desktop/ui/GlyphAtlas.h"
+#include "app/desktop/ui/SpriteAtlas.h"
+#include "app/desktop/ui/TextLayout.h"
+#include "app/desktop/ui/UiDrawList.h"
 
 namespace sk {
 class DynamicJoystick;
@@ -28,7 +28,7 @@ class UiDrawBuilder {
   // A raw image's texture by name: a GL texture name, or nullopt when there is none by that name.
   using TextureResolver = std::function<std::optional<std::uint32_t>(std::string_view name)>;
 
-  static constexpr float kPressedShade = 0.78f;  // colour factor of a held button and what it holds
+  static constexpr float kPressedShade = 0.78f;                // colour factor of a held button and what it holds
   static constexpr Color kFocusMark{1.0f, 0.84f, 0.0f, 1.0f};  // the frame round the focused button
   static constexpr Color kFocusRim{0.08f, 0.08f, 0.12f, 1.0f};
 
@@ -38,7 +38,8 @@ class UiDrawBuilder {
 
   // Clears `out`, then adds every active root canvas (lower sorting order first, equal orders in
   // hierarchy order; inside a canvas parents before children, siblings in order), then the
-  // keyboard focus's mark, then the joysticks that are held, on top. Canvases draw at the screen size they were last given.
+  // keyboard focus's mark, then the joysticks that are held, on top. Canvases draw at the screen size they were last
+  // given.
   void Build(const World& world, UiDrawList& out);
 
   // Overlays drawn straight in screen pixels.

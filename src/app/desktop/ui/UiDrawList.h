@@ -1,11 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/math/Color.h"
 #include "platform/core/math/Rect.h"
 #include "platform/core/math/Vector2.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace sk::desktop {
 

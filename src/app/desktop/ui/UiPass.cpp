@@ -1,13 +1,13 @@
 #include "app/desktop/ui/UiPass.h"
 
+#include <string>
+#include <type_traits>
+
 #include "app/desktop/gl/ShaderProgram.h"
 #include "app/desktop/ui/AdOverlay.h"
 #include "app/desktop/ui/TtfRasterizer.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
-
-#include <string>
-#include <type_traits>
 
 namespace sk::desktop {
 namespace {
@@ -59,8 +59,7 @@ void AddAd(const AdOverlay& overlay, UiDrawBuilder& builder, UiDrawList& out) {
     builder.AddSprite(out, "ui/button", l.skip, kButton, s);
     builder.AddText(out, words.button, l.skip, 60.0f * s, Color::White());
   } else {
-    builder.AddText(out, words.title, {l.panel.x, l.panel.y, l.panel.width, l.panel.height}, 72.0f * s,
-                    Color::White());
+    builder.AddText(out, words.title, {l.panel.x, l.panel.y, l.panel.width, l.panel.height}, 72.0f * s, Color::White());
     builder.AddSprite(out, "ui/circle", l.close, Color::FromBytes(220, 70, 60), s);
     builder.AddText(out, words.button, l.close, 64.0f * s, Color::White());
   }
@@ -73,8 +72,7 @@ void AddPause(const DrawContext& context, UiDrawBuilder& builder, UiDrawList& ou
   builder.AddSprite(out, "", {0.0f, 0.0f, w, h}, kPauseShade);
   builder.AddText(out, "暂停", {0.0f, h * 0.5f, w, 200.0f * s}, 150.0f * s, Color::White());
   if (context.pauseKeysShown)
-    builder.AddText(out, "Esc 继续    Q 退出", {0.0f, h * 0.5f - 140.0f * s, w, 120.0f * s}, 64.0f * s,
-                    kPauseHint);
+    builder.AddText(out, "Esc 继续    Q 退出", {0.0f, h * 0.5f - 140.0f * s, w, 120.0f * s}, 64.0f * s, kPauseHint);
 }
 
 GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
@@ -108,8 +106,10 @@ class UiPass final : public DrawPass {
     std::vector<SpriteDef> defs = DefaultSpriteDefs();
     const std::filesystem::path root = def_.contentRoot.empty() ? FindContentRoot("/proc/self/exe") : def_.contentRoot;
     const SpriteDefsResult loaded = LoadSpriteDefs(root / "ui" / "sprites.json");
-    if (loaded.error.empty()) defs = MergeSpriteDefs(std::move(defs), loaded.defs);
-    else Log::Error("UI: " + loaded.error + "; using the built-in sprites");
+    if (loaded.error.empty())
+      defs = MergeSpriteDefs(std::move(defs), loaded.defs);
+    else
+      Log::Error("UI: " + loaded.error + "; using the built-in sprites");
     sprites_ = std::make_unique<SpriteAtlas>(defs);
 
     const std::filesystem::path fontFile = def_.fontFile.empty() ? FindUiFont() : def_.fontFile;

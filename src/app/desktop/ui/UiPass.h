@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/desktop/DrawPass.h"
-#include "app/desktop/ui/UiDrawBuilder.h"
-
 #include <filesystem>
 #include <memory>
+
+#include "app/desktop/DrawPass.h"
+#include "app/desktop/ui/UiDrawBuilder.h"
 
 namespace sk::desktop {
 

@@ -1,10 +1,10 @@
 #include "platform/animation/internal/Animation.h"
 
-#include "platform/animation/Animator.h"
-#include "platform/core/World.h"
-
 #include <algorithm>
 #include <cassert>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/World.h"
 
 namespace sk {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/WorldService.h"
-
 #include <cstddef>
 #include <vector>
+
+#include "platform/core/WorldService.h"
 
 namespace sk {
 

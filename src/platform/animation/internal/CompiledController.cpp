@@ -1,10 +1,10 @@
 #include "platform/animation/internal/CompiledController.h"
 
-#include "platform/animation/AnimatorHash.h"
-#include "platform/core/Log.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/animation/AnimatorHash.h"
+#include "platform/core/Log.h"
 
 namespace sk {
 

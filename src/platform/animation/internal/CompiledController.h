@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/animation/AnimatorController.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/animation/AnimatorController.h"
 
 namespace sk {
 
@@ -46,7 +46,6 @@ struct CompiledController {
 inline constexpr float kMinimumStateLength = 1e-3f;
 
 // Never fails: every authoring error is logged (naming `owner`) and replaced by a safe value.
-std::shared_ptr<const CompiledController> CompileController(const AnimatorController& authored,
-                                                            std::string_view owner);
+std::shared_ptr<const CompiledController> CompileController(const AnimatorController& authored, std::string_view owner);
 
 }  // namespace sk

@@ -1,12 +1,12 @@
 #include "platform/audio/sdl/SdlMixerBackend.h"
 
-#include "platform/audio/sdl/SoundDeviceProbe.h"
-#include "platform/core/Log.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+
+#include "platform/audio/sdl/SoundDeviceProbe.h"
+#include "platform/core/Log.h"
 
 namespace sk {
 
@@ -70,7 +70,8 @@ Mix_Chunk* SdlMixerBackend::Chunk(const std::string& clip) {
   if (auto found = chunks_.find(clip); found != chunks_.end()) return found->second.get();
   const std::filesystem::path path = ClipPath(clip);
   Mix_Chunk* chunk = nullptr;
-  if (path.empty()) Log::Error("audio: clip name '" + clip + "' is not a path inside the audio folder");
+  if (path.empty())
+    Log::Error("audio: clip name '" + clip + "' is not a path inside the audio folder");
   else if (!(chunk = Mix_LoadWAV(path.string().c_str())))
     Log::Error("audio: cannot load '" + clip + "' from " + path.string() + " (" + Mix_GetError() + ")");
   chunks_.emplace(clip, std::unique_ptr<Mix_Chunk, ChunkFree>(chunk));
@@ -106,7 +107,8 @@ void SdlMixerBackend::SetLoop(std::uint64_t source, const std::string& clip, boo
     for (int c = 0; c < options_.loopChannels && channel < 0; ++c)
       if (std::none_of(loops_.begin(), loops_.end(), [c](const auto& l) { return l.second.channel == c; })) channel = c;
     if (channel < 0) {
-      Log::Error("audio: no free loop channel for '" + clip + "' (" + std::to_string(options_.loopChannels) + " reserved)");
+      Log::Error("audio: no free loop channel for '" + clip + "' (" + std::to_string(options_.loopChannels) +
+                 " reserved)");
       return;
     }
     Mix_Volume(channel, MixVolume(volume, muted));
@@ -123,7 +125,8 @@ void SdlMixerBackend::SetLoop(std::uint64_t source, const std::string& clip, boo
 
 void SdlMixerBackend::SetMusic(std::uint64_t source, const std::string& clip, bool playing, bool muted, float volume) {
   switch (music_.Apply(source, clip, playing, muted, volume)) {
-    case MusicState::Change::None: return;
+    case MusicState::Change::None:
+      return;
     case MusicState::Change::Stop:
       Mix_HaltMusic();
       musicTrack_.reset();
@@ -142,10 +145,13 @@ void SdlMixerBackend::SetMusic(std::uint64_t source, const std::string& clip, bo
         return;
       }
       Mix_VolumeMusic(MixVolume(volume, muted));
-      if (Mix_PlayMusic(musicTrack_.get(), -1) != 0) Log::Error(std::string("audio: cannot play music (") + Mix_GetError() + ")");
+      if (Mix_PlayMusic(musicTrack_.get(), -1) != 0)
+        Log::Error(std::string("audio: cannot play music (") + Mix_GetError() + ")");
       return;
     }
-    case MusicState::Change::Adjust: Mix_VolumeMusic(MixVolume(volume, muted)); return;
+    case MusicState::Change::Adjust:
+      Mix_VolumeMusic(MixVolume(volume, muted));
+      return;
   }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/audio/AudioBackend.h"
-#include "platform/audio/MusicState.h"
-#include "platform/audio/sdl/SoundDeviceProbe.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/MusicState.h"
+#include "platform/audio/sdl/SoundDeviceProbe.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -24,8 +24,8 @@ class SdlMixerBackend final : public AudioBackend {
   struct Options {
     std::filesystem::path contentRoot;
     int frequency = 44100;
-    int mixChannels = 32;   // one-shots beyond the free ones are dropped
-    int loopChannels = 4;   // reserved for looping sources
+    int mixChannels = 32;  // one-shots beyond the free ones are dropped
+    int loopChannels = 4;  // reserved for looping sources
     int chunkSize = 1024;
     std::optional<SoundProbe> probe = std::nullopt;  // what is there to play on; unset: this machine as it is
   };

@@ -10,7 +10,7 @@ namespace sk {
 // driver, left to fail on a machine without a card, has ALSA print its own error lines to the
 // terminal.
 struct SoundProbe {
-  std::optional<std::string> sdlDriver;  // SDL_AUDIODRIVER, when set: the user chose
+  std::optional<std::string> sdlDriver;    // SDL_AUDIODRIVER, when set: the user chose
   std::optional<std::string> pulseServer;  // PULSE_SERVER, when set
   std::filesystem::path runtimeDir;        // XDG_RUNTIME_DIR, empty when unset
   std::filesystem::path deviceDir = "/dev/snd";

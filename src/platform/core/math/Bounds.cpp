@@ -19,8 +19,8 @@ bool TestPlanesAABB(const Plane planes[6], const Bounds& bounds) {
   for (int i = 0; i < 6; ++i) {
     const Vector3 n = planes[i].normal;
     // Half the box's thickness along the normal: how far the nearest corner reaches past the center.
-    float reach = bounds.extents.x * std::fabs(n.x) + bounds.extents.y * std::fabs(n.y) +
-                  bounds.extents.z * std::fabs(n.z);
+    float reach =
+        bounds.extents.x * std::fabs(n.x) + bounds.extents.y * std::fabs(n.y) + bounds.extents.z * std::fabs(n.z);
     if (planes[i].GetDistanceToPoint(bounds.center) + reach < 0.0f) return false;
   }
   return true;

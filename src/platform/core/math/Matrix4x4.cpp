@@ -31,13 +31,11 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
   float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
   return {{(1.0f - 2.0f * (yy + zz)) * s.x, 2.0f * (xy + wz) * s.x, 2.0f * (xz - wy) * s.x, 0.0f,
            2.0f * (xy - wz) * s.y, (1.0f - 2.0f * (xx + zz)) * s.y, 2.0f * (yz + wx) * s.y, 0.0f,
-           2.0f * (xz + wy) * s.z, 2.0f * (yz - wx) * s.z, (1.0f - 2.0f * (xx + yy)) * s.z, 0.0f,
-           t.x, t.y, t.z, 1.0f}};
+           2.0f * (xz + wy) * s.z, 2.0f * (yz - wx) * s.z, (1.0f - 2.0f * (xx + yy)) * s.z, 0.0f, t.x, t.y, t.z, 1.0f}};
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
-  if (!(fovYDegrees > 0.0f && fovYDegrees < 180.0f && aspect > 0.0f && nearPlane > 0.0f &&
-        farPlane > nearPlane))
+  if (!(fovYDegrees > 0.0f && fovYDegrees < 180.0f && aspect > 0.0f && nearPlane > 0.0f && farPlane > nearPlane))
     return Identity();
   float f = 1.0f / std::tan(fovYDegrees * kDeg2Rad * 0.5f);
   float depth = farPlane - nearPlane;
@@ -50,8 +48,7 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlan
   return p;
 }
 
-Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float top, float nearPlane,
-                                  float farPlane) {
+Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
   if (!(right != left && top != bottom && farPlane != nearPlane)) return Identity();
   Matrix4x4 p;
   p(0, 0) = 2.0f / (right - left);

@@ -43,8 +43,7 @@ struct Matrix4x4 {
   static Matrix4x4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
   // Box [left, right] x [bottom, top] x [near, far] of camera space onto the NDC cube; a degenerate
   // box gives the identity.
-  static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float nearPlane,
-                                float farPlane);
+  static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
   // View matrix of a camera at position with rotation: world to camera space, the inverse of TR.
   static Matrix4x4 WorldToCamera(Vector3 position, Quaternion rotation);
 

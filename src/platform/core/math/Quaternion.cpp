@@ -31,8 +31,7 @@ ShortArc ShortArcBetween(Quaternion a, Quaternion b) {
 
 Quaternion NlerpUnclamped(Quaternion a, Quaternion b, float t) {
   if (Quaternion::Dot(a, b) < 0.0f) b = Negated(b);
-  return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                    a.w + (b.w - a.w) * t}
+  return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
       .Normalized();
 }
 
@@ -41,8 +40,7 @@ Quaternion SlerpAlong(const ShortArc& s, float t) {
   if (sinArc < 1e-6f) return NlerpUnclamped(s.a, s.b, t);
   float wa = std::sin((1.0f - t) * s.arc) / sinArc;
   float wb = std::sin(t * s.arc) / sinArc;
-  return Quaternion{wa * s.a.x + wb * s.b.x, wa * s.a.y + wb * s.b.y, wa * s.a.z + wb * s.b.z,
-                    wa * s.a.w + wb * s.b.w}
+  return Quaternion{wa * s.a.x + wb * s.b.x, wa * s.a.y + wb * s.b.y, wa * s.a.z + wb * s.b.z, wa * s.a.w + wb * s.b.w}
       .Normalized();
 }
 

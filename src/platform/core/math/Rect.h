@@ -16,7 +16,9 @@ struct Rect {
   static constexpr Rect MinMax(float xMin, float yMin, float xMax, float yMax) {
     return {xMin, yMin, xMax - xMin, yMax - yMin};
   }
-  static constexpr Rect FromPositionSize(Vector2 position, Vector2 size) { return {position.x, position.y, size.x, size.y}; }
+  static constexpr Rect FromPositionSize(Vector2 position, Vector2 size) {
+    return {position.x, position.y, size.x, size.y};
+  }
 
   constexpr float XMin() const { return width < 0.0f ? x + width : x; }
   constexpr float XMax() const { return width < 0.0f ? x : x + width; }

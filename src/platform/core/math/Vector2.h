@@ -35,10 +35,26 @@ struct Vector2 {
   }
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 
-  constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-  constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  constexpr Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  constexpr Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  constexpr Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  constexpr Vector2& operator/=(float s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
 
   friend constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
   friend constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }

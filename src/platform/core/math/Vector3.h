@@ -42,9 +42,7 @@ struct Vector3 {
   static constexpr Vector3 Max(Vector3 a, Vector3 b) {
     return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
   }
-  static float Distance(Vector3 a, Vector3 b) {
-    return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}.Magnitude();
-  }
+  static float Distance(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}.Magnitude(); }
 
   // Exact at t = 0 and t = 1, like the scalar Lerp; std::lerp per component would cost five times as much.
   static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
@@ -90,10 +88,30 @@ struct Vector3 {
     return Dot(axis, Cross(from, to)) < 0.0f ? -a : a;
   }
 
-  constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-  constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+  constexpr Vector3& operator+=(Vector3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vector3& operator-=(Vector3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  constexpr Vector3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
+  constexpr Vector3& operator/=(float s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    return *this;
+  }
 
   friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
   friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

@@ -20,10 +20,34 @@ struct Vector4 {
   constexpr Vector3 Xyz() const { return {x, y, z}; }
   static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
-  constexpr Vector4& operator+=(Vector4 o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
-  constexpr Vector4& operator-=(Vector4 o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
-  constexpr Vector4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-  constexpr Vector4& operator/=(float s) { x /= s; y /= s; z /= s; w /= s; return *this; }
+  constexpr Vector4& operator+=(Vector4 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    w += o.w;
+    return *this;
+  }
+  constexpr Vector4& operator-=(Vector4 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    w -= o.w;
+    return *this;
+  }
+  constexpr Vector4& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    w *= s;
+    return *this;
+  }
+  constexpr Vector4& operator/=(float s) {
+    x /= s;
+    y /= s;
+    z /= s;
+    w /= s;
+    return *this;
+  }
 
   friend constexpr Vector4 operator+(Vector4 a, Vector4 b) { return a += b; }
   friend constexpr Vector4 operator-(Vector4 a, Vector4 b) { return a -= b; }

@@ -3,12 +3,12 @@
 // Conversions between the engine's math and Bullet's. Bullet's algebra is the same as ours
 // (quaternions rotate the same way); only the names differ.
 
-#include "platform/core/math/Quaternion.h"
-#include "platform/core/math/Vector3.h"
-
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
+
+#include "platform/core/math/Quaternion.h"
+#include "platform/core/math/Vector3.h"
 
 namespace sk {
 

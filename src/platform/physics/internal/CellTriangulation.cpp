@@ -1,9 +1,9 @@
 #include "platform/physics/internal/CellTriangulation.h"
 
-#include "platform/physics/internal/StarHoleTriangulation.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/physics/internal/StarHoleTriangulation.h"
 
 namespace sk {
 
@@ -34,7 +34,8 @@ bool TiledRectangle(const std::vector<Vector2>& outline, float cell, Box& box, i
   const float fy = (box.maxY - box.minY) / cell;
   nx = static_cast<int>(std::lround(fx));
   ny = static_cast<int>(std::lround(fy));
-  return nx > 0 && ny > 0 && std::abs(fx - static_cast<float>(nx)) < 1e-4f && std::abs(fy - static_cast<float>(ny)) < 1e-4f;
+  return nx > 0 && ny > 0 && std::abs(fx - static_cast<float>(nx)) < 1e-4f &&
+         std::abs(fy - static_cast<float>(ny)) < 1e-4f;
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ bool TriangulateFilledInCells(const std::vector<std::vector<Vector2>>& paths, fl
     std::int32_t& index = corner[static_cast<std::size_t>(j * (nx + 1) + i)];
     if (index < 0) {
       index = static_cast<std::int32_t>(out.vertices.size());
-      out.vertices.push_back({ground.minX + cellSize * static_cast<float>(i), ground.minY + cellSize * static_cast<float>(j)});
+      out.vertices.push_back(
+          {ground.minX + cellSize * static_cast<float>(i), ground.minY + cellSize * static_cast<float>(j)});
     }
     return index;
   };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/physics/Tessellator.h"
-
 #include <vector>
+
+#include "platform/physics/Tessellator.h"
 
 namespace sk {
 
@@ -13,7 +13,7 @@ namespace sk {
 // keep each body's share to the triangles under it.
 // Needs an outline that the cells tile exactly (an axis-aligned rectangle whose sides are
 // multiples of the cell); any other outline falls back to TriangulateFilled.
-[[nodiscard]] bool TriangulateFilledInCells(const std::vector<std::vector<Vector2>>& paths, float cellSize,
-                                            Mesh2D& out, Tessellator& tess);
+[[nodiscard]] bool TriangulateFilledInCells(const std::vector<std::vector<Vector2>>& paths, float cellSize, Mesh2D& out,
+                                            Tessellator& tess);
 
 }  // namespace sk

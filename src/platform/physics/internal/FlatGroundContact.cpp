@@ -1,14 +1,14 @@
 #include "platform/physics/internal/FlatGroundContact.h"
 
-#include "platform/physics/internal/ShortcutAlgorithm.h"
-#include "platform/physics/internal/TriangleGridShape.h"
-
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/physics/internal/ShortcutAlgorithm.h"
+#include "platform/physics/internal/TriangleGridShape.h"
 
 namespace sk {
 
@@ -135,7 +135,8 @@ class FlatGroundCapsule final : public ShortcutAlgorithm {
     const btVector3 axis = local.getBasis().getColumn(capsule.getUpAxis());
     if (std::abs(axis.y()) < kUprightCos) return false;
     const btScalar radius = capsule.getRadius();
-    const btVector3 foot = local.getOrigin() - axis * (axis.y() > 0 ? capsule.getHalfHeight() : -capsule.getHalfHeight());
+    const btVector3 foot =
+        local.getOrigin() - axis * (axis.y() > 0 ? capsule.getHalfHeight() : -capsule.getHalfHeight());
     // Below the surface (sunk into it, or under the ground) is the general algorithm's case.
     if (foot.y() < top) return false;
     if (box) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Mesh.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/core/Mesh.h"
 
 class btCollisionConfiguration;
 class btCollisionDispatcher;

@@ -18,7 +18,9 @@ btScalar ShortcutAlgorithm::calculateTimeOfImpact(btCollisionObject* body0, btCo
   return general_->calculateTimeOfImpact(body0, body1, info, result);
 }
 
-void ShortcutAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) { general_->getAllContactManifolds(manifolds); }
+void ShortcutAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+  general_->getAllContactManifolds(manifolds);
+}
 
 btPersistentManifold* ShortcutAlgorithm::PairManifold() {
   manifolds_.resize(0);

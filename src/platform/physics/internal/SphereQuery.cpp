@@ -1,10 +1,10 @@
 #include "platform/physics/internal/SphereQuery.h"
 
-#include "platform/physics/internal/TriangleGridShape.h"
-
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+
+#include "platform/physics/internal/TriangleGridShape.h"
 
 namespace sk {
 

@@ -17,8 +17,8 @@ double Cross(const Point& a, const Point& b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
-bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float maxY,
-                                      const std::vector<Vector2>& hole, Mesh2D& out) {
+bool TriangulateRectangleWithStarHole(float minX, float minY, float maxX, float maxY, const std::vector<Vector2>& hole,
+                                      Mesh2D& out) {
   const std::size_t n = hole.size();
   if (n < 3 || !(minX < maxX) || !(minY < maxY)) return false;
   Point centre{0, 0};

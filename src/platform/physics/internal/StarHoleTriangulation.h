@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/physics/Tessellator.h"
-
 #include <vector>
+
+#include "platform/physics/Tessellator.h"
 
 namespace sk {
 

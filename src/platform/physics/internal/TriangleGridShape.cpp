@@ -1,7 +1,7 @@
 #include "platform/physics/internal/TriangleGridShape.h"
 
-#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <LinearMath/btMatrix3x3.h>
 #include <LinearMath/btTransform.h>
 
@@ -99,7 +99,8 @@ void TriangleGridShape::SortIntoColumns() const {
   for (std::size_t t = 0; t < triangles; ++t) {
     const Span& s = spans_[t];
     for (int z = s.z0; z <= s.z1; ++z)
-      for (int x = s.x0; x <= s.x1; ++x) entries_[next[static_cast<std::size_t>(z * columnsX_ + x)]++] = static_cast<std::uint32_t>(t);
+      for (int x = s.x0; x <= s.x1; ++x)
+        entries_[next[static_cast<std::size_t>(z * columnsX_ + x)]++] = static_cast<std::uint32_t>(t);
   }
 }
 

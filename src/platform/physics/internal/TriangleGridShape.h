@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/core/Mesh.h"
-
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Mesh.h"
 
 namespace sk {
 
@@ -50,7 +50,7 @@ class TriangleGridShape : public btConcaveShape {
 
   MeshPtr mesh_;
   btVector3 scaling_{1, 1, 1};
-  btVector3 min_{0, 0, 0}, max_{0, 0, 0};  // bounds of the scaled triangles
+  btVector3 min_{0, 0, 0}, max_{0, 0, 0};          // bounds of the scaled triangles
   std::vector<std::array<btVector3, 3>> corners_;  // scaled, per triangle
   // The columns: filled by SortIntoColumns, empty until then. Queries from one thread only.
   mutable std::vector<Span> spans_;

@@ -1,11 +1,11 @@
 #include "platform/physics/internal/TriggerBoxOverlap.h"
 
-#include <btBulletCollisionCommon.h>
-#include "platform/physics/internal/ShortcutAlgorithm.h"
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
+
+#include "platform/physics/internal/ShortcutAlgorithm.h"
 
 namespace sk {
 
