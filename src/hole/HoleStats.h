@@ -46,8 +46,6 @@ class HoleStats : public Behaviour {
   float trueSize = 1.0f;
   float speedTemp = 1.0f;
   float scaleTemp = 0.0f;
-  float camDisOrin = 0.0f;
-  float CamDIs = 0.0f;
 
   void Awake() override;
   // Loads row 1 whatever `_level` holds; experience, `_level` and the scale stay as they are.

@@ -20,7 +20,6 @@ void SwallowTrigger::Swallow(GameObject& member) {
   if (member.IsDestroyPending()) return;
   const Swallowed swallowed = SwallowMember(member);
   eatenEXP = swallowed.exp;
-  swallowed_ += swallowed.remembered;
   PayExperience();
 }
 

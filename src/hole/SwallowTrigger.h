@@ -20,15 +20,11 @@ class SwallowTrigger : public Behaviour {
 
   void OnTriggerEnter(Collider& other) override;
   void PayExperience();
-  int SwallowCount() const { return swallowed_; }
   // Pays for and removes a crowd member (matched by name against the registry); also for one
   // that fell through the opening past this trigger.
   void Swallow(GameObject& member);
 
   static void Reflect(Reflector<SwallowTrigger>& r);
-
- private:
-  int swallowed_ = 0;
 };
 
 }  // namespace sk

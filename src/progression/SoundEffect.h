@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/content/ReflectorFwd.h"
+
 namespace sk {
 
 // The game's sound effects. SoundManager's clip list in content holds one clip per effect, in
@@ -26,9 +28,6 @@ enum class SoundEffect {
   BossLanding,
   BossSurvived,
 };
-
-template <class E>
-struct EnumNames;
 
 template <>
 struct EnumNames<SoundEffect> {
