@@ -45,6 +45,16 @@ void SetPanelHeight(Image& panel, float height) {
   rect->sizeDelta.y = height - stretched;
 }
 
+// A mute button's flag and its off marker's state go to the store in one change; a failure logs,
+// and the toggle still holds for this match.
+void StoreMuteToggle(SettingsStore& store, const StoredKey<int>& flag, bool muted, const StoredKey<int>& marker,
+                     const Ref<GameObject>& off) {
+  SettingsStore::Batch toggle = store.BeginBatch();
+  flag.Set(store, muted ? 1 : 0);
+  marker.Set(store, IsShown(off) ? 1 : 0);
+  toggle.Commit();
+}
+
 }  // namespace
 
 void UiManager::OpenShop() {
@@ -114,11 +124,7 @@ void UiManager::SoundBtn() {
   effectsMuted = !effectsMuted;
   if (SoundManager* sounds = SoundManager::instance.Get()) sounds->Sound = effectsMuted;
   SetShown(_volumeoff, effectsMuted);
-  SettingsStore& store = SettingsOf(*this);
-  SettingsStore::Batch toggle = store.BeginBatch();
-  StoredKeys::EffectsMuted.Set(store, effectsMuted ? 1 : 0);
-  StoredKeys::VolumeOffIsActive.Set(store, IsShown(_volumeoff) ? 1 : 0);
-  toggle.Commit();  // logs when it fails; the effects stay as set for this match
+  StoreMuteToggle(SettingsOf(*this), StoredKeys::EffectsMuted, effectsMuted, StoredKeys::VolumeOffIsActive, _volumeoff);
 }
 
 void UiManager::MusicBtn() {
@@ -129,11 +135,7 @@ void UiManager::MusicBtn() {
   else
     Log::Error("UIManger: no music player; the music button only stores the setting");
   SetShown(_musicoff, musicMuted);
-  SettingsStore& store = SettingsOf(*this);
-  SettingsStore::Batch toggle = store.BeginBatch();
-  StoredKeys::MusicOff.Set(store, musicMuted ? 1 : 0);
-  StoredKeys::MusicOffIsActive.Set(store, IsShown(_musicoff) ? 1 : 0);
-  toggle.Commit();  // logs when it fails; the music stays as set for this match
+  StoreMuteToggle(SettingsOf(*this), StoredKeys::MusicOff, musicMuted, StoredKeys::MusicOffIsActive, _musicoff);
 }
 
 void UiManager::ReflectMenus(Reflector<UiManager>& r) {
