@@ -1,8 +1,4 @@
-// The shipped game in a real window of this process (an offscreen one when no display is set),
-// read back from the framebuffer the way the screenshot flag reads it.
-#include <SDL.h>
-#include <gtest/gtest.h>
-
+// The shipped game in a real window: results, pause, letterbox, keys and the start screen.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../TempDir.h"
+#include "DesktopAppFixture.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/KeyCommands.h"
 #include "app/desktop/Letterbox.h"
@@ -35,99 +31,8 @@
 #include "progression/UiManager.h"
 #include "stage/GameManager.h"
 
-#if SK_ADDRESS_SANITIZER
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace sk::desktop {
 namespace {
-
-class DesktopAppTest : public ::testing::Test {
- protected:
-  void Open(bool debugKeys = false, int windowWidth = 540, int windowHeight = 960) {
-    app::GameSession::Config config;
-    config.storePath = dir_ / "settings.db";
-    config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
-    DesktopRun run;
-    run.frames = 1;  // a fixed-length run: no pause when the window has no focus
-    run.debugKeys = debugKeys;
-    run.window.vsync = false;
-    run.window.width = windowWidth;
-    run.window.height = windowHeight;
-    // Set for this window only: child processes of later tests must see the machine as it is.
-    const bool offscreen = (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) && !std::getenv("SDL_VIDEODRIVER");
-    if (offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    DesktopApp::OpenResult opened = DesktopApp::Open(config, run);
-    if (offscreen) unsetenv("SDL_VIDEODRIVER");
-    if (opened.noWindow) GTEST_SKIP() << "no GL window here: " << opened.error;
-    ASSERT_TRUE(opened.app) << opened.error;
-    app_ = std::move(opened.app);
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(app_->Step(app::GameSession::kFrameSeconds)) << app_->Error();
-  }
-
-  Picture Capture() {
-    app_->CaptureNextFrame();
-    Frames(1);
-    return app_->Captured() ? *app_->Captured() : Picture{};
-  }
-
-  // Frames until a GameManager other than the one `before` names is up: the game scene loads on a
-  // worker, so this waits by wall time (a busy machine takes longer). Null if none came in 30 s.
-  const GameManager* WaitForNewGameManager(ObjectId before) {
-    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         std::chrono::steady_clock::now() < deadline;) {
-      Frames(1);
-      if (HasFatalFailure()) return nullptr;
-      const GameManager* game = GameManager::instance.Get();
-      if (game && game->Id() != before) return game;
-    }
-    return nullptr;
-  }
-
-  void TapOn(const GameObject& object, const Picture& picture);
-
-#if SK_ADDRESS_SANITIZER
-  // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
-  __lsan::ScopedDisabler driverAllocations_;
-#endif
-  sk::test::TempDir dir_{"desktop-app"};
-  std::unique_ptr<DesktopApp> app_;
-};
-
-// A text's box on the picture: pixels, rows from the top.
-struct Box {
-  int x0, y0, x1, y1;
-};
-
-Box OnPicture(const Text& text, const Picture& picture) {
-  const Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>();
-  const RectTransform* rect = text.gameObject().GetComponent<RectTransform>();
-  if (!canvas || !rect) return {0, 0, 0, 0};
-  const float s = canvas->ScaleFactor();
-  const Rect r = rect->WorldRect();
-  const auto clampX = [&](float x) { return std::clamp(static_cast<int>(x), 0, picture.width); };
-  const auto clampY = [&](float y) { return std::clamp(picture.height - static_cast<int>(y), 0, picture.height); };
-  return {clampX(r.XMin() * s), clampY(r.YMax() * s), clampX(r.XMax() * s), clampY(r.YMin() * s)};
-}
-
-// Pixels in the box of the text's own colour: glyph interiors, which nothing else in the
-// picture is likely to match.
-int InkPixels(const Text& text, const Picture& picture) {
-  const Box b = OnPicture(text, picture);
-  const float want[3] = {text.color.r * 255.0f, text.color.g * 255.0f, text.color.b * 255.0f};
-  int ink = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) {
-      const std::uint8_t* p = picture.Pixel(x, y);
-      bool near = true;
-      for (int c = 0; c < 3; ++c) near = near && std::fabs(static_cast<float>(p[c]) - want[c]) < 36.0f;
-      ink += near;
-    }
-  return ink;
-}
 
 TEST_F(DesktopAppTest, ResultsScreenshotShowsTheResultsTexts) {
   Log::SetInfoEnabled(false);
@@ -180,26 +85,6 @@ TEST_F(DesktopAppTest, TheDebugKeysFlagReachesEveryLoadedGameManager) {
       first = game;
     }
   }
-}
-
-void PressKey(SDL_Keycode key) {
-  SDL_Event down{};
-  down.type = SDL_KEYDOWN;
-  down.key.keysym.sym = key;
-  SDL_PushEvent(&down);
-  SDL_Event up = down;
-  up.type = SDL_KEYUP;
-  SDL_PushEvent(&up);
-}
-
-float MeanLuminance(const Picture& picture) {
-  double sum = 0.0;
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t* p = picture.Pixel(x, y);
-      sum += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
-    }
-  return static_cast<float>(sum / (static_cast<double>(picture.width) * picture.height));
 }
 
 struct PauseCase {
@@ -262,30 +147,6 @@ TEST_F(DesktopAppTest, ThePausedPictureIsDimmedAndSaysSo) {
   const Picture resumed = Capture();
   EXPECT_FALSE(app_->Paused());
   EXPECT_GT(MeanLuminance(resumed), 0.9f * MeanLuminance(running));
-}
-
-void Tap(int windowX, int windowY) {
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_LEFT;
-  down.button.x = windowX;
-  down.button.y = windowY;
-  SDL_PushEvent(&down);
-  SDL_Event up = down;
-  up.type = SDL_MOUSEBUTTONUP;
-  SDL_PushEvent(&up);
-}
-
-// A tap at the centre of `object` where it is drawn: its centre in view pixels, then in the window.
-void DesktopAppTest::TapOn(const GameObject& object, const Picture& picture) {
-  const RectTransform* rect = object.GetComponent<RectTransform>();
-  const Canvas* canvas = object.GetComponentInParent<Canvas>();
-  ASSERT_TRUE(rect && canvas) << object.name();
-  const Letterbox box = FitPortrait(picture.width, picture.height);
-  const Vector2 centre = rect->WorldRect().Center() * canvas->ScaleFactor();
-  const float toWindow = 1.0f / app_->window().PixelScale();
-  Tap(static_cast<int>((static_cast<float>(box.x) + centre.x) * toWindow),
-      static_cast<int>((static_cast<float>(box.drawableHeight - box.y) - centre.y) * toWindow));
 }
 
 // Lit pixels on the bars beside (or above and below) the view, and inside it, every fourth pixel.
