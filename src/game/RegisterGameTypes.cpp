@@ -1,5 +1,6 @@
 #include "game/RegisterGameTypes.h"
 
+#include "cosmetics/EventDispatcher.h"
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
@@ -70,5 +71,6 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::ReviveCountdown>("ReviveCD");
   registry.Register<sk::RevivePopUp>("RevivePopUp");
   registry.Register<sk::Loading>("Loading");
+  registry.Register<sk::EventDispatcher>("EventDispatcher");
   registry.AddSceneCheck(&sk::CheckSceneRoles);
 }
