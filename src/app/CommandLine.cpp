@@ -62,6 +62,9 @@ std::string UsageText() {
          "                     (with a video), decline or expire (default accept)\n"
          "  --results WHICH    with --matches: the pilot's results button, plain or multiply\n"
          "                     (default multiply)\n"
+         "  --spend HOW        with --matches: what the pilot spends before each match, none or\n"
+         "                     greedy (the tutorials, the cheapest upgrade it can afford until\n"
+         "                     none is, and the boosts when the videos pay; default greedy)\n"
          "  --ads ANSWER       rewarded videos of unattended runs (--headless, --autopilot or\n"
          "                     --frames): reward, skip, or script:S1;S2;... where each Si lists one\n"
          "                     request's results, e.g. SHOW,SUCC,CLOSE\n"
@@ -83,7 +86,7 @@ std::string CheckCombination(const Options& o, const std::set<std::string>& give
   if (has("--matches") && (!o.headless || !o.autopilot))
     return "--matches plays whole matches headless with the autopilot: add --headless --autopilot";
   if (has("--matches") && o.framesGiven) return "--frames does not go with --matches: every match is played to its end";
-  for (const char* pilotsAnswer : {"--extra-time", "--results"})
+  for (const char* pilotsAnswer : {"--extra-time", "--results", "--spend"})
     if (has(pilotsAnswer) && !has("--matches"))
       return std::string(pilotsAnswer) +
              " is an answer of the match pilot: it needs --headless --autopilot --matches N";
@@ -158,6 +161,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         options.results = ResultsChoice::Multiply;
       else
         return fail("--results takes plain or multiply, not '" + text + "'");
+    } else if (arg == "--spend") {
+      if (!value(text)) return fail("--spend needs none or greedy");
+      if (text == "none")
+        options.spend = SpendChoice::None;
+      else if (text == "greedy")
+        options.spend = SpendChoice::Greedy;
+      else
+        return fail("--spend takes none or greedy, not '" + text + "'");
     } else if (arg == "--ads") {
       if (!value(text)) return fail("--ads needs reward, skip or script:...");
       if (text == "reward") {

@@ -13,6 +13,9 @@ namespace sk::app {
 enum class ExtraTimeAnswer { Accept, Decline, Expire };
 // Which results button the autopilot presses.
 enum class ResultsChoice { Plain, Multiply };
+// Whether the match pilot spends between matches: nothing, or like a player (the tutorials'
+// gifts, the cheapest upgrade it can afford until none is, the three boosts' videos).
+enum class SpendChoice { None, Greedy };
 // How the stand-in for the publisher's SDK answers rewarded videos in a headless run.
 enum class AdAnswer { Reward, Skip, Scripted };
 
@@ -29,6 +32,7 @@ struct Options {
   int matches = 0;          // 0: play one crowd phase (or the window's own course)
   ExtraTimeAnswer extraTime = ExtraTimeAnswer::Accept;
   ResultsChoice results = ResultsChoice::Multiply;
+  SpendChoice spend = SpendChoice::Greedy;
   AdAnswer ads = AdAnswer::Reward;
   std::vector<std::vector<Vx::AdState>> adScript;  // with AdAnswer::Scripted: one list per request
   std::string screenshotPath;                      // empty: no screenshot

@@ -95,7 +95,8 @@ int PlayMatches(GameSession& session, const HeadlessRun& run, std::ostream& out)
   out << "played " << log.matchesDone() << " matches (" << std::fixed << std::setprecision(1) << world.time().time
       << " s of game time); seen: boss won " << (log.sawBossWon() ? "yes" : "no") << ", boss lost "
       << (log.sawBossLost() ? "yes" : "no") << ", freeze " << (log.sawFreeze() ? "yes" : "no") << ", money "
-      << (log.sawMoney() ? "yes" : "no") << "\n";
+      << (log.sawMoney() ? "yes" : "no") << "; stages cleared " << log.stagesCleared() << ", furthest stage "
+      << log.furthestStage() << "\n";
   PrintStoredKeys(world, out);
   out << "final state hash " << HexHash(FinalStateHash(world)) << "\n";
   return 0;

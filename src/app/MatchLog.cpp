@@ -1,5 +1,6 @@
 #include "app/MatchLog.h"
 
+#include <algorithm>
 #include <iomanip>
 
 #include "platform/core/World.h"
@@ -13,12 +14,17 @@
 
 namespace sk::app {
 
-void MatchLog::StartMatch(World& world) {
+void MatchLog::TakeBalance(World& world) {
   const SettingsStore& store = world.Service<Settings>().store();
   moneyAtStart_ = StoredKeys::Money.Get(store);
   gemsAtStart_ = StoredKeys::Gems.Get(store);
+}
+
+void MatchLog::StartMatch(World& world) {
+  TakeBalance(world);
   eatenSeen_ = 0;
   swallowed_ = 0;
+  kit_.reset();
   result_.reset();
 }
 
@@ -32,7 +38,17 @@ void MatchLog::Finish(World& world) {
   else
     out_ << "-";
   out_ << ", " << r.percent << ", paid " << StoredKeys::Money.Get(store) - moneyAtStart_ << " money "
-       << StoredKeys::Gems.Get(store) - gemsAtStart_ << " gems, attempt " << StoredKeys::Attempt.Get(store) << "\n";
+       << StoredKeys::Gems.Get(store) - gemsAtStart_ << " gems, attempt " << StoredKeys::Attempt.Get(store);
+  const Kit& kit = *kit_;
+  out_ << ", upgrades time " << kit.time << " size " << kit.size << " power " << kit.power << ", boosts";
+  if (!kit.extraSeconds && !kit.magnet && !kit.speed) out_ << " none";
+  if (kit.extraSeconds) out_ << " +10s";
+  if (kit.magnet) out_ << " magnet";
+  if (kit.speed) out_ << " speed";
+  out_ << "\n";
+  const int stageAfter = StoredKeys::Level.Get(store);
+  if (stageAfter != r.stage) ++stagesCleared_;
+  furthestStage_ = std::max(furthestStage_, r.stage);
   ++done_;
 }
 
@@ -52,7 +68,14 @@ void MatchLog::AfterFrame(World& world) {
   eatenSeen_ = game->_eatenNPC.size();
 
   const GameObject* reward = ui->Reward.Get();
-  if (result_ || !reward || !reward->activeInHierarchy()) return;
+  const bool resultsShown = reward && reward->activeInHierarchy();
+  // A match that ends untouched still tells what it had.
+  if (!kit_ && (ui->joystickTouched || resultsShown)) {
+    kit_ = Kit{ui->lvlTime, ui->lvlSize, ui->lvlPower, ui->adsTimer > 0.0f, ui->isMagnet, ui->adsSpeed > 1.0f};
+    // What was spent on the start screen is not the match's pay.
+    TakeBalance(world);
+  }
+  if (result_ || !resultsShown) return;
   Result r;
   r.stage = levels->LevelCount;
   const Stage::Kind type = CurrentStageKind();

@@ -6,10 +6,8 @@
 
 #include "hole/GroundCutter.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/scenes/SceneManager.h"
 #include "progression/UiManager.h"
 #include "stage/CurrentStage.h"
 #include "stage/LevelManager.h"
@@ -22,12 +20,6 @@ namespace {
 bool Shown(const Ref<GameObject>& object) {
   const GameObject* o = object.Get();
   return o && o->activeInHierarchy();
-}
-
-bool Runs(const Button& button, std::string_view method, int argument) {
-  for (const Button::ClickAction& action : button.onClick)
-    if (action.method == method && action.argument == argument) return true;
-  return false;
 }
 
 }  // namespace
@@ -84,61 +76,62 @@ void MatchPilot::SteerToPieces() {
   thumb_.Push(direction, push);
 }
 
-bool MatchPilot::Waited(const void* screen, float seconds) {
-  const float now = world_.time().time;
-  if (screen_ != screen) {
-    screen_ = screen;
-    screenSince_ = now;
-  }
-  return now - screenSince_ >= seconds;
+std::vector<BeforeMatchStep> MatchPilot::StepsBeforeTheMatch() const {
+  std::vector<BeforeMatchStep> steps;
+  if (choices_.spend == SpendChoice::Greedy) steps = SpendingSteps();
+  return steps;
 }
 
-bool MatchPilot::Tap(std::string_view method, int argument) {
-  for (const Button* button : world_.FindObjectsOfType<Button>()) {
-    if (!button->IsInteractable() || !Runs(*button, method, argument)) continue;
-    const RectTransform* rect = button->gameObject().GetComponent<RectTransform>();
-    if (!rect) continue;
-    world_.Service<Input>().PointerDown(rect->WorldRect().Center());
-    releasePending_ = true;
-    return true;
+bool MatchPilot::TakeStepsBeforeTheMatch() {
+  const int loads = world_.Service<SceneManager>().LoadsCompleted();
+  if (loads != loadsSeen_) {
+    loadsSeen_ = loads;
+    steps_ = StepsBeforeTheMatch();
+    stepsTaken_ = 0;
+    hands_.LookAway();
+  }
+  while (stepsTaken_ < steps_.size()) {
+    if (steps_[stepsTaken_](hands_) == StepProgress::Busy) return true;
+    ++stepsTaken_;
+    hands_.LookAway();
   }
   return false;
 }
 
 void MatchPilot::Act() {
-  if (releasePending_) {
-    world_.Service<Input>().PointerUp();
-    releasePending_ = false;
-    return;
-  }
+  if (hands_.LiftPending()) return;
   const UiManager* ui = UiManager::instance.Get();
   if (!ui) return;
 
   if (Shown(ui->NewCharPopUP)) {
     ReleaseAll();
-    if (Waited(ui->NewCharPopUP.Get(), 0.8f)) Tap("CloseNewPopup", 0);
+    if (hands_.Waited(ui->NewCharPopUP.Get(), 0.8f)) hands_.Tap("CloseNewPopup", 0);
     return;
   }
   if (Shown(ui->Reward)) {
     ReleaseAll();
     const void* screen = ui->Reward.Get();
-    if (choices_.results == ResultsChoice::Multiply && multiplyTries_ == 0 && Waited(screen, 1.2f)) {
-      if (Tap("stopPointing", 1)) ++multiplyTries_;
+    if (choices_.results == ResultsChoice::Multiply && multiplyTries_ == 0 && hands_.Waited(screen, 1.2f)) {
+      if (hands_.Tap("stopPointing", 1)) ++multiplyTries_;
       return;
     }
     // Plain from the start, or after a video that paid nothing; the plain button shows after 3 s.
-    if (Waited(screen, choices_.results == ResultsChoice::Plain ? 3.5f : 5.0f)) Tap("stopPointing", 0);
+    if (hands_.Waited(screen, choices_.results == ResultsChoice::Plain ? 3.5f : 5.0f)) hands_.Tap("stopPointing", 0);
     return;
   }
   if (Shown(ui->BuyMoreTimeNoti)) {
     ReleaseAll();
-    if (!Waited(ui->BuyMoreTimeNoti.Get(), 0.6f)) return;
-    if (choices_.extraTime == ExtraTimeAnswer::Accept) Tap("AdsBuyMoreTime", 0);
-    if (choices_.extraTime == ExtraTimeAnswer::Decline) Tap("NoBuyMoreTime", 0);
+    if (!hands_.Waited(ui->BuyMoreTimeNoti.Get(), 0.6f)) return;
+    if (choices_.extraTime == ExtraTimeAnswer::Accept) hands_.Tap("AdsBuyMoreTime", 0);
+    if (choices_.extraTime == ExtraTimeAnswer::Decline) hands_.Tap("NoBuyMoreTime", 0);
     return;
   }
-  screen_ = nullptr;
   multiplyTries_ = 0;
+  if (!ui->joystickTouched && TakeStepsBeforeTheMatch()) {
+    ReleaseAll();
+    return;
+  }
+  hands_.LookAway();
   if (InBossStage()) {
     ReleaseAll();
     return;

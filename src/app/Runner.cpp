@@ -54,7 +54,7 @@ int RunFromCommandLine(int argc, char** argv) {
   HeadlessRun run;
   run.autopilot = options.autopilot;
   run.matches = options.matches;
-  run.choices = {.extraTime = options.extraTime, .results = options.results};
+  run.choices = {.extraTime = options.extraTime, .results = options.results, .spend = options.spend};
   if (!options.headless) {
     desktop::DesktopRun window;
     window.frames = options.framesGiven ? options.frames : 0;

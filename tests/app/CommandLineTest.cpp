@@ -29,6 +29,9 @@ TEST(CommandLine, RefusesWhatWouldHaveNoEffect) {
       {{"--headless", "--autopilot", "--matches", "3", "--frames", "100"}, "--frames does not go with --matches"},
       {{"--headless", "--autopilot", "--extra-time", "decline"}, "--extra-time is an answer of the match pilot"},
       {{"--headless", "--results", "plain"}, "--results is an answer of the match pilot"},
+      {{"--headless", "--autopilot", "--spend", "none"}, "--spend is an answer of the match pilot"},
+      {{"--headless", "--autopilot", "--matches", "3", "--spend", "all"}, "--spend takes none or greedy, not 'all'"},
+      {{"--headless", "--autopilot", "--matches", "3", "--spend"}, "--spend needs none or greedy"},
       {{"--headless", "--frames", "10", "--screenshot", "a.png"}, "--screenshot needs the window"},
       {{"--frames", "10", "--screenshot", "a.png", "--headless"}, "--screenshot needs the window"},
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N"},
@@ -78,6 +81,25 @@ TEST(CommandLine, AcceptsTheCombinationsThatTakeEffect) {
   for (const auto& arguments : cases) {
     const auto result = ParseCommandLine(arguments);
     EXPECT_TRUE(result.options) << result.error;
+  }
+}
+
+TEST(CommandLine, ThePilotSpendsGreedilyUnlessToldNot) {
+  const std::vector<std::string> matches{"--headless", "--autopilot", "--matches", "2"};
+  const struct {
+    std::vector<std::string> spend;
+    sk::app::SpendChoice expected;
+  } cases[] = {
+      {{}, sk::app::SpendChoice::Greedy},
+      {{"--spend", "greedy"}, sk::app::SpendChoice::Greedy},
+      {{"--spend", "none"}, sk::app::SpendChoice::None},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = matches;
+    arguments.insert(arguments.end(), c.spend.begin(), c.spend.end());
+    const auto result = ParseCommandLine(arguments);
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->spend, c.expected);
   }
 }
 
