@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <variant>
 
 #include "../TempDir.h"
@@ -16,6 +20,8 @@
 #include "app/GameSession.h"
 #include "app/MatchLog.h"
 #include "app/MatchPilot.h"
+#include "hole/CameraFollow.h"
+#include "hole/HoleStats.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
 #include "progression/StoredKeys.h"
@@ -43,6 +49,7 @@ struct PlayedMatch {
   bool ended = false;
   bool cleared = false;  // what the results screen said: 100 % on a normal stage
   int moneyBefore = 0;
+  int moneyAtTouch = -1;  // stored when the joystick was first touched: after the start screen's spending
   std::string line;
 };
 
@@ -58,8 +65,11 @@ PlayedMatch PlayOne(app::GameSession& session, app::MatchPilot::Choices choices)
   for (int frame = 0; frame < 60 * 60 * 5 && log.matchesDone() == 0; ++frame) {
     session.ads().WaitIdle();
     pilot.Act();
-    if (const UiManager* ui = UiManager::instance.Get(); ui && ui->Reward.Get() && ui->Reward->activeInHierarchy())
+    const UiManager* ui = UiManager::instance.Get();
+    if (ui && ui->Reward.Get() && ui->Reward->activeInHierarchy())
       played.cleared = ui->_percent.Get() && ui->_percent->text == "100 %";
+    if (ui && ui->joystickTouched && played.moneyAtTouch < 0)
+      played.moneyAtTouch = StoredKeys::Money.Get(world.Service<Settings>().store());
     if (!session.Frame(app::GameSession::kFrameSeconds)) break;
     log.AfterFrame(world);
   }
@@ -186,6 +196,143 @@ TEST_P(BonusStageMatch, ThePilotSwallowsMostOfTheMap) {
 // sweep in its 30 s: the pilot leaves 9 to 12 of its 55 pieces, by the order in which the
 // physics happens to meet the pairs.
 INSTANTIATE_TEST_SUITE_P(Stages, BonusStageMatch, testing::Values(BonusCase{3, 0.25f}, BonusCase{5, 0.3f}));
+
+// What the pilot has bought and been given on the start screen when it first touches the
+// joystick. Equal prices go in the order of the cards (time, size, power).
+struct SpendingCase {
+  const char* name;
+  int stage;
+  int money;
+  int timeLevel;  // stored before the match
+  Vx::DesktopSdkPolicy ads;
+  app::SpendChoice spend;
+  const char* kit;  // the end of the match line
+  int moneyLeft;
+};
+
+void PrintTo(const SpendingCase& c, std::ostream* out) { *out << c.name; }
+
+class SpendingPilot : public testing::TestWithParam<SpendingCase> {};
+
+TEST_P(SpendingPilot, BeginsTheMatchWithWhatAPlayerWouldHaveBought) {
+  const SpendingCase& c = GetParam();
+  Log::SetInfoEnabled(false);
+  const test::TempDir dir{std::string("match-spending-") + c.name};
+  {
+    auto store = SettingsStore::Open(dir / "settings.db", {});
+    ASSERT_TRUE(store) << store.error;
+    StoredKeys::Level.Set(*store.store, c.stage);
+    StoredKeys::Money.Set(*store.store, c.money);
+    StoredKeys::LvlTime.Set(*store.store, c.timeLevel);
+  }
+  auto started = StartIn(dir.path(), c.ads);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
+  const PlayedMatch played = PlayOne(*std::get<std::unique_ptr<app::GameSession>>(started), {.spend = c.spend});
+  ASSERT_TRUE(played.ended) << "the match never reached the reload";
+  EXPECT_NE(played.line.find(std::string(c.kit) + "\n"), std::string::npos) << played.line;
+  EXPECT_EQ(played.moneyAtTouch, c.moneyLeft);
+}
+
+using app::SpendChoice;
+INSTANTIATE_TEST_SUITE_P(
+    StartScreens, SpendingPilot,
+    testing::Values(
+        // 3 x 50, 3 x 150, then 300 for time: 100 is left, short of the next 300.
+        SpendingCase{"cheapest_first", 0, 1000, 1, Vx::DesktopSdkPolicy::AlwaysReward, SpendChoice::Greedy,
+                     "upgrades time 4 size 3 power 3, boosts +10s magnet speed", 100},
+        SpendingCase{"videos_refused", 0, 1000, 1, Vx::DesktopSdkPolicy::NeverReward, SpendChoice::Greedy,
+                     "upgrades time 4 size 3 power 3, boosts none", 100},
+        // A fully upgraded card is not bought again, though its last price is the lowest.
+        SpendingCase{"top_level_passed_over", 0, 100, 10, Vx::DesktopSdkPolicy::NeverReward, SpendChoice::Greedy,
+                     "upgrades time 10 size 2 power 2, boosts none", 0},
+        // The tutorial gives a level of each; then 150 for time and for size.
+        SpendingCase{"upgrade_tutorial", 1, 400, 1, Vx::DesktopSdkPolicy::NeverReward, SpendChoice::Greedy,
+                     "upgrades time 3 size 3 power 2, boosts none", 100},
+        // The tutorial's magnet, with no video watched.
+        SpendingCase{"magnet_tutorial", 2, 0, 1, Vx::DesktopSdkPolicy::NeverReward, SpendChoice::Greedy,
+                     "upgrades time 1 size 1 power 1, boosts magnet", 0},
+        SpendingCase{"spends_nothing", 1, 1000, 1, Vx::DesktopSdkPolicy::AlwaysReward, SpendChoice::None,
+                     "upgrades time 1 size 1 power 1, boosts none", 1000}),
+    [](const testing::TestParamInfo<SpendingCase>& param) { return std::string(param.param.name); });
+
+// A cleared stage deletes its upgrades: the next match, on the next stage, starts them at level 1
+// with the first prices, no added seconds and the hole at its own size.
+TEST(MatchRun, ClearingAStageStartsTheUpgradesAgainAtLevelOne) {
+  Log::SetInfoEnabled(false);
+  const test::TempDir dir{"match-upgrades-reset"};
+  {
+    auto store = SettingsStore::Open(dir / "settings.db", {});
+    ASSERT_TRUE(store) << store.error;
+    SettingsStore& s = *store.store;
+    StoredKeys::LvlTime.Set(s, 4);
+    StoredKeys::PriceTime.Set(s, 500);
+    StoredKeys::UpgradeTime.Set(s, 6);
+    StoredKeys::LvlSize.Set(s, 3);
+    StoredKeys::PriceSize.Set(s, 300);
+    StoredKeys::UpgradeSize.Set(s, 1.2f);
+    StoredKeys::LvlPower.Set(s, 5);
+    StoredKeys::PricePower.Set(s, 750);
+    StoredKeys::UpgradePower.Set(s, 1.8f);
+    StoredKeys::OffsetY.Set(s, 0.4f);
+  }
+  auto started = StartIn(dir.path(), Vx::DesktopSdkPolicy::AlwaysReward);
+  ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
+  app::GameSession& session = *std::get<std::unique_ptr<app::GameSession>>(started);
+  const SettingsStore& store = session.world().Service<Settings>().store();
+
+  // The first stage is always cleared: its crowd is swallowed whole.
+  const PlayedMatch first = PlayOne(session, {.spend = app::SpendChoice::None});
+  ASSERT_TRUE(first.ended && first.cleared) << first.line;
+  EXPECT_NE(first.line.find("upgrades time 4 size 3 power 5"), std::string::npos) << first.line;
+  for (std::string_view key : StoredKeys::kStageClearDeletions) EXPECT_FALSE(store.HasKey(key)) << key;
+
+  const UiManager& ui = *UiManager::instance;
+  EXPECT_EQ(std::tuple(ui.lvlTime, ui.priceTime, ui._upgradeTime), std::tuple(1, 50, 0));
+  EXPECT_EQ(std::tuple(ui.lvlSize, ui.priceSize, ui._upgradeSize), std::tuple(1, 50, 1.0f));
+  EXPECT_EQ(std::tuple(ui.lvlPower, ui.pricePower, ui._upgradePower), std::tuple(1, 50, 1.0f));
+  EXPECT_EQ(ui.TimeLeft, ui.originTime + ui.adsTimer);
+  ASSERT_NE(HoleStats::instance.Get(), nullptr);
+  EXPECT_EQ(HoleStats::instance->sizeUp, 1.0f);
+  ASSERT_NE(CameraFollow::instance.Get(), nullptr);
+  EXPECT_EQ(CameraFollow::instance->offsetY, 0.0f);
+
+  const PlayedMatch second = PlayOne(session, {.spend = app::SpendChoice::None});
+  ASSERT_TRUE(second.ended);
+  EXPECT_NE(second.line.find("stage 1,"), std::string::npos) << second.line;
+  EXPECT_NE(second.line.find("upgrades time 1 size 1 power 1"), std::string::npos) << second.line;
+}
+
+// From a fresh store, the same seed: the pilot that spends clears more stages and gets further
+// than the one that does not, and its match lines show the levels it bought.
+TEST(MatchRun, ThePilotThatSpendsGetsFurther) {
+  const auto run = [](const char* spend) {
+    const test::TempDir dir{std::string("match-spend-") + spend};
+    return test::RunSinkhole(std::string("--headless --autopilot --matches 12 --seed 5 --spend ") + spend +
+                             " --store " + (dir / "s.db").string());
+  };
+  const test::Outcome none = run("none");
+  const test::Outcome greedy = run("greedy");
+  ASSERT_EQ(none.exitCode, 0) << none.output;
+  ASSERT_EQ(greedy.exitCode, 0) << greedy.output;
+  const auto summary = [](const std::string& out) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(out, m, std::regex(R"(stages cleared (\d+), furthest stage (\d+))"))) << out;
+    return m.empty() ? std::pair(0, 0) : std::pair(std::stoi(m[1].str()), std::stoi(m[2].str()));
+  };
+  const auto [noneCleared, noneFurthest] = summary(none.output);
+  const auto [greedyCleared, greedyFurthest] = summary(greedy.output);
+  EXPECT_GT(greedyCleared, noneCleared) << greedy.output << none.output;
+  EXPECT_GT(greedyFurthest, noneFurthest) << greedy.output << none.output;
+  const std::regex bought(R"(upgrades time \d+ size \d+ power \d+)");
+  const std::regex allFirst(R"(upgrades time 1 size 1 power 1, boosts none)");
+  int boughtLines = 0;
+  for (auto it = std::sregex_iterator(greedy.output.begin(), greedy.output.end(), bought); it != std::sregex_iterator();
+       ++it)
+    if (it->str() != "upgrades time 1 size 1 power 1") ++boughtLines;
+  EXPECT_GT(boughtLines, 0) << greedy.output;
+  const auto noneLines = std::distance(std::sregex_iterator(none.output.begin(), none.output.end(), allFirst), {});
+  EXPECT_EQ(noneLines, 12) << none.output;
+}
 
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
 // stage; the same seed plays the same matches.
