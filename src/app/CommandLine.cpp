@@ -70,6 +70,10 @@ std::string UsageText() {
          "                     request's results, e.g. SHOW,SUCC,CLOSE\n"
          "  --screenshot PATH  with the window and --frames N: write the last frame as a PNG\n"
          "  --debug-keys       in the window: keys S (spawn) and M (boss stage) reach the game\n"
+         "  --today YYYY-MM-DD the game's date, for the daily free wheel turn (default: the local\n"
+         "                     date in the window; headless runs start on 2026-01-01, so that a\n"
+         "                     seeded run never depends on the day it runs)\n"
+         "  --days-per-match N with --matches: the date moves on N days (0 to 366) after each match\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
          "\n"
@@ -90,6 +94,8 @@ std::string CheckCombination(const Options& o, const std::set<std::string>& give
     if (has(pilotsAnswer) && !has("--matches"))
       return std::string(pilotsAnswer) +
              " is an answer of the match pilot: it needs --headless --autopilot --matches N";
+  if (has("--days-per-match") && !has("--matches"))
+    return "--days-per-match moves the date on between matches: it needs --headless --autopilot --matches N";
   for (const char* windowOnly : {"--screenshot", "--debug-keys"})
     if (has(windowOnly) && o.headless)
       return std::string(windowOnly) + " needs the window: it does not go with --headless";
@@ -185,6 +191,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (arg == "--screenshot") {
       if (!value(options.screenshotPath) || options.screenshotPath.empty())
         return fail("--screenshot needs a file path");
+    } else if (arg == "--today") {
+      if (!value(text)) return fail("--today needs a date, YYYY-MM-DD");
+      options.today = ParseCalendarDate(text);
+      if (!options.today) return fail("--today takes a real date as YYYY-MM-DD, not '" + text + "'");
+    } else if (arg == "--days-per-match") {
+      if (!value(text)) return fail("--days-per-match needs a number of days");
+      if (!ParseNumber(text, options.daysPerMatch, 0, 366))
+        return fail("--days-per-match takes a whole number from 0 to 366, not '" + text + "'");
     } else if (arg == "--debug-keys") {
       options.debugKeys = true;
     } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GameClock.h"
 #include "services/AdState.h"
 
 namespace sk::app {
@@ -37,6 +38,8 @@ struct Options {
   std::vector<std::vector<Vx::AdState>> adScript;  // with AdAnswer::Scripted: one list per request
   std::string screenshotPath;                      // empty: no screenshot
   bool debugKeys = false;                          // keys S and M reach the game's debug keys
+  std::optional<CalendarDate> today;               // empty: the window's local date, a fixed one headless
+  int daysPerMatch = 0;                            // with --matches: days the clock moves on after each match
 };
 
 struct ParseResult {

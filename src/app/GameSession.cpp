@@ -2,6 +2,7 @@
 
 #include "game/RegisterGameTypes.h"
 #include "platform/EngineTypes.h"
+#include "platform/core/GameClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scenes/SceneManager.h"
@@ -24,6 +25,10 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const
   session->world_ = std::make_unique<World>();
   World& world = *session->world_;
   world.Service<Settings>().Attach(std::move(store.store));
+  if (config.today)
+    world.Service<GameClock>().Set(*config.today);
+  else if (config.followLocalDate)
+    world.Service<GameClock>().FollowLocalDate();
 
   session->ads_ = std::make_shared<Vx::DesktopSdk>(config.ads);
   Vx::Sdk::Install(session->ads_, world);

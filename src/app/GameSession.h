@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/core/GameClock.h"
 #include "platform/core/World.h"
 #include "services/DesktopSdk.h"
 
@@ -25,6 +27,10 @@ class GameSession {
     int firstScene = 1;
     Vx::DesktopSdkDef ads;                     // how the stand-in for the publisher's SDK answers
     std::function<void()> beforeStoreWrite{};  // test hook, see SettingsStore::OpenOptions
+    // The game's "today": a given date, else the local date when asked to follow it (the window),
+    // else GameClock's fixed start, so that runs repeat whenever they run.
+    std::optional<CalendarDate> today;
+    bool followLocalDate = false;
   };
 
   ~GameSession();

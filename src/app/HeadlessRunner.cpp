@@ -11,6 +11,7 @@
 #include "app/RunReport.h"
 #include "app/StageReport.h"
 #include "hole/HoleStats.h"
+#include "platform/core/GameClock.h"
 #include "platform/storage/Settings.h"
 #include "stage/GameManager.h"
 #include "stage/LevelManager.h"
@@ -85,6 +86,8 @@ int PlayMatches(GameSession& session, const HeadlessRun& run, std::ostream& out)
     log.AfterFrame(world);
     if (log.matchesDone() != matchesBefore) {
       matchesBefore = log.matchesDone();
+      // Before the next match opens its wheel, which asks the date once.
+      world.Service<GameClock>().AdvanceDays(run.daysPerMatch);
       framesThisMatch = 0;
     } else if (++framesThisMatch > kFramesPerMatchLimit) {
       std::cerr << "sinkhole: match " << log.matchesDone() + 1 << " did not end within " << kFramesPerMatchLimit

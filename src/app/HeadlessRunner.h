@@ -10,7 +10,8 @@ namespace sk::app {
 struct HeadlessRun {
   int frames = 600;
   bool autopilot = false;
-  int matches = 0;  // with the autopilot: whole matches to play; 0 plays one crowd phase
+  int matches = 0;       // with the autopilot: whole matches to play; 0 plays one crowd phase
+  int daysPerMatch = 0;  // the game's date moves on this many days after each match
   MatchPilot::Choices choices;
 };
 

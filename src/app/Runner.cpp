@@ -32,6 +32,7 @@ int RunFromCommandLine(int argc, char** argv) {
 
   GameSession::Config config;
   config.seed = options.seed;
+  config.today = options.today;
   config.storePath = options.storePath.empty() ? DefaultStorePath() : std::filesystem::path(options.storePath);
   config.contentRoot = options.contentPath.empty() ? FindContentRoot(argc > 0 ? argv[0] : "sinkhole")
                                                    : std::filesystem::path(options.contentPath);
@@ -54,6 +55,7 @@ int RunFromCommandLine(int argc, char** argv) {
   HeadlessRun run;
   run.autopilot = options.autopilot;
   run.matches = options.matches;
+  run.daysPerMatch = options.daysPerMatch;
   run.choices = {.extraTime = options.extraTime, .results = options.results, .spend = options.spend};
   if (!options.headless) {
     desktop::DesktopRun window;
@@ -62,6 +64,7 @@ int RunFromCommandLine(int argc, char** argv) {
     window.debugKeys = options.debugKeys;
     window.screenshotPath = options.screenshotPath;
     GameSession::Config windowConfig = config;
+    windowConfig.followLocalDate = !options.today;
     // A player at the window watches the ads; fixed-length and autopiloted runs keep the
     // answers given on the command line.
     if (!options.autopilot && !options.framesGiven) {

@@ -1,6 +1,7 @@
 #include "game/RegisterGameTypes.h"
 
 #include "cosmetics/EventDispatcher.h"
+#include "cosmetics/FortuneWheel.h"
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
@@ -72,5 +73,6 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::RevivePopUp>("RevivePopUp");
   registry.Register<sk::Loading>("Loading");
   registry.Register<sk::EventDispatcher>("EventDispatcher");
+  registry.Register<sk::FortuneWheel>("FortuneWheelManager");
   registry.AddSceneCheck(&sk::CheckSceneRoles);
 }

@@ -81,6 +81,8 @@ inline constexpr StoredKey<int> SkinID{"SkinID", 0, 0, kCounterMax};
 // Day of the year of the last free wheel turn. Absent means a free turn is due, so readers test
 // IsStored; the default only serves a read that has already done so.
 inline constexpr StoredKey<int> FreeSpin{"FreeSpin", 0, 1, 366};
+// The year of that day, so that the same day of a later year is told apart. Written with it.
+inline constexpr StoredKey<int> FreeSpinYear{"FreeSpinYear", 0, 1, 9999};
 inline constexpr StoredKey<int> JoinGame{"joingame", 0, 0, kCounterMax};
 
 // Progress within the current stage, deleted when it is cleared.

@@ -86,6 +86,7 @@ void UiManager::Reflect(Reflector<UiManager>& r) {
   r.Field("changedScene", &UiManager::changedScene)
       .Field("NotiParent", &UiManager::NotiParent)
       .Field("FlyingCoin", &UiManager::FlyingCoin)
+      .Field("FlyingGem", &UiManager::FlyingGem)
       .Field("ic_golds", &UiManager::ic_golds)
       .Field("ic_gems", &UiManager::ic_gems)
       .Field("_RestartBtn", &UiManager::_RestartBtn)

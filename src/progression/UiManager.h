@@ -31,6 +31,7 @@ class UiManager : public Behaviour {
   bool changedScene = false;    // the countdown's end has been handled
   Ref<GameObject> NotiParent;   // parent of short notices (flying coins, messages)
   Ref<GameObject> FlyingCoin;   // the flying coins of the payout
+  Ref<GameObject> FlyingGem;    // the flying gems of a gem reward
   Ref<Transform> ic_golds;      // money counter icon, target of flying coins
   Ref<Transform> ic_gems;       // gem counter icon, target of flying gems
   Ref<GameObject> _RestartBtn;  // restart button, shown at the first joystick touch

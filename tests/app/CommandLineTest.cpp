@@ -53,6 +53,12 @@ TEST(CommandLine, RefusesWhatWouldHaveNoEffect) {
       {{"--content"}, "--content needs a folder"},
       {{"--headless", "frames=3"}, "unknown option 'frames=3'"},
       {{"-x"}, "unknown option '-x'"},
+      {{"--today"}, "--today needs a date"},
+      {{"--today", "2026-02-29"}, "--today takes a real date as YYYY-MM-DD, not '2026-02-29'"},
+      {{"--today", "14.3.2026"}, "--today takes a real date"},
+      {{"--headless", "--days-per-match", "1"}, "--days-per-match moves the date on between matches"},
+      {{"--headless", "--autopilot", "--matches", "2", "--days-per-match", "-1"},
+       "--days-per-match takes a whole number from 0 to 366, not '-1'"},
   };
   for (const Refused& c : cases) {
     std::string line;
@@ -74,6 +80,8 @@ TEST(CommandLine, AcceptsTheCombinationsThatTakeEffect) {
       {"--frames", "262", "--autopilot", "--screenshot", "a.png"},
       {"--frames", "20", "--ads", "skip", "--debug-keys"},
       {"--store", "./--odd-name.db", "--content", "content"},
+      {"--headless", "--autopilot", "--matches", "3", "--today", "2026-12-31", "--days-per-match", "1"},
+      {"--today", "2028-02-29"},
       // Help and version stop before anything else is looked at.
       {"--help", "--matches", "3"},
       {"--version", "--screenshot", "a.png"},
@@ -101,6 +109,18 @@ TEST(CommandLine, ThePilotSpendsGreedilyUnlessToldNot) {
     ASSERT_TRUE(result.options) << result.error;
     EXPECT_EQ(result.options->spend, c.expected);
   }
+}
+
+TEST(CommandLine, TheDateAndItsStepReachTheRun) {
+  const auto given = ParseCommandLine(
+      {"--headless", "--autopilot", "--matches", "3", "--today", "2026-12-31", "--days-per-match", "2"});
+  ASSERT_TRUE(given.options) << given.error;
+  EXPECT_EQ(given.options->today, (sk::CalendarDate{2026, 12, 31}));
+  EXPECT_EQ(given.options->daysPerMatch, 2);
+  const auto plain = ParseCommandLine({"--headless"});
+  ASSERT_TRUE(plain.options);
+  EXPECT_FALSE(plain.options->today) << "no date given: the front end picks its own";
+  EXPECT_EQ(plain.options->daysPerMatch, 0);
 }
 
 // The program says no with exit code 2, before it opens a store or a window.

@@ -130,8 +130,9 @@ TEST_F(ShippedMenusTest, TheFocusReachesTheMenusAndBackClosesThePopUps) {
     const char* screen;
     std::vector<const char*> buttons;
   };
-  const PopUp popUps[] = {{"StartScreen/Menus/ShopBtn", "SHOP", {"SHOP/TabBtn", "SHOP/CloseBtn"}},
-                          {"StartScreen/Menus/WheelBtn", "LuckyPopUp", {"LuckyPopUp/Panel/CloseBtn"}}};
+  const PopUp popUps[] = {
+      {"StartScreen/Menus/ShopBtn", "SHOP", {"SHOP/TabBtn", "SHOP/CloseBtn"}},
+      {"StartScreen/Menus/WheelBtn", "LuckyPopUp", {"LuckyPopUp/Panel/FreeTurnButton", "LuckyPopUp/Panel/CloseBtn"}}};
   for (const PopUp& popUp : popUps) {
     SCOPED_TRACE(popUp.screen);
     Tap(popUp.opener);

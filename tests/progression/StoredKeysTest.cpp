@@ -55,6 +55,7 @@ TEST(StoredKeys, KeepTheirSavedNamesTypesAndDefaults) {
       {StoredKeys::SkinType, "SkinType", 0},
       {StoredKeys::SkinID, "SkinID", 0},
       {StoredKeys::FreeSpin, "FreeSpin", 0},
+      {StoredKeys::FreeSpinYear, "FreeSpinYear", 0},
       {StoredKeys::JoinGame, "joingame", 0},
   };
   for (const auto& c : ints) ExpectSavedAs(game.store(), c, 41);
@@ -177,9 +178,9 @@ TEST(StoredKeys, ClearingAStageResetsItsUpgradesAndKeepsTheRest) {
   StoredKeys::UpgradeSize.Set(store, 1.4f);
   StoredKeys::UpgradePower.Set(store, 1.6f);
   StoredKeys::OffsetY.Set(store, 0.75f);
-  const StoredKey<int> kept[] = {StoredKeys::Level,        StoredKeys::Money,    StoredKeys::Gems,
-                                 StoredKeys::EffectsMuted, StoredKeys::MusicOff, StoredKeys::SkinType,
-                                 StoredKeys::SkinID,       StoredKeys::FreeSpin, StoredKeys::JoinGame};
+  const StoredKey<int> kept[] = {
+      StoredKeys::Level,    StoredKeys::Money,  StoredKeys::Gems,     StoredKeys::EffectsMuted, StoredKeys::MusicOff,
+      StoredKeys::SkinType, StoredKeys::SkinID, StoredKeys::FreeSpin, StoredKeys::FreeSpinYear, StoredKeys::JoinGame};
   for (const StoredKey<int>& key : kept) key.Set(store, 2);  // a value every one of them can hold
   StoredKeys::SkinOwned(3, 1).Set(store, 1);
 

@@ -5,6 +5,7 @@
 
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
+#include "platform/ui/SceneAction.h"
 
 namespace sk {
 
@@ -14,14 +15,7 @@ class GameObject;
 // the hierarchy) and its click actions run. Needs a raycast target (Image, RawImage) to be hit.
 class Button : public Behaviour {
  public:
-  // Calls `method` on the first component of the object at `target` that offers it. A method
-  // taking an int gets `argument`; one taking none ignores it.
-  struct ClickAction {
-    std::string target;  // path from a root, "Canvas/Shop"; the object may be inactive
-    std::string method;
-    int argument = 0;
-    static void Reflect(RecordReflector<ClickAction>& r);
-  };
+  using ClickAction = SceneAction;
 
   bool interactable = true;
   // The screen's "back": Esc or a gamepad's B presses it while it is shown (see ButtonFocus).
@@ -46,12 +40,7 @@ class Button : public Behaviour {
  private:
   friend class PointerEvents;
 
-  struct Resolved {
-    Component* component = nullptr;
-    const MethodInfo* method = nullptr;
-  };
-  Resolved Resolve(const ClickAction& action, std::size_t index);
-  GameObject* FindTarget(const std::string& path) const;
+  ResolvedSceneAction Resolve(const ClickAction& action, std::size_t index);
 
   std::vector<bool> reported_;  // per action: its error was logged
   bool pressed_ = false;

@@ -109,8 +109,9 @@ TEST_F(UiDrawBuilderTest, FillsCoverTheirShareOfTheRect) {
   EXPECT_EQ(Bounds(Build()), Rect::MinMax(50, 100, 150, 180));
 }
 
-TEST_F(UiDrawBuilderTest, ARotatedImageTurnsAboutItsPivotAndItsChildrenKeepTheirOwnPlace) {
-  // A meter's needle: 20 x 100 on screen, turning about the middle of its foot.
+TEST_F(UiDrawBuilderTest, ARotatedImageTurnsAboutItsPivotAndCarriesItsChildrenRound) {
+  // A meter's needle: 20 x 100 on screen, turning about the middle of its foot (110, 200), with a
+  // tag far out on it, as a wheel carries its sectors' labels.
   GameObject& needle = Element("Needle", {200, 400, 40, 200});
   needle.GetComponent<RectTransform>()->pivot = {0.5f, 0.0f};
   needle.GetComponent<RectTransform>()->anchoredPosition = {220, 400};
@@ -119,27 +120,32 @@ TEST_F(UiDrawBuilderTest, ARotatedImageTurnsAboutItsPivotAndItsChildrenKeepTheir
   const struct {
     float degrees;
     Rect needle;  // screen pixels
+    Rect tag;
   } cases[] = {
-      {0.0f, Rect::MinMax(100, 200, 120, 300)},
-      {90.0f, Rect::MinMax(10, 190, 110, 210)},  // counter-clockwise: pointing left
-      {-90.0f, Rect::MinMax(110, 190, 210, 210)},
+      {0.0f, Rect::MinMax(100, 200, 120, 300), Rect::MinMax(400, 700, 420, 720)},
+      {90.0f, Rect::MinMax(10, 190, 110, 210), Rect::MinMax(-410, 490, -390, 510)},  // counter-clockwise
+      {-90.0f, Rect::MinMax(110, 190, 210, 210), Rect::MinMax(610, -110, 630, -90)},
+  };
+  // The needle's quad comes first, the child's after it.
+  const auto quadBounds = [](const UiDrawList& list, std::size_t first) {
+    UiDrawList quad;
+    for (std::size_t i = first; i < first + 6; ++i)
+      quad.AddTriangle(list.Vertices()[i], list.Vertices()[i], list.Vertices()[i], {});
+    return Bounds(quad);
+  };
+  const auto expectNear = [](const Rect& drawn, const Rect& expected, const char* what) {
+    EXPECT_NEAR(drawn.XMin(), expected.XMin(), 0.01f) << what;
+    EXPECT_NEAR(drawn.YMin(), expected.YMin(), 0.01f) << what;
+    EXPECT_NEAR(drawn.XMax(), expected.XMax(), 0.01f) << what;
+    EXPECT_NEAR(drawn.YMax(), expected.YMax(), 0.01f) << what;
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.degrees);
     needle.transform().SetLocalEulerAngles({0, 0, c.degrees});
     const UiDrawList& list = Build();
-    const Rect drawn = Bounds(list);
-    // The needle's quad comes first, the child's after it.
-    UiDrawList needleOnly;
-    for (std::size_t i = 0; i < 6; ++i)
-      needleOnly.AddTriangle(list.Vertices()[i], list.Vertices()[i], list.Vertices()[i], {});
-    const Rect n = Bounds(needleOnly);
-    EXPECT_NEAR(n.XMin(), c.needle.XMin(), 0.01f);
-    EXPECT_NEAR(n.YMin(), c.needle.YMin(), 0.01f);
-    EXPECT_NEAR(n.XMax(), c.needle.XMax(), 0.01f);
-    EXPECT_NEAR(n.YMax(), c.needle.YMax(), 0.01f);
+    expectNear(quadBounds(list, 0), c.needle, "needle");
+    expectNear(quadBounds(list, 6), c.tag, "tag");
     EXPECT_NEAR(Area(list), 20.0f * 100.0f + 20.0f * 20.0f, 1.0f) << "turning keeps the area";
-    EXPECT_GE(drawn.XMax(), 320.0f) << "the child is drawn where its layout puts it";
   }
 }
 

@@ -81,9 +81,10 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
       button && button->IsActiveAndEnabled() && button->IsPressed())
     shade *= kPressedShade;
 
-  if (const RectTransform* rectTransform = object.GetComponent<RectTransform>()) {
+  const std::size_t firstVertex = out.Vertices().size();
+  const RectTransform* rectTransform = object.GetComponent<RectTransform>();
+  if (rectTransform) {
     const Rect screen = ToScreen(rectTransform->WorldRect(), scale);
-    const std::size_t firstVertex = out.Vertices().size();
     for (const auto& component : object.components()) {
       if (component->IsDestroyPending() || !component->IsActiveAndEnabled()) continue;
       if (const auto* image = dynamic_cast<const Image*>(component.get())) {
@@ -116,15 +117,19 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
         LayoutText(text->Runs(), {screen, scale, {}, Color{shade, shade, shade, alpha}}, glyphs_, sprites_, out);
       }
     }
-    // The layout leaves rotation out (hits stay upright rectangles); the picture turns the
-    // object's own drawing about its pivot, which is what a swinging needle needs.
-    const float z = node.eulerAngles().z;
-    if (std::fabs(z) > 1e-3f && std::fabs(z - 360.0f) > 1e-3f)
-      out.Rotate(firstVertex,
-                 {screen.x + rectTransform->pivot.x * screen.width, screen.y + rectTransform->pivot.y * screen.height},
-                 z);
   }
   for (const Transform* child : node.children()) DrawNode(*child, alpha, shade, scale, out);
+  // The layout leaves rotation out (hits stay upright rectangles); the picture turns the object's
+  // drawing and its children's about its pivot by its own turn, so that a turned parent carries
+  // its children round (a wheel's sectors and labels) and a lone needle swings in place.
+  if (!rectTransform) return;
+  const float z = node.localEulerAngles().z;
+  if (std::fabs(z) > 1e-3f && std::fabs(z - 360.0f) > 1e-3f) {
+    const Rect screen = ToScreen(rectTransform->WorldRect(), scale);
+    out.Rotate(firstVertex,
+               {screen.x + rectTransform->pivot.x * screen.width, screen.y + rectTransform->pivot.y * screen.height},
+               z);
+  }
 }
 
 void UiDrawBuilder::DrawFocusMark(const Rect& button, UiDrawList& out) {

@@ -1,0 +1,230 @@
+#include "cosmetics/FortuneWheel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "cosmetics/FreeTurnDay.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/Reflector.h"
+#include "platform/core/GameClock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/sequence/Sequences.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progression/Saturating.h"
+#include "progression/StoredKeys.h"
+#include "progression/UiManager.h"
+#include "services/Sdk.h"
+
+namespace sk {
+namespace {
+
+constexpr float kVideoRewardDelay = 0.1f;
+constexpr float kDisabledAlpha = 0.5f;
+constexpr std::int32_t kMostSectors = 64;
+constexpr std::int32_t kHeaviestWeight = 1'000'000;
+
+// The reward effect under the HUD's notice parent, starting at the wheel.
+void Fly(World& world, const Ref<GameObject>& effect, const Transform* from) {
+  const GameObject* source = effect.Get();
+  const UiManager* ui = UiManager::instance.Get();
+  if (!source || !ui) return;
+  GameObject* parent = ui->NotiParent.Get();
+  world.Instantiate(*source, from ? from->position() : Vector3::Zero(), Quaternion::Identity(),
+                    parent ? &parent->transform() : nullptr);
+}
+
+}  // namespace
+
+void FortuneWheelSector::Reflect(RecordReflector<FortuneWheelSector>& r) {
+  r.Field("ValueTextObject", &FortuneWheelSector::ValueTextObject)
+      .Field("RewardValue", &FortuneWheelSector::RewardValue)
+      .Field("Probability", &FortuneWheelSector::Probability)
+      .Field("RewardCallback", &FortuneWheelSector::RewardCallback);
+}
+
+bool FortuneWheelSector::CheckContent(ContentCheck& check) const {
+  // The draw needs positive weights, and a sector with no reward would leave the buttons off.
+  return check.Count(Probability, 1, kHeaviestWeight, "Probability", "the sector's weight") &&
+         check.Expect(!RewardCallback.empty(), "RewardCallback",
+                      "at least one reward action (RewardCoins or RewardGem)");
+}
+
+void FortuneWheel::Reflect(Reflector<FortuneWheel>& r) {
+  r.Field("PaidTurnButton", &FortuneWheel::PaidTurnButton)
+      .Field("FreeTurnButton", &FortuneWheel::FreeTurnButton)
+      .Field("BackToHome", &FortuneWheel::BackToHome)
+      .Field("Circle", &FortuneWheel::Circle)
+      .Field("Sectors", &FortuneWheel::Sectors)
+      .Method("TurnWheelButtonClick", &FortuneWheel::TurnWheelButtonClick)
+      .Method("RewardCoins", &FortuneWheel::RewardCoins)
+      .Method("RewardGem", &FortuneWheel::RewardGem);
+}
+
+bool FortuneWheel::CheckContent(ContentCheck& check) const {
+  return check.Count(static_cast<std::int64_t>(Sectors.size()), 1, kMostSectors, "Sectors", "wheel sectors") &&
+         check.Set(Circle, "Circle", "the wheel's disc");
+}
+
+int FortuneWheel::SectorAngle(std::size_t index, std::size_t count) {
+  return (360 / static_cast<int>(count)) * static_cast<int>(index + 1);
+}
+
+std::size_t FortuneWheel::SectorOfDraw(const std::vector<FortuneWheelSector>& sectors, std::int64_t r) {
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < sectors.size(); ++i) {
+    sum += sectors[i].Probability;
+    if (r <= sum) return i;
+  }
+  return 0;  // past every weight: the first sector, as the walk starts with it
+}
+
+float FortuneWheel::Ease(float t) { return t * t * t * (t * (6.0f * t - 15.0f) + 10.0f); }
+
+void FortuneWheel::Awake() {
+  for (const FortuneWheelSector& sector : Sectors) {
+    GameObject* label = sector.ValueTextObject.Get();
+    if (!label) continue;
+    if (Text* text = label->GetComponent<Text>())
+      text->text = "+" + std::to_string(sector.RewardValue);
+    else
+      Log::Error("FortuneWheel: sector label '" + label->name() + "' has no Text");
+  }
+  freeTurnAvailable_ = CheckFreeTurn();
+}
+
+bool FortuneWheel::CheckFreeTurn() const {
+  return IsFreeTurnDue(ReadLastFreeTurn(SettingsOf(*this)), world().Service<GameClock>().Today());
+}
+
+void FortuneWheel::TurnWheelButtonClick() {
+  if (freeTurnAvailable_) {
+    TurnWheel(true);
+    return;
+  }
+  // The answer may come after the pop-up is gone: hold the wheel by handle only.
+  Vx::Sdk::showVideo([self = Ref<FortuneWheel>(this)](Vx::AdState state) {
+    if (state != Vx::AdState::SUCC) return;
+    if (FortuneWheel* wheel = self.Get()) StartSequence(*wheel, ShowVideoCbk(self));
+  });
+}
+
+Sequence FortuneWheel::ShowVideoCbk(Ref<FortuneWheel> self) {
+  co_await WaitSeconds(kVideoRewardDelay);
+  if (FortuneWheel* wheel = self.Get()) wheel->TurnWheel(false);
+}
+
+void FortuneWheel::TurnWheel(bool isFree) {
+  if (Sectors.empty()) {
+    Log::Error("FortuneWheel: no sectors; the wheel does not turn");
+    return;
+  }
+  if (spinning_) {
+    // Only a second video can end here (the buttons are off while the wheel spins); it is kept.
+    ++turnsWaiting_;
+    return;
+  }
+  spinTime_ = 0.0f;
+  std::int64_t weights = 0;
+  for (const FortuneWheelSector& sector : Sectors) weights += sector.Probability;
+  const int upper = static_cast<int>(std::min<std::int64_t>(weights, std::numeric_limits<int>::max()));
+  const int r = drawInteger ? drawInteger(1, upper) : Random::Range(1, upper);
+  finalSector_ = SectorOfDraw(Sectors, r);
+  finalAngle_ = static_cast<float>(SectorAngle(finalSector_, Sectors.size()) - 360 * kTurnsBeforeStop) + kPointerOffset;
+  spinning_ = true;
+  DisableButton(FreeTurnButton);
+  DisableButton(PaidTurnButton);
+  spinIsFree_ = isFree;
+  // The day is stored with the reward, in one change: a game stopped mid-spin keeps its free turn.
+  if (isFree) freeTurnAvailable_ = false;
+}
+
+void FortuneWheel::Update() {
+  ShowTurnButtons();
+  if (!spinning_) return;
+  spinTime_ += worldTime().deltaTime;
+  if (spinTime_ > kSpinSeconds) {
+    EndSpin();
+    return;
+  }
+  const float e = Ease(spinTime_ / kSpinSeconds);
+  if (Transform* disc = Circle.Get()) disc->SetEulerAngles({0.0f, 0.0f, startAngle_ + (finalAngle_ - startAngle_) * e});
+}
+
+void FortuneWheel::EndSpin() {
+  spinTime_ = kSpinSeconds;
+  spinning_ = false;
+  startAngle_ = std::fmod(finalAngle_, 360.0f);
+  const Ref<FortuneWheel> self(this);
+  SettingsStore& store = SettingsOf(*this);
+  SettingsStore::Batch payout = store.BeginBatch();
+  if (spinIsFree_) StoreFreeTurn(store, world().Service<GameClock>().Today());
+  for (const SceneAction& action : Sectors[finalSector_].RewardCallback) {
+    std::string why;
+    if (!RunSceneAction(world(), action, &why))
+      Log::Error("FortuneWheel: sector " + std::to_string(finalSector_) + " reward: " + why);
+  }
+  payout.Commit();
+  if (!self) return;
+  if (turnsWaiting_ > 0) {
+    --turnsWaiting_;
+    TurnWheel(false);
+  }
+}
+
+void FortuneWheel::RewardCoins(int amount) {
+  if (UiManager* ui = UiManager::instance.Get()) {
+    ui->_money = SaturatingAdd(ui->_money, amount);
+    StoredKeys::Money.Set(SettingsOf(*this), ui->_money);
+    Fly(world(), ui->FlyingCoin, Circle.Get());
+  } else {
+    Log::Error("FortuneWheel: no UIManger; the money reward is lost");
+  }
+  PaidOut({Payout::Kind::Money, amount, spinIsFree_});
+}
+
+void FortuneWheel::RewardGem(int amount) {
+  if (UiManager* ui = UiManager::instance.Get()) {
+    ui->UpdateGems(amount);
+    Fly(world(), ui->FlyingGem, Circle.Get());
+  } else {
+    Log::Error("FortuneWheel: no UIManger; the gem reward is lost");
+  }
+  PaidOut({Payout::Kind::Gems, amount, spinIsFree_});
+}
+
+void FortuneWheel::PaidOut(Payout payout) {
+  lastPayout_ = payout;
+  EnableButton(FreeTurnButton);
+  EnableButton(PaidTurnButton);
+}
+
+void FortuneWheel::ShowTurnButtons() {
+  if (Button* free = FreeTurnButton.Get()) free->gameObject().SetActive(freeTurnAvailable_);
+  if (Button* paid = PaidTurnButton.Get()) paid->gameObject().SetActive(!freeTurnAvailable_);
+}
+
+void FortuneWheel::EnableButton(const Ref<Button>& button) {
+  if (Button* b = BackToHome.Get()) b->interactable = true;
+  Button* b = button.Get();
+  if (!b) return;
+  b->interactable = true;
+  if (Image* image = b->gameObject().GetComponent<Image>()) image->color.a = 1.0f;
+}
+
+void FortuneWheel::DisableButton(const Ref<Button>& button) {
+  if (Button* b = BackToHome.Get()) b->interactable = false;
+  Button* b = button.Get();
+  if (!b) return;
+  b->interactable = false;
+  // The button keeps its tint (our sprites are white and take their colour from the image).
+  if (Image* image = b->gameObject().GetComponent<Image>()) image->color.a = kDisabledAlpha;
+}
+
+}  // namespace sk

@@ -1,0 +1,42 @@
+#include "cosmetics/FreeTurnDay.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/storage/SettingsStore.h"
+#include "progression/StoredKeys.h"
+
+namespace sk {
+namespace {
+
+constexpr int kLongestPlausibleClockError = 366;  // days
+
+}  // namespace
+
+std::optional<LastFreeTurn> ReadLastFreeTurn(const SettingsStore& store) {
+  if (!StoredKeys::FreeSpin.IsStored(store)) return std::nullopt;
+  LastFreeTurn last{StoredKeys::FreeSpin.Get(store), std::nullopt};
+  if (StoredKeys::FreeSpinYear.IsStored(store)) last.year = StoredKeys::FreeSpinYear.Get(store);
+  return last;
+}
+
+void StoreFreeTurn(SettingsStore& store, const CalendarDate& today) {
+  StoredKeys::FreeSpin.Set(store, DayOfYear(today));
+  StoredKeys::FreeSpinYear.Set(store, today.year);
+}
+
+bool IsFreeTurnDue(const std::optional<LastFreeTurn>& last, const CalendarDate& today) {
+  if (!last) return true;
+  if (!last->year) return last->dayOfYear != DayOfYear(today);
+  const CalendarDate taken = DateOfDayOfYear(*last->year, last->dayOfYear);
+  const int ahead = DaysBetween(today, taken);
+  if (ahead > kLongestPlausibleClockError) {
+    Log::Error("FortuneWheel: the last free turn is stored for " + FormatCalendarDate(taken) +
+               ", more than a year after " + FormatCalendarDate(today) +
+               "; taking it as damaged, the free turn is due");
+    return true;
+  }
+  return ahead < 0;
+}
+
+}  // namespace sk
