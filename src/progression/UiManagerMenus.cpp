@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/sequence/Sequences.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Button.h"
 #include "progression/MusicHolder.h"
 #include "progression/SoundManager.h"
 #include "progression/StoredKeys.h"
@@ -89,6 +90,9 @@ void UiManager::OpenLuckyWheel() {
 
 void UiManager::SettingBtn() {
   settingsOpen = !settingsOpen;
+  // While unfolded, the screen's back (Esc, a gamepad's B) folds the panel again.
+  if (Image* gear = _setting.Get())
+    if (Button* button = gear->gameObject().GetComponent<Button>()) button->cancel = settingsOpen;
   StartSequence(*this, AnimSettingBtn(this, settingsOpen));
 }
 

@@ -119,16 +119,44 @@ void DesktopApp::Back() {
   }
   // An interstitial waits for its close button: without this a keyboard player would be stuck.
   if (ads_->Dismiss()) return;
-  if (!Paused() && world().Service<ButtonFocus>().Back()) return;
+  ButtonFocus& focus = world().Service<ButtonFocus>();
+  if (!Paused() && focus.Back()) return;
+  // With the focus shown and no cancel button, back leaves the buttons first: a gamepad player
+  // walking the start screen's buttons with the stick gets the stick back for the hole.
+  if (!Paused() && focus.Focused()) {
+    focus.Clear();
+    return;
+  }
   SetPaused(true, pausedByFocus_);
 }
 
 // Arrows and the d-pad walk the focus, unless a match is in play or the screen has no button
-// for them: then they steer. Returns whether the focus took the command.
+// for them: then they steer. Tab and the shoulders walk it in a match too (the restart button).
+// Returns whether the focus took the command.
 bool DesktopApp::FocusCommand(KeyCommand command) {
   ButtonFocus& focus = world().Service<ButtonFocus>();
-  if (command == KeyCommand::press) return focus.Press();
-  return !MatchInPlay() && focus.Move(DirectionOf(command));
+  switch (command) {
+    case KeyCommand::press: {
+      const bool pressed = focus.Press();
+      focus.Hold(pressed);
+      return pressed;
+    }
+    case KeyCommand::next:
+      return focus.Cycle(1);
+    case KeyCommand::previous:
+      return focus.Cycle(-1);
+    default:
+      return !MatchInPlay() && focus.Move(DirectionOf(command));
+  }
+}
+
+// The left stick walks the focus where the d-pad would, once the focus shows; otherwise it
+// steers, as a thumb on the screen does.
+void DesktopApp::StickOrFocus(float realSeconds) {
+  ButtonFocus& focus = world().Service<ButtonFocus>();
+  const bool walking = !MatchInPlay() && focus.Focused();
+  if (const std::optional<Vector2> move = stickFocus_.Update(input_->Stick(), realSeconds, walking)) focus.Move(*move);
+  input_->SetStickSteers(!walking && !stickFocus_.Latched());
 }
 
 void DesktopApp::HandleWindowKey(int keycode) {
@@ -153,6 +181,9 @@ void DesktopApp::HandleEvents() {
       if (run_.frames > 0) continue;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(pausedByKey_, true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(pausedByKey_, false);
+    } else if (IsPressRelease(event)) {
+      world().Service<ButtonFocus>().Hold(false);
+      if (!Paused()) input_->Handle(event, input);
     } else if (command == KeyCommand::back) {
       Back();
     } else if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_F11 || pausedByKey_)) {
@@ -196,6 +227,7 @@ bool DesktopApp::Step(float frameSeconds) {
   if (!Paused()) {
     Input& input = world().Service<Input>();
     if (pilot_) pilot_->Steer();
+    StickOrFocus(frameSeconds);
     if (input_->StickInUse()) {
       const DynamicJoystick* joystick = world().FindObjectOfType<DynamicJoystick>();
       input_->ApplyStick(input, joystick ? joystick->handleRange : 150.0f);

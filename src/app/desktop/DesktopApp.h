@@ -10,6 +10,7 @@
 #include "app/desktop/KeyCommands.h"
 #include "app/desktop/Letterbox.h"
 #include "app/desktop/Screenshot.h"
+#include "app/desktop/StickFocus.h"
 #include "app/desktop/Window.h"
 #include "platform/core/ObjectId.h"
 
@@ -72,6 +73,7 @@ class DesktopApp {
   void HandleWindowKey(int keycode);
   void Back();
   bool FocusCommand(KeyCommand command);
+  void StickOrFocus(float realSeconds);
   void SetPaused(bool byKey, bool byFocus);
   void ApplySurfaceSize();
   void DescribeLastFrame(std::ostream& out) const;
@@ -83,6 +85,7 @@ class DesktopApp {
   std::unique_ptr<FrameDrawer> drawer_;
   SceneRenderer* scene_ = nullptr;  // owned by drawer_
   std::unique_ptr<SdlInput> input_;
+  StickFocus stickFocus_;
   std::unique_ptr<app::Autopilot> pilot_;
   std::chrono::steady_clock::time_point opened_;
   bool pausedByKey_ = false;

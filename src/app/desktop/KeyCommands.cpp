@@ -18,6 +18,8 @@ KeyCommand KeyCommandOf(const SDL_Event& event) {
         return KeyCommand::left;
       case SDLK_RIGHT:
         return KeyCommand::right;
+      case SDLK_TAB:
+        return (event.key.keysym.mod & KMOD_SHIFT) ? KeyCommand::previous : KeyCommand::next;
       // A held Enter or Esc must not press or go back again and again.
       case SDLK_RETURN:
       case SDLK_KP_ENTER:
@@ -38,6 +40,10 @@ KeyCommand KeyCommandOf(const SDL_Event& event) {
         return KeyCommand::left;
       case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
         return KeyCommand::right;
+      case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return KeyCommand::next;
+      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return KeyCommand::previous;
       case SDL_CONTROLLER_BUTTON_A:
         return KeyCommand::press;
       case SDL_CONTROLLER_BUTTON_B:
@@ -47,6 +53,11 @@ KeyCommand KeyCommandOf(const SDL_Event& event) {
     }
   }
   return KeyCommand::none;
+}
+
+bool IsPressRelease(const SDL_Event& event) {
+  if (event.type == SDL_KEYUP) return event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER;
+  return event.type == SDL_CONTROLLERBUTTONUP && event.cbutton.button == SDL_CONTROLLER_BUTTON_A;
 }
 
 Vector2 DirectionOf(KeyCommand command) {

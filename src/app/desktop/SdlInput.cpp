@@ -52,7 +52,7 @@ std::optional<Vector2> SdlInput::SteeringKey(std::int32_t keycode) const {
 }
 
 Vector2 SdlInput::Steering() const {
-  if (stick_.Magnitude() >= kStickDeadZone) return stick_;
+  if (stickSteers_ && stick_.Magnitude() >= kStickDeadZone) return stick_;
   Vector2 sum;
   for (const auto& [key, direction] : steeringHeld_) sum = sum + direction;
   // W and Up together are one push up, not a stronger one; opposite keys cancel.

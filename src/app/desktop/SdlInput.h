@@ -49,6 +49,11 @@ class SdlInput {
   // The stick's deflection when it is pushed, otherwise the held steering keys' direction (unit
   // length, or zero when opposite keys cancel out). Screen directions, y up.
   Vector2 Steering() const;
+  // The left stick's deflection as it is, y up, whatever it is used for.
+  Vector2 Stick() const { return stick_; }
+  // Whether the stick steers (the default); while it walks the buttons' focus it does not, and a
+  // pointer it held is let go at the next ApplyStick. The steering keys steer either way.
+  void SetStickSteers(bool steers) { stickSteers_ = steers; }
   // Lets go of the pointer and of the held steering keys (focus lost, pause): nothing stays held
   // while the game does not run.
   void Release(Input& input);
@@ -76,6 +81,7 @@ class SdlInput {
   _SDL_GameController* controller_ = nullptr;
   std::int32_t controllerId_ = -1;
   Vector2 stick_;
+  bool stickSteers_ = true;
   // Held steering keys and d-pad buttons (the latter under kPadKey + button).
   std::map<std::int32_t, Vector2> steeringHeld_;
   static constexpr std::int32_t kPadKey = -1000;

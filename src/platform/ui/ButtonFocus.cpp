@@ -100,6 +100,24 @@ bool ButtonFocus::Move(Vector2 direction) {
   return true;
 }
 
+bool ButtonFocus::Cycle(int step) {
+  const std::vector<Candidate> candidates = Candidates();
+  if (candidates.empty()) {
+    focus_.Reset();
+    return false;
+  }
+  const int count = static_cast<int>(candidates.size());
+  const auto current =
+      std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.button == focus_.Get(); });
+  int at = 0;
+  if (current != candidates.end())
+    at = ((static_cast<int>(current - candidates.begin()) + step) % count + count) % count;
+  else if (step < 0)
+    at = count - 1;
+  focus_ = candidates[static_cast<std::size_t>(at)].button;
+  return true;
+}
+
 std::optional<ButtonFocus::Candidate> ButtonFocus::FocusedCandidate() const {
   Button* focused = focus_.Get();
   if (!focused) return std::nullopt;

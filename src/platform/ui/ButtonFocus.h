@@ -34,26 +34,38 @@ class ButtonFocus final : public WorldService {
   // length). Without a focus the first button takes it, whatever the direction. Returns whether
   // the focus is on a button afterwards; at the edge of the screen it stays where it is.
   bool Move(Vector2 direction);
-  // Clicks the focused button. False when nothing is focused or the click was refused.
+  // Moves the focus `step` buttons on in reading order (negative: back), wrapping round at the
+  // ends; without a focus the first button (or, going back, the last) takes it. Returns whether
+  // the focus is on a button afterwards.
+  bool Cycle(int step);
+  // Clicks the focused button. False when nothing is focused or the click was refused. While the
+  // key that pressed is held (Hold), the button shows itself pressed.
   bool Press();
+  void Hold(bool held) { held_ = held; }
+  // The focused button while the key that pressed it is still down; null otherwise.
+  Button* Held() const { return held_ ? Focused() : nullptr; }
   // "Back" on this screen: clicks the first shown button marked as the screen's cancel. False
   // when the screen has none, so that the caller can fall back (the pause, in a match).
   bool Back();
 
   // Drops the focus (the pointer took over); the next move starts from the first button again.
-  void Clear() { focus_.Reset(); }
+  void Clear() {
+    focus_.Reset();
+    held_ = false;
+  }
   // The focused button while it is still one of the current screen's; null otherwise.
   Button* Focused() const;
   // Where to draw the focus mark: the focused button's rectangle in screen pixels.
   std::optional<Rect> FocusedScreenRect() const;
 
-  void OnSceneUnloaded(World&) override { focus_.Reset(); }
+  void OnSceneUnloaded(World&) override { Clear(); }
 
  private:
   std::optional<Candidate> FocusedCandidate() const;
 
   World& world_;
   Ref<Button> focus_;
+  bool held_ = false;
 };
 
 }  // namespace sk

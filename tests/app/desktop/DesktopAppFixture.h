@@ -26,6 +26,7 @@ class DesktopAppTest : public ::testing::Test {
     app::GameSession::Config config;
     config.storePath = dir_ / "settings.db";
     config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+    config.ads = ads_;
     DesktopRun run;
     run.frames = 1;  // a fixed-length run: no pause when the window has no focus
     run.debugKeys = debugKeys;
@@ -71,10 +72,11 @@ class DesktopAppTest : public ::testing::Test {
   // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
   __lsan::ScopedDisabler driverAllocations_;
 #endif
+  // How the stand-in SDK answers videos in this window, as `--ads` sets it for unattended runs.
+  Vx::DesktopSdkDef ads_;
   sk::test::TempDir dir_{"desktop-app"};
   std::unique_ptr<DesktopApp> app_;
 };
-
 
 // A text's box on the picture: pixels, rows from the top.
 struct Box {

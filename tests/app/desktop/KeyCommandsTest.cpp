@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 #include "app/desktop/KeyCommands.h"
 
 namespace sk::desktop {
@@ -11,6 +14,12 @@ SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
   e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event ShiftTab() {
+  SDL_Event e = KeyDown(SDLK_TAB);
+  e.key.keysym.mod = KMOD_LSHIFT;
   return e;
 }
 
@@ -38,6 +47,8 @@ TEST(KeyCommands, KeysAndPadButtonsMapToMovesPressAndBack) {
       {"Esc", KeyDown(SDLK_ESCAPE), KeyCommand::back},
       {"a held Esc goes back once", KeyDown(SDLK_ESCAPE, true), KeyCommand::none},
       {"W steers, it does not walk the focus", KeyDown(SDLK_w), KeyCommand::none},
+      {"Tab", KeyDown(SDLK_TAB), KeyCommand::next},
+      {"Shift+Tab", ShiftTab(), KeyCommand::previous},
       {"a release", up, KeyCommand::none},
       {"d-pad left", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT), KeyCommand::left},
       {"d-pad down", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), KeyCommand::down},
@@ -45,10 +56,34 @@ TEST(KeyCommands, KeysAndPadButtonsMapToMovesPressAndBack) {
       {"B", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), KeyCommand::back},
       {"A let go", Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), KeyCommand::none},
       {"X", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X), KeyCommand::none},
+      {"right shoulder", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), KeyCommand::next},
+      {"left shoulder", Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), KeyCommand::previous},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(KeyCommandOf(c.event), c.command);
+  }
+}
+
+TEST(KeyCommands, OnlyTheReleaseOfAPressingKeyOrButtonEndsAPress) {
+  SDL_Event enterUp = KeyDown(SDLK_RETURN);
+  enterUp.type = SDL_KEYUP;
+  SDL_Event padEnterUp = KeyDown(SDLK_KP_ENTER);
+  padEnterUp.type = SDL_KEYUP;
+  SDL_Event escUp = KeyDown(SDLK_ESCAPE);
+  escUp.type = SDL_KEYUP;
+  const std::pair<SDL_Event, bool> cases[] = {
+      {enterUp, true},
+      {padEnterUp, true},
+      {Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), true},
+      {KeyDown(SDLK_RETURN), false},
+      {escUp, false},
+      {Pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), false},
+      {Pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(IsPressRelease(cases[i].first), cases[i].second);
   }
 }
 

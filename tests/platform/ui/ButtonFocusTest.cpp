@@ -103,6 +103,47 @@ TEST(ButtonFocus, ArrowsWalkToTheNearestButtonInTheirDirectionAndStopAtTheEdge) 
   }
 }
 
+// Tab and the shoulders: reading order, round the ends, without looking at the layout.
+TEST(ButtonFocus, CyclingWalksTheButtonsInReadingOrderAndWrapsRound) {
+  struct Case {
+    const char* what;
+    std::vector<int> steps;
+    int focused;
+  };
+  const Case cases[] = {
+      {"forward from nothing: the first button", {1}, 1}, {"back from nothing: the last button", {-1}, 5},
+      {"on along the top row and down", {1, 1, 1, 1}, 4}, {"past the last: the first again", {1, 1, 1, 1, 1, 1}, 1},
+      {"back before the first: the last", {1, -1}, 5},    {"two at a time", {1, 2}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FocusScene scene;
+    for (const int step : c.steps) EXPECT_TRUE(scene.focus.Cycle(step));
+    EXPECT_EQ(scene.Focused(), c.focused);
+  }
+  FocusScene empty;
+  for (Button* button : empty.buttons) button->interactable = false;
+  EXPECT_FALSE(empty.focus.Cycle(1)) << "no button to go to";
+}
+
+// A press by key shows as held until its key comes up, and only on a button that still has the
+// focus.
+TEST(ButtonFocus, TheHeldPressFollowsTheFocusedButton) {
+  FocusScene scene;
+  EXPECT_EQ(scene.focus.Held(), nullptr);
+  scene.focus.Cycle(1);
+  scene.focus.Hold(true);
+  EXPECT_EQ(scene.focus.Held(), &scene.button(1));
+  scene.focus.Hold(false);
+  EXPECT_EQ(scene.focus.Held(), nullptr);
+  scene.focus.Hold(true);
+  scene.button(1).gameObject().SetActive(false);
+  EXPECT_EQ(scene.focus.Held(), nullptr) << "the button went: nothing is held";
+  scene.focus.Clear();
+  scene.focus.Cycle(1);
+  EXPECT_EQ(scene.focus.Held(), nullptr) << "the pointer's takeover let go of the key's press";
+}
+
 TEST(ButtonFocus, OnlyButtonsThePointerCouldPressNowTakeTheFocus) {
   struct Case {
     const char* what;

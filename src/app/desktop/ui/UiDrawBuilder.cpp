@@ -60,6 +60,8 @@ void UiDrawBuilder::Build(const World& world, UiDrawList& out) {
     const Canvas* canvas = Exactly<Canvas>(component);
     if (canvas && canvas->IsActiveAndEnabled() && !UnderCanvas(*canvas, canvases)) canvases.push_back(canvas);
   });
+  const ButtonFocus* focus = world.FindService<ButtonFocus>();
+  heldByKey_ = focus ? focus->Held() : nullptr;
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Canvas* canvas : canvases) {
@@ -67,7 +69,7 @@ void UiDrawBuilder::Build(const World& world, UiDrawList& out) {
     const float above = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
     DrawNode(canvas->transform(), above, 1.0f, canvas->ScaleFactor(), out);
   }
-  if (const ButtonFocus* focus = world.FindService<ButtonFocus>())
+  if (focus)
     if (const std::optional<Rect> focused = focus->FocusedScreenRect()) DrawFocusMark(*focused, out);
   DrawJoysticks(sticks, out);
 }
@@ -78,7 +80,7 @@ void UiDrawBuilder::DrawNode(const Transform& node, float alpha, float shade, fl
   alpha *= OwnAlpha(object);
   if (alpha <= 0.0f) return;  // nothing below can show
   if (const Button* button = object.GetComponent<Button>();
-      button && button->IsActiveAndEnabled() && button->IsPressed())
+      button && button->IsActiveAndEnabled() && (button->IsPressed() || button == heldByKey_))
     shade *= kPressedShade;
 
   const std::size_t firstVertex = out.Vertices().size();

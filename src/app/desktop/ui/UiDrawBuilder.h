@@ -14,6 +14,7 @@
 #include "app/desktop/ui/UiDrawList.h"
 
 namespace sk {
+class Button;
 class DynamicJoystick;
 class Transform;
 class World;
@@ -28,7 +29,9 @@ class UiDrawBuilder {
   // A raw image's texture by name: a GL texture name, or nullopt when there is none by that name.
   using TextureResolver = std::function<std::optional<std::uint32_t>(std::string_view name)>;
 
-  static constexpr float kPressedShade = 0.78f;                // colour factor of a held button and what it holds
+  // Colour factor of a button held down (by the pointer, or by the key that pressed it from the
+  // focus) and of what it holds.
+  static constexpr float kPressedShade = 0.78f;
   static constexpr Color kFocusMark{1.0f, 0.84f, 0.0f, 1.0f};  // the frame round the focused button
   static constexpr Color kFocusRim{0.08f, 0.08f, 0.12f, 1.0f};
 
@@ -56,6 +59,7 @@ class UiDrawBuilder {
   GlyphAtlas& glyphs_;
   TextureResolver resolveTexture_;
   std::set<std::string, std::less<>> missingTextures_;
+  const Button* heldByKey_ = nullptr;  // during Build only
   bool reportedNoFont_ = false;
 };
 

@@ -1,0 +1,335 @@
+// The start screen's menus in a real window: videos that pay, the gamepad's stick, back, the
+// restart button without a pointer, and what a press looks like.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "DesktopAppFixture.h"
+#include "app/desktop/KeyCommands.h"
+#include "hole/HoleControls.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Settings.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonFocus.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "progression/StoredKeys.h"
+#include "progression/UiManager.h"
+#include "stage/GameManager.h"
+
+namespace sk::desktop {
+namespace {
+
+using Vx::AdState;
+
+class MenusWindowTest : public DesktopAppTest {
+ protected:
+  // The stand-in SDK as `--ads script:SHOW,SUCC,CLOSE;...` sets it: every video watched to the end.
+  void OpenWithVideosWatched(int videos) {
+    ads_.policy = Vx::DesktopSdkPolicy::Scripted;
+    ads_.script.assign(static_cast<std::size_t>(videos), {AdState::SHOW, AdState::SUCC, AdState::CLOSE});
+    Open();
+  }
+
+  // Frames until `done` holds, by wall time: the SDK answers from its own thread. False after 10 s.
+  bool FramesUntil(const std::function<bool()>& done) {
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < deadline;) {
+      if (done()) return true;
+      Frames(1);
+      if (HasFatalFailure()) return false;
+    }
+    return done();
+  }
+
+  ButtonFocus& focus() { return app_->world().Service<ButtonFocus>(); }
+
+  // Tab until `button` has the focus; false if a round of the screen's buttons did not reach it.
+  bool TabTo(const Button* button) {
+    for (int i = 0; i < 24 && focus().Focused() != button; ++i) {
+      PressKey(SDLK_TAB);
+      Frames(1);
+    }
+    return focus().Focused() == button;
+  }
+};
+
+const Button* ButtonOf(const GameObject* object) { return object ? object->GetComponent<Button>() : nullptr; }
+
+const GameObject* StartScreenObject(const UiManager& ui, const char* path) {
+  const Transform* found = ui.transform().Find(std::string("StartScreen/") + path);
+  return found ? &found->gameObject() : nullptr;
+}
+
+// Where an element is drawn, in view pixels (y up).
+Rect ScreenRect(const GameObject& object) {
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  const Canvas* canvas = object.GetComponentInParent<Canvas>();
+  if (!rect || !canvas) return {};
+  const float s = canvas->ScaleFactor();
+  const Rect r = rect->WorldRect();
+  return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+// Mean luminance of the middle half of `r` (view pixels, y up) on the picture.
+float LuminanceInside(const Picture& picture, const Rect& r) {
+  double sum = 0.0;
+  int n = 0;
+  for (int y = static_cast<int>(r.y + r.height / 4); y < static_cast<int>(r.YMax() - r.height / 4); ++y)
+    for (int x = static_cast<int>(r.x + r.width / 4); x < static_cast<int>(r.XMax() - r.width / 4); ++x) {
+      if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
+      const std::uint8_t* p = picture.Pixel(x, picture.height - 1 - y);
+      sum += 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+      ++n;
+    }
+  return n ? static_cast<float>(sum / n) : 0.0f;
+}
+
+void KeepScreenshot(const char* name, const Picture& picture) {
+  if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/" + name, picture);
+}
+
+// Money short of the price: the card offers the video, a click on it plays one, and the level
+// comes with the video's success, the money untouched, all of it stored.
+TEST_F(MenusWindowTest, AnUpgradeShortOfMoneyIsPaidByAVideo) {
+  Log::SetInfoEnabled(false);
+  OpenWithVideosWatched(1);
+  if (!app_) return;
+  Frames(3);
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_TRUE(ui && ui->_adsTime && ui->_goldTime && ui->_levelTime);
+  ui->_money = 20;
+  Frames(1);
+  ASSERT_TRUE(ui->_adsTime->activeInHierarchy()) << "20 is short of 50: the video variant";
+  TapOn(*ui->_adsTime, Capture());
+  ASSERT_TRUE(FramesUntil([&] { return ui->lvlTime == 2; })) << "the video's success brought the level";
+  Frames(1);  // the cards refresh in the frame after
+  EXPECT_EQ(ui->_money, 20) << "a video-paid level takes no money";
+  EXPECT_EQ(ui->_levelTime->text, "时间 LV 2");
+  EXPECT_EQ(ui->_moneyTime->text, "150") << "the price rises as for a paid level";
+  const SettingsStore& store = SettingsOf(*ui);
+  EXPECT_EQ(StoredKeys::LvlTime.Get(store), 2);
+  EXPECT_EQ(StoredKeys::PriceTime.Get(store), 150);
+  EXPECT_EQ(StoredKeys::Money.Get(store), 20);
+  EXPECT_FALSE(ui->joystickTouched) << "the tap went to the card, not to the joystick";
+}
+
+// The gem button, clicked where it is drawn, twice: three gems a video, stored each time.
+TEST_F(MenusWindowTest, TheGemButtonPaysThreeGemsForEachVideo) {
+  Log::SetInfoEnabled(false);
+  OpenWithVideosWatched(2);
+  if (!app_) return;
+  Frames(3);
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_NE(ui, nullptr);
+  const GameObject* gemButton = StartScreenObject(*ui, "Menus/GemBtn");
+  ASSERT_NE(gemButton, nullptr);
+  for (const int gems : {3, 6}) {
+    SCOPED_TRACE(gems);
+    TapOn(*gemButton, Capture());
+    ASSERT_TRUE(FramesUntil([&] { return StoredKeys::Gems.Get(SettingsOf(*ui)) == gems; }))
+        << "stored: " << StoredKeys::Gems.Get(SettingsOf(*ui));
+    EXPECT_EQ(ui->_gems, gems);
+  }
+  EXPECT_FALSE(ui->joystickTouched);
+}
+
+// Unfolded, the settings panel is the screen's back: Esc folds it; folded, Esc pauses as on the
+// bare start screen.
+TEST_F(MenusWindowTest, EscFoldsTheUnfoldedSettingsPanel) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  Frames(3);
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_TRUE(ui && ui->_setting && ui->_volume && ui->_music);
+  TapOn(ui->_setting->gameObject(), Capture());
+  Frames(30);  // the 0.3 s unfold
+  ASSERT_TRUE(ui->settingsOpen);
+  ASSERT_TRUE(ui->_volume->activeInHierarchy());
+  KeepScreenshot("settings-open.png", Capture());
+
+  PressKey(SDLK_ESCAPE);
+  Frames(30);
+  EXPECT_FALSE(ui->settingsOpen);
+  EXPECT_FALSE(ui->_volume->activeInHierarchy());
+  EXPECT_FALSE(ui->_music->activeInHierarchy());
+  EXPECT_FALSE(app_->Paused()) << "back folded the panel instead of pausing";
+
+  PressKey(SDLK_ESCAPE);
+  Frames(1);
+  EXPECT_TRUE(app_->Paused()) << "the folded panel is no longer the screen's back";
+  EXPECT_FALSE(ui->settingsOpen);
+}
+
+// A virtual gamepad, as SDL makes one: its left stick walks the shown focus like the d-pad, and
+// after back has dropped the focus it steers the hole again.
+TEST_F(MenusWindowTest, TheLeftStickWalksTheFocusAndAfterBackItSteers) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  // A window of a virtual screen never has the focus; SDL drops a pad's events without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (device < 0) GTEST_SKIP() << "no virtual gamepad here: " << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(device);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  const auto stick = [&](float x, float y) {
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x * 32767.0f));
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-y * 32767.0f));
+    Frames(2);
+  };
+  Frames(3);  // the game opens the pad as it arrives
+  UiManager* ui = UiManager::instance.Get();
+  const HoleControls* hole = app_->world().FindObjectOfType<HoleControls>();
+  ASSERT_TRUE(ui && hole);
+
+  PressKey(SDLK_DOWN);
+  Frames(1);
+  const Button* first = focus().Focused();
+  ASSERT_NE(first, nullptr) << "the d-pad's first press shows the focus";
+  const Rect from = *focus().FocusedScreenRect();
+  stick(1.0f, 0.0f);
+  const Button* second = focus().Focused();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "the stick moved the focus";
+  EXPECT_GT(focus().FocusedScreenRect()->Center().x, from.Center().x) << "to the right, the stick's way";
+  const Rect right = *focus().FocusedScreenRect();
+  stick(0.0f, 0.0f);
+  stick(-1.0f, 0.0f);
+  ASSERT_NE(focus().Focused(), nullptr);
+  EXPECT_LT(focus().FocusedScreenRect()->Center().x, right.Center().x) << "and back to the left";
+  stick(0.0f, 0.0f);
+  EXPECT_FALSE(ui->joystickTouched) << "walking the buttons did not start the match";
+
+  PressKey(SDLK_ESCAPE);  // B does the same; the pad's buttons are read as the same commands
+  Frames(1);
+  EXPECT_EQ(focus().Focused(), nullptr) << "back dropped the focus";
+  EXPECT_FALSE(app_->Paused());
+  const Vector3 start = hole->transform().position();
+  stick(1.0f, 0.0f);
+  Frames(20);
+  stick(0.0f, 0.0f);
+  EXPECT_TRUE(ui->joystickTouched) << "the stick started the match";
+  EXPECT_GT(hole->transform().position().x - start.x, 0.5f) << "and steered the hole right";
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(device);
+}
+
+void PushPadButton(SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(button);
+  SDL_PushEvent(&e);
+  e.type = SDL_CONTROLLERBUTTONUP;
+  SDL_PushEvent(&e);
+}
+
+// In a match the arrows steer, so Tab (or a shoulder button) walks the focus to the restart
+// button and Enter (or A) presses it: the match starts again.
+TEST_F(MenusWindowTest, AKeyOrThePadReachesTheRestartButtonInAMatch) {
+  Log::SetInfoEnabled(false);
+  for (const bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "the right shoulder and A" : "Tab and Enter");
+    app_.reset();
+    Open();
+    if (!app_) return;
+    Frames(3);
+    SDL_Event hold{};
+    hold.type = SDL_KEYDOWN;
+    hold.key.keysym.sym = SDLK_d;
+    SDL_PushEvent(&hold);
+    Frames(10);
+    hold.type = SDL_KEYUP;
+    SDL_PushEvent(&hold);
+    Frames(1);
+    ASSERT_TRUE(MatchInPlay()) << "D started the match";
+    UiManager* ui = UiManager::instance.Get();
+    ASSERT_TRUE(ui && ui->_RestartBtn && ui->_RestartBtn->activeInHierarchy());
+    const Button* restart = ButtonOf(ui->_RestartBtn.Get());
+    for (int i = 0; i < 8 && focus().Focused() != restart; ++i) {
+      if (pad)
+        PushPadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+      else
+        PressKey(SDLK_TAB);
+      Frames(1);
+    }
+    ASSERT_EQ(focus().Focused(), restart);
+    EXPECT_TRUE(MatchInPlay()) << "walking the focus left the match running";
+    const ObjectId before = GameManager::instance->Id();
+    if (pad)
+      PushPadButton(SDL_CONTROLLER_BUTTON_A);
+    else
+      PressKey(SDLK_RETURN);
+    EXPECT_TRUE(WaitForNewGameManager(before)) << "the restart loaded the game scene again";
+  }
+}
+
+// A button held down, by the mouse or by the key that pressed it from the focus, is drawn darker
+// until it is let go.
+TEST_F(MenusWindowTest, AHeldButtonIsDrawnPressed) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  Frames(3);
+  UiManager* ui = UiManager::instance.Get();
+  ASSERT_NE(ui, nullptr);
+  const GameObject* gemButton = StartScreenObject(*ui, "Menus/GemBtn");
+  ASSERT_NE(gemButton, nullptr);
+  const Rect at = ScreenRect(*gemButton);
+  const float up = LuminanceInside(Capture(), at);
+  ASSERT_GT(up, 40.0f) << "the button is drawn there";
+
+  struct Case {
+    const char* what;
+    std::function<void()> down, release;
+  };
+  SDL_Event key{}, mouseUp{};
+  key.key.keysym.sym = SDLK_RETURN;
+  const Case cases[] = {
+      {"the mouse",
+       [&] {
+         const Picture picture = Capture();
+         TapOn(*gemButton, picture);  // down and up: drop the up, keep the button held
+         SDL_Event events[2];
+         const int n = SDL_PeepEvents(events, 2, SDL_GETEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP);
+         ASSERT_EQ(n, 2);
+         SDL_PushEvent(&events[0]);
+         mouseUp = events[1];
+       },
+       [&] { SDL_PushEvent(&mouseUp); }},
+      {"Enter on the focused button",
+       [&] {
+         ASSERT_TRUE(TabTo(ButtonOf(gemButton)));
+         key.type = SDL_KEYDOWN;
+         SDL_PushEvent(&key);
+       },
+       [&] {
+         key.type = SDL_KEYUP;
+         SDL_PushEvent(&key);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.down();
+    if (HasFatalFailure()) return;
+    Frames(1);
+    const Picture held = Capture();
+    KeepScreenshot("pressed-button.png", held);
+    EXPECT_LT(LuminanceInside(held, at), 0.9f * up) << "held: shaded";
+    c.release();
+    Frames(1);
+    EXPECT_GT(LuminanceInside(Capture(), at), 0.97f * up) << "let go: as before";
+  }
+}
+
+}  // namespace
+}  // namespace sk::desktop
