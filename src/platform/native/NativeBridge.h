@@ -19,9 +19,7 @@ class NativeProxy {
 // likes. The bridge shares ownership of each proxy until it is done with it; the caller need
 // keep none.
 //
-// Desktop builds install a stand-in. An Android build adds a JNI implementation behind
-// `#ifdef __ANDROID__`: it looks the class up once and keeps a global reference, wraps each proxy
-// in a Java object implementing the callback interface, and calls `CallStaticVoidMethod`.
+// Desktop builds install a stand-in; an Android build installs the JNI one (jni/JniBridge.h).
 class NativeBridge {
  public:
   virtual ~NativeBridge() = default;
