@@ -1,6 +1,8 @@
 #include "platform/native/jni/JniBridge.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -12,6 +14,13 @@ namespace {
 
 using ProxyHandle = std::shared_ptr<NativeProxy>;
 
+std::atomic<std::size_t> proxiesHeld{0};
+
+jlong NewHandle(std::shared_ptr<NativeProxy> proxy) {
+  ++proxiesHeld;
+  return static_cast<jlong>(reinterpret_cast<std::intptr_t>(new ProxyHandle(std::move(proxy))));
+}
+
 std::string Slashed(std::string_view name) {
   std::string slashed(name);
   std::replace(slashed.begin(), slashed.end(), '.', '/');
@@ -19,6 +28,11 @@ std::string Slashed(std::string_view name) {
 }
 
 ProxyHandle& FromHandle(jlong handle) { return *reinterpret_cast<ProxyHandle*>(static_cast<std::intptr_t>(handle)); }
+
+void DeleteHandle(jlong handle) {
+  delete &FromHandle(handle);
+  --proxiesHeld;
+}
 
 // Runs on the Java thread that called the callback interface. Nothing may unwind into the VM, and
 // the engine's log is the main thread's, so a failure here can only be written out.
@@ -33,7 +47,7 @@ void JNICALL OnResult(JNIEnv*, jobject, jlong handle, jint value) {
 }
 
 // The finalizer thread, once the Java side has dropped the proxy.
-void JNICALL Release(JNIEnv*, jobject, jlong handle) { delete &FromHandle(handle); }
+void JNICALL Release(JNIEnv*, jobject, jlong handle) { DeleteHandle(handle); }
 
 // Keeps a thread the bridge attached attached until it ends, then detaches it.
 struct AttachedThread {
@@ -136,11 +150,10 @@ void JniBridge::CallStatic(std::string_view method, std::shared_ptr<NativeProxy>
   Failed(env, "an exception was pending before " + std::string(method));
   jmethodID id = StaticMethod(env, method, callbackSignature_);
   if (!id) return;
-  auto* handle = new ProxyHandle(std::move(proxy));
-  jobject javaProxy = env->CallStaticObjectMethod(handler_, create_, callback_,
-                                                  static_cast<jlong>(reinterpret_cast<std::intptr_t>(handle)));
+  const jlong handle = NewHandle(std::move(proxy));
+  jobject javaProxy = env->CallStaticObjectMethod(handler_, create_, callback_, handle);
   if (Failed(env, "the proxy for " + std::string(method) + " could not be made") || !javaProxy) {
-    delete handle;  // no Java object owns it
+    DeleteHandle(handle);  // no Java object owns it
     return;
   }
   env->CallStaticVoidMethod(bridge_, id, javaProxy);
@@ -157,5 +170,7 @@ void JniBridge::CallStatic(std::string_view method) {
   env->CallStaticVoidMethod(bridge_, id);
   Failed(env, bridgeName_ + "." + std::string(method) + " threw");
 }
+
+std::size_t JniBridge::ProxiesHeldByJava() { return proxiesHeld; }
 
 }  // namespace sk

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ class JniBridge : public NativeBridge {
 
   void CallStatic(std::string_view method, std::shared_ptr<NativeProxy> proxy) override;
   void CallStatic(std::string_view method) override;
+
+  // Any thread: proxies handed to Java and not yet released by its collector, of every bridge.
+  // One that only grows names an SDK that keeps its callbacks.
+  static std::size_t ProxiesHeldByJava();
 
  private:
   JniBridge(JavaVM* vm, std::string bridgeClass, std::string callbackInterface);

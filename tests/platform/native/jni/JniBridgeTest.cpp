@@ -94,8 +94,27 @@ class JniBridgeTest : public testing::Test {
 
   void TearDown() override {
     Vx::Sdk::Uninstall();
+    EXPECT_TRUE(standIn.AwaitAnswers());
+    EXPECT_TRUE(CollectUntil([] { return JniBridge::ProxiesHeldByJava() == 0; }))
+        << JniBridge::ProxiesHeldByJava() << " proxies not released once Java dropped them";
     const std::string checkOutput = test::TakeJvmOutput();
     EXPECT_TRUE(checkOutput.empty()) << "-Xcheck:jni found a fault:\n" << checkOutput.substr(0, 2000);
+  }
+
+  // Runs Java's collector and finalizers until `done` holds, at most 20 s.
+  static bool CollectUntil(const std::function<bool()>& done) {
+    JNIEnv* env = TestJniEnv();
+    jclass system = env->FindClass("java/lang/System");
+    const jmethodID gc = env->GetStaticMethodID(system, "gc", "()V");
+    const jmethodID runFinalization = env->GetStaticMethodID(system, "runFinalization", "()V");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      env->CallStaticVoidMethod(system, gc);
+      if (!env->ExceptionCheck()) env->CallStaticVoidMethod(system, runFinalization);
+      if (env->ExceptionCheck()) break;
+    }
+    env->DeleteLocalRef(system);
+    return done();
   }
 
   // Runs frames until `done` holds, at most `limit` of wall time.
@@ -259,19 +278,8 @@ TEST_F(JniBridgeTest, AProxyIsReleasedOnceJavaHasDroppedIt) {
   ASSERT_TRUE(standIn.AwaitAnswers());
   EXPECT_EQ(watched.lock()->results, 10) << "kept alive while Java holds it";
 
-  JNIEnv* env = TestJniEnv();
-  jclass system = env->FindClass("java/lang/System");
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  const jmethodID gc = env->GetStaticMethodID(system, "gc", "()V");
-  const jmethodID runFinalization = env->GetStaticMethodID(system, "runFinalization", "()V");
-  while (!watched.expired() && std::chrono::steady_clock::now() < until) {
-    env->CallStaticVoidMethod(system, gc);
-    ASSERT_FALSE(env->ExceptionCheck());
-    env->CallStaticVoidMethod(system, runFinalization);
-    ASSERT_FALSE(env->ExceptionCheck());
-  }
-  env->DeleteLocalRef(system);
-  EXPECT_TRUE(watched.expired());
+  EXPECT_TRUE(CollectUntil([&] { return watched.expired(); }));
+  EXPECT_EQ(JniBridge::ProxiesHeldByJava(), 0u);
 }
 
 TEST(JniBridgeCreate, AMissingClassIsLoggedAndGivesNoBridge) {

@@ -5,7 +5,8 @@
 // HotSpot takes SIGSEGV on purpose (safepoint polls, implicit null checks) and handles it itself:
 // AddressSanitizer must leave that signal to it.
 extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
-// The VM is never shut down (it cannot be restarted in one process), so what it holds at exit is
-// not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+// The VM is never shut down (it cannot be restarted in one process), so what it and the JDK's
+// native libraries hold at exit is not a leak of ours. The proxies are: the tests wait for Java
+// to release every one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libzip.so\nleak:libz.so\n"; }
 #endif
