@@ -2,6 +2,8 @@
 
 #include "cosmetics/EventDispatcher.h"
 #include "cosmetics/FortuneWheel.h"
+#include "cosmetics/Shop.h"
+#include "cosmetics/SkinCard.h"
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
@@ -74,5 +76,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::Loading>("Loading");
   registry.Register<sk::EventDispatcher>("EventDispatcher");
   registry.Register<sk::FortuneWheel>("FortuneWheelManager");
+  registry.Register<sk::Shop>("Shop");
+  registry.Register<sk::SkinCard>("ChooseSkins");
   registry.AddSceneCheck(&sk::CheckSceneRoles);
 }

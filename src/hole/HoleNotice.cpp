@@ -12,20 +12,23 @@
 
 namespace sk {
 
-GameObject* SpawnHoleNotice(Component& from, std::size_t index, const std::string& text) {
+GameObject* SpawnNotice(Component& from, std::size_t index, GameObject* anchor, const char* anchorField,
+                        const std::string& text) {
   const TemplateRegistry* registry = TemplateRegistry::instance.Get();
   const GameObject* notice = registry && registry->UiNoti.size() > index ? registry->UiNoti[index].Get() : nullptr;
-  const UiManager* ui = UiManager::instance.Get();
-  GameObject* anchor = ui ? ui->_holeNoti.Get() : nullptr;
   if (!notice || !anchor) {
-    Log::Error("no notice shown over the hole: " +
-               std::string(!notice ? "PrefabsCollector.UiNoti has no entry " : "UIManger._holeNoti is not set") +
-               (!notice ? std::to_string(index) : ""));
+    Log::Error("no notice shown: " + (!notice ? "PrefabsCollector.UiNoti has no entry " + std::to_string(index)
+                                              : std::string(anchorField) + " is not set"));
     return nullptr;
   }
   GameObject& copy = from.world().Instantiate(*notice, &anchor->transform());
   if (Text* label = copy.GetComponentInChildren<Text>(true)) label->text = text;
   return &copy;
+}
+
+GameObject* SpawnHoleNotice(Component& from, std::size_t index, const std::string& text) {
+  const UiManager* ui = UiManager::instance.Get();
+  return SpawnNotice(from, index, ui ? ui->_holeNoti.Get() : nullptr, "UIManger._holeNoti", text);
 }
 
 std::string PlainDecimal(float value) {

@@ -47,9 +47,9 @@ TEST(Autopilot, SeededRunsEndInTheirPinnedHashes) {
   const Case cases[] = {
       {"--seed 1", "2f7f8c6a5ebad51e"},
       {"--seed 2", "fe19f57eedd41ce7"},
-      {"--matches 2", "710cb3f24ab35048"},
+      {"--matches 2", "583b620c1450a4af"},
       // A pilot that spends nothing plays the course of the time before the pilot spent.
-      {"--matches 2 --spend none", "84461fb3ad7ede1b"},
+      {"--matches 2 --spend none", "18f31004c88f72ff"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -130,8 +130,12 @@ TEST_F(ShippedMenusTest, TheFocusReachesTheMenusAndBackClosesThePopUps) {
     const char* screen;
     std::vector<const char*> buttons;
   };
+  // The shop opens on its PRO tab: the plain look's card and the six PRO cards.
   const PopUp popUps[] = {
-      {"StartScreen/Menus/ShopBtn", "SHOP", {"SHOP/TabBtn", "SHOP/CloseBtn"}},
+      {"StartScreen/Menus/ShopBtn",
+       "SHOP",
+       {"SHOP/TabBtn", "SHOP/CloseBtn", "SHOP/ProShop/Plain", "SHOP/ProShop/Pro0", "SHOP/ProShop/Pro1",
+        "SHOP/ProShop/Pro2", "SHOP/ProShop/Pro3", "SHOP/ProShop/Pro4", "SHOP/ProShop/Pro5"}},
       {"StartScreen/Menus/WheelBtn", "LuckyPopUp", {"LuckyPopUp/Panel/FreeTurnButton", "LuckyPopUp/Panel/CloseBtn"}}};
   for (const PopUp& popUp : popUps) {
     SCOPED_TRACE(popUp.screen);

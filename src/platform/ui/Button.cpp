@@ -48,6 +48,11 @@ bool Button::Click() {
     const ResolvedSceneAction resolved = Resolve(actions[i], i);
     if (resolved.method) resolved.method->call(*resolved.component, actions[i].argument);
   }
+  const std::vector<std::function<void()>> listeners = listeners_.list;  // a listener may add another
+  for (const auto& listener : listeners) {
+    if (!self) break;
+    listener();
+  }
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/content/ReflectorFwd.h"
@@ -29,6 +31,10 @@ class Button : public Behaviour {
   void Start() override;
   void OnDisable() override;
 
+  // A handler added by code, run after the content's actions on every click. Not copied with the
+  // button: a clone's owner adds its own (it would otherwise act for the original).
+  void AddListener(std::function<void()> listener) { listeners_.list.push_back(std::move(listener)); }
+
   // Runs the click actions in order, if the button can be clicked now. A missing target or
   // method is logged once per action and skipped. Returns whether the click was taken.
   bool Click();
@@ -42,7 +48,15 @@ class Button : public Behaviour {
 
   ResolvedSceneAction Resolve(const ClickAction& action, std::size_t index);
 
+  struct Listeners {
+    std::vector<std::function<void()>> list;
+    Listeners() = default;
+    Listeners(const Listeners&) {}
+    Listeners& operator=(const Listeners&) { return *this; }
+  };
+
   std::vector<bool> reported_;  // per action: its error was logged
+  Listeners listeners_;
   bool pressed_ = false;
 };
 
