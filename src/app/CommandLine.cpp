@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -17,6 +18,23 @@ bool ParseNumber(const std::string& text, T& out, T low, T high) {
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
   out = value;
   return true;
+}
+
+template <class T>
+struct Word {
+  std::string_view word;
+  T value;
+};
+
+// Sets `out` to the value of the word `text` is; false when it is none of `words`.
+template <class T>
+bool ParseWord(const std::string& text, T& out, std::initializer_list<Word<T>> words) {
+  for (const Word<T>& w : words)
+    if (w.word == text) {
+      out = w.value;
+      return true;
+    }
+  return false;
 }
 
 // "SHOW,SUCC,CLOSE;SHOW,CLOSE": one request's results per group.
@@ -151,29 +169,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return fail("--matches takes a whole number from 1 to 100000, not '" + text + "'");
     } else if (arg == "--extra-time") {
       if (!value(text)) return fail("--extra-time needs accept, decline or expire");
-      if (text == "accept")
-        options.extraTime = ExtraTimeAnswer::Accept;
-      else if (text == "decline")
-        options.extraTime = ExtraTimeAnswer::Decline;
-      else if (text == "expire")
-        options.extraTime = ExtraTimeAnswer::Expire;
-      else
+      if (!ParseWord(text, options.extraTime,
+                     {{"accept", ExtraTimeAnswer::Accept},
+                      {"decline", ExtraTimeAnswer::Decline},
+                      {"expire", ExtraTimeAnswer::Expire}}))
         return fail("--extra-time takes accept, decline or expire, not '" + text + "'");
     } else if (arg == "--results") {
       if (!value(text)) return fail("--results needs plain or multiply");
-      if (text == "plain")
-        options.results = ResultsChoice::Plain;
-      else if (text == "multiply")
-        options.results = ResultsChoice::Multiply;
-      else
+      if (!ParseWord(text, options.results, {{"plain", ResultsChoice::Plain}, {"multiply", ResultsChoice::Multiply}}))
         return fail("--results takes plain or multiply, not '" + text + "'");
     } else if (arg == "--spend") {
       if (!value(text)) return fail("--spend needs none or greedy");
-      if (text == "none")
-        options.spend = SpendChoice::None;
-      else if (text == "greedy")
-        options.spend = SpendChoice::Greedy;
-      else
+      if (!ParseWord(text, options.spend, {{"none", SpendChoice::None}, {"greedy", SpendChoice::Greedy}}))
         return fail("--spend takes none or greedy, not '" + text + "'");
     } else if (arg == "--ads") {
       if (!value(text)) return fail("--ads needs reward, skip or script:...");
