@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/WheelTurnStep.h"
 #include "platform/core/GameObject.h"
 #include "progression/StoredKeys.h"
 #include "progression/UiManager.h"
@@ -94,8 +95,8 @@ BeforeMatchStep TakeTheBoosts() {
 }  // namespace
 
 std::vector<BeforeMatchStep> SpendingSteps() {
-  return {LookAtTheStartScreen, TapThroughTheUpgradeTutorial, TakeTheTutorialMagnet, BuyTheCheapestUpgrades,
-          TakeTheBoosts()};
+  return {LookAtTheStartScreen,   TapThroughTheUpgradeTutorial, TakeTheTutorialMagnet,
+          TakeTheFreeWheelTurn(), BuyTheCheapestUpgrades,       TakeTheBoosts()};
 }
 
 }  // namespace sk::app

@@ -14,8 +14,9 @@ enum class StepProgress { Busy, Done };
 using BeforeMatchStep = std::function<StepProgress(PilotHands&)>;
 
 // A player who spends what the matches earn: looks at the start screen long enough for the
-// stage's tutorial to show, taps through the upgrade tutorial and the magnet tutorial, buys the
-// cheapest upgrade it can afford until none is, and asks once for each boost's video.
+// stage's tutorial to show, taps through the upgrade tutorial and the magnet tutorial, takes the
+// day's free wheel turn, buys the cheapest upgrade it can afford until none is, and asks once for
+// each boost's video.
 std::vector<BeforeMatchStep> SpendingSteps();
 
 }  // namespace sk::app

@@ -72,6 +72,7 @@ void PrintStoredKeys(World& world, std::ostream& out) {
 int PlayMatches(GameSession& session, const HeadlessRun& run, std::ostream& out) {
   World& world = session.world();
   MatchPilot pilot(world, run.choices);
+  pilot.ReportTo(out);
   MatchLog log(out);
   int framesThisMatch = 0;
   int matchesBefore = 0;

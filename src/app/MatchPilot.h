@@ -30,6 +30,8 @@ class MatchPilot {
   MatchPilot(World& world, Choices choices)
       : world_(world), hands_(world), steering_(world), thumb_(world), choices_(choices) {}
   void Act();
+  // Where the pilot says what it bought and won between matches.
+  void ReportTo(std::ostream& out) { hands_.ReportTo(out); }
 
  private:
   // The steps of this match's start screen, afresh after every scene load.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string_view>
 
 namespace sk {
@@ -16,6 +17,9 @@ class PilotHands {
   explicit PilotHands(World& world) : world_(world) {}
 
   World& world() { return world_; }
+  // Where the pilot says what it bought and won; null when nobody listens.
+  void ReportTo(std::ostream& out) { report_ = &out; }
+  std::ostream* report() const { return report_; }
   // Presses the active, interactable button whose click runs `method` (with `argument` when it
   // takes one); false when there is none.
   bool Tap(std::string_view method, int argument = 0);
@@ -30,6 +34,7 @@ class PilotHands {
 
  private:
   World& world_;
+  std::ostream* report_ = nullptr;
   bool releasePending_ = false;
   const void* screen_ = nullptr;
   float screenSince_ = 0.0f;

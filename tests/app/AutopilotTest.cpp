@@ -47,7 +47,7 @@ TEST(Autopilot, SeededRunsEndInTheirPinnedHashes) {
   const Case cases[] = {
       {"--seed 1", "2f7f8c6a5ebad51e"},
       {"--seed 2", "fe19f57eedd41ce7"},
-      {"--matches 2", "583b620c1450a4af"},
+      {"--matches 2", "7fa10050d37a73f1"},
       // A pilot that spends nothing plays the course of the time before the pilot spent.
       {"--matches 2 --spend none", "18f31004c88f72ff"},
   };

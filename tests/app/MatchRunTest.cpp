@@ -20,6 +20,7 @@
 #include "app/GameSession.h"
 #include "app/MatchLog.h"
 #include "app/MatchPilot.h"
+#include "cosmetics/FreeTurnDay.h"
 #include "hole/CameraFollow.h"
 #include "hole/HoleStats.h"
 #include "platform/core/Log.h"
@@ -224,6 +225,8 @@ TEST_P(SpendingPilot, BeginsTheMatchWithWhatAPlayerWouldHaveBought) {
     StoredKeys::Level.Set(*store.store, c.stage);
     StoredKeys::Money.Set(*store.store, c.money);
     StoredKeys::LvlTime.Set(*store.store, c.timeLevel);
+    // The day's free wheel turn already taken: its winnings would blur what was bought.
+    StoreFreeTurn(*store.store, GameClock::kFixedStart);
   }
   auto started = StartIn(dir.path(), c.ads);
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<app::GameSession>>(started)) << std::get<std::string>(started);
@@ -335,11 +338,12 @@ TEST(MatchRun, ThePilotThatSpendsGetsFurther) {
 }
 
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
-// stage; the same seed plays the same matches.
+// stage; the same seed plays the same matches. The pilot spends nothing: one that spends (and
+// takes the wheel's money) wins every boss of the first twelve stages.
 TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
   const test::TempDir firstDir{"match-twelve"}, againDir{"match-twelve"};
   const test::Outcome firstRun =
-      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (firstDir / "s.db").string());
+      test::RunSinkhole("--headless --autopilot --matches 12 --spend none --store " + (firstDir / "s.db").string());
   const std::string& first = firstRun.output;
   ASSERT_EQ(firstRun.exitCode, 0) << first;
   EXPECT_NE(first.find("match 12: stage "), std::string::npos) << first;
@@ -347,7 +351,7 @@ TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
   EXPECT_NE(first.find("stored keys: "), std::string::npos) << first;
 
   const test::Outcome againRun =
-      test::RunSinkhole("--headless --autopilot --matches 12 --store " + (againDir / "s.db").string());
+      test::RunSinkhole("--headless --autopilot --matches 12 --spend none --store " + (againDir / "s.db").string());
   const std::string& again = againRun.output;
   ASSERT_EQ(againRun.exitCode, 0) << again;
   const auto matches = [](const std::string& out) { return out.substr(out.find("match 1:")); };
