@@ -129,6 +129,15 @@ TEST_F(ShippedHoleTest, EnablingAViewMakesItTheShownOne) {
   ASSERT_NE(follow, nullptr);
   ASSERT_NE(Camera::main(world()), nullptr);
   world().Frame(0.02f);
+  // The start screen brings its own overview of the hole and the crowd ahead of it; when it goes
+  // (the first touch, the shop) the near follow view shows.
+  GameManager* game = GameManager::instance.Get();
+  ASSERT_TRUE(game && game->_hideUI);
+  ASSERT_NE(Live(), nullptr);
+  EXPECT_NE(Live(), follow->ZoomInCam.Get());
+  EXPECT_TRUE(Live()->transform().IsChildOf(game->_hideUI->transform())) << Live()->gameObject().name();
+  game->_hideUI->SetActive(false);
+  world().Frame(0.02f);
   EXPECT_EQ(Live(), follow->ZoomInCam.Get());
 
   follow->ShoppingCam->SetEnabled(true);

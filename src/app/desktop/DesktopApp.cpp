@@ -271,6 +271,16 @@ void DesktopApp::TellDebugKeys() {
   debugKeysFor_ = game->Id();
 }
 
+int DesktopApp::OnScreen(const Camera& camera, const std::vector<Vector3>& points) const {
+  int in = 0;
+  for (const Vector3& p : points) {
+    const Vector3 at = camera.WorldToScreenPoint(p);
+    in += at.z > 0.0f && at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(width_) &&
+          at.y < static_cast<float>(height_);
+  }
+  return in;
+}
+
 void DesktopApp::DescribeLastFrame(std::ostream& out) const {
   // Where the opening and the crowd landed in the picture, in its pixels from the top-left, so
   // that a reader of the screenshot knows where to look.
@@ -283,7 +293,8 @@ void DesktopApp::DescribeLastFrame(std::ostream& out) const {
   // The camera's screen is the view; the picture is the whole drawable, bars and all.
   out << std::fixed << std::setprecision(0) << "opening on screen at " << centre.x + static_cast<float>(box_.x) << ", "
       << static_cast<float>(box_.drawableHeight - box_.y) - centre.y << " radius " << std::fabs(edge.x - centre.x)
-      << " px; " << shot.crowdMembers << " crowd members drawn\n";
+      << " px; " << shot.crowdMembers << " crowd members drawn, " << OnScreen(*camera, shot.crowdFeet)
+      << " of them on screen\n";
 }
 
 int DesktopApp::Run(std::ostream& out) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/desktop/KeyCommands.h"
@@ -13,6 +14,11 @@
 #include "app/desktop/StickFocus.h"
 #include "app/desktop/Window.h"
 #include "platform/core/ObjectId.h"
+#include "platform/core/math/Vector3.h"
+
+namespace sk {
+class Camera;
+}
 
 namespace sk::app {
 class Autopilot;
@@ -77,6 +83,8 @@ class DesktopApp {
   void SetPaused(bool byKey, bool byFocus);
   void ApplySurfaceSize();
   void DescribeLastFrame(std::ostream& out) const;
+  // How many of the world points lie inside the view (in front of the camera).
+  int OnScreen(const Camera& camera, const std::vector<Vector3>& points) const;
   void TellDebugKeys();
 
   DesktopRun run_;

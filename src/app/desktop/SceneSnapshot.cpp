@@ -216,6 +216,7 @@ class Collector {
       if (const Collider* own = SolidCollider(object)) AddCollider(*own, body, shirt, out_);
     Shadow(shadowAt, 0.09f * root.lossyScale().x);
     ++out_.crowdMembers;
+    out_.crowdFeet.push_back(root.position());
   }
 
   // The bone's place under the root, bent about its joint by the pose.
@@ -340,6 +341,7 @@ void SceneSnapshot::Clear() {
   shadows.clear();
   particles.clear();
   crowdMembers = 0;
+  crowdFeet.clear();
 }
 
 void CollectScene(const World& world, float seconds, SceneSnapshot& out) {

@@ -51,7 +51,8 @@ struct SceneSnapshot {
   };
   std::vector<Sprite> particles;
 
-  int crowdMembers = 0;  // drawn this frame
+  int crowdMembers = 0;            // drawn this frame
+  std::vector<Vector3> crowdFeet;  // where each of them stands (its root), world space
   void Clear();
   std::vector<ShapeInstance>& Of(Shape shape) { return shapes[static_cast<int>(shape)]; }
   const std::vector<ShapeInstance>& Of(Shape shape) const { return shapes[static_cast<int>(shape)]; }

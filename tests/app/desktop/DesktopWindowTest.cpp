@@ -46,11 +46,14 @@ TEST(DesktopWindow, CrowdPhaseScreenshotShowsTheOpeningAndTheCrowdAroundIt) {
   const Outcome run = RunInWindow("dummy", "--frames 262 --autopilot --seed 1 --screenshot " + png.string() +
                                                " --store " + (dir / "store.db").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::regex where("opening on screen at ([0-9]+), ([0-9]+) radius ([0-9]+) px; ([0-9]+) crowd members drawn");
+  const std::regex where(
+      "opening on screen at ([0-9]+), ([0-9]+) radius ([0-9]+) px; ([0-9]+) crowd members drawn, ([0-9]+) of them on "
+      "screen");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(run.output, m, where)) << run.output;
   const int cx = std::stoi(m[1]), cy = std::stoi(m[2]), radius = std::stoi(m[3]);
   EXPECT_GT(std::stoi(m[4]), 0);
+  EXPECT_GT(std::stoi(m[5]), 0);
 
   const sk::desktop::Picture picture = sk::desktop::ReadPng(png);
   ASSERT_EQ(picture.width, 540);

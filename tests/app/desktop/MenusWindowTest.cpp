@@ -10,13 +10,18 @@
 
 #include "DesktopAppFixture.h"
 #include "app/desktop/KeyCommands.h"
+#include "crowd/CrowdMember.h"
 #include "hole/HoleControls.h"
+#include "hole/HoleStats.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/StoredKeys.h"
@@ -93,6 +98,52 @@ float LuminanceInside(const Picture& picture, const Rect& r) {
 
 void KeepScreenshot(const char* name, const Picture& picture) {
   if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/" + name, picture);
+}
+
+// Whether a point of the view (pixels, y up) lies under a shown, mostly opaque picture of the
+// interface: a card, a button, a bar.
+bool UnderTheInterface(const World& world, Vector2 point) {
+  bool under = false;
+  std::function<void(const Transform&)> visit = [&](const Transform& node) {
+    const GameObject& object = node.gameObject();
+    if (under || !object.activeInHierarchy()) return;
+    const Image* image = object.GetComponent<Image>();
+    if (image && image->enabled() && image->color.a >= 0.5f && CanvasGroup::EffectiveAlpha(object) >= 0.5f &&
+        ScreenRect(object).Contains(point))
+      under = true;
+    for (const Transform* child : node.children()) visit(*child);
+  };
+  for (const GameObject* root : world.Roots())
+    if (root->GetComponent<Canvas>()) visit(root->transform());
+  return under;
+}
+
+// The start screen as a player first sees it: the opening and most of the crowd it is to
+// swallow in view, none of it under the cards, buttons or bars.
+TEST_F(MenusWindowTest, TheStartScreenShowsTheOpeningAndTheCrowdClearOfItsCards) {
+  Log::SetInfoEnabled(false);
+  Open();
+  if (!app_) return;
+  Frames(30);
+  World& world = app_->world();
+  const Camera* camera = Camera::main(world);
+  const HoleStats* hole = HoleStats::instance.Get();
+  ASSERT_TRUE(camera && hole);
+  const Vector2 view{static_cast<float>(camera->pixelWidth), static_cast<float>(camera->pixelHeight)};
+  const auto shown = [&](Vector3 world_point) {
+    const Vector3 at = camera->WorldToScreenPoint(world_point);
+    const Vector2 p{at.x, at.y};
+    return at.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x < view.x && p.y < view.y && !UnderTheInterface(world, p);
+  };
+  EXPECT_TRUE(shown(hole->transform().position())) << "the opening is in view and clear";
+  int members = 0, visible = 0;
+  for (const CrowdMember* member : world.FindObjectsOfType<CrowdMember>()) {
+    ++members;
+    visible += shown(member->transform().position());
+  }
+  ASSERT_GT(members, 0);
+  EXPECT_GE(2 * visible, members) << visible << " of " << members << " crowd members in view and clear";
+  KeepScreenshot("start-screen.png", Capture());
 }
 
 // Money short of the price: the card offers the video, a click on it plays one, and the level
