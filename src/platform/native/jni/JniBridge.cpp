@@ -12,22 +12,23 @@
 namespace sk {
 namespace {
 
-using ProxyHandle = std::shared_ptr<NativeProxy>;
-
-std::atomic<std::size_t> proxiesHeld{0};
-
-jlong NewHandle(std::shared_ptr<NativeProxy> proxy) {
-  ++proxiesHeld;
-  return static_cast<jlong>(reinterpret_cast<std::intptr_t>(new ProxyHandle(std::move(proxy))));
-}
-
 std::string Slashed(std::string_view name) {
   std::string slashed(name);
   std::replace(slashed.begin(), slashed.end(), '.', '/');
   return slashed;
 }
 
+// What a Java proxy holds: the game's proxy, owned until Java releases it.
+using ProxyHandle = std::shared_ptr<NativeProxy>;
+
+std::atomic<std::size_t> proxiesHeld{0};
+
 ProxyHandle& FromHandle(jlong handle) { return *reinterpret_cast<ProxyHandle*>(static_cast<std::intptr_t>(handle)); }
+
+jlong NewHandle(std::shared_ptr<NativeProxy> proxy) {
+  ++proxiesHeld;
+  return static_cast<jlong>(reinterpret_cast<std::intptr_t>(new ProxyHandle(std::move(proxy))));
+}
 
 void DeleteHandle(jlong handle) {
   delete &FromHandle(handle);
@@ -49,7 +50,7 @@ void JNICALL OnResult(JNIEnv*, jobject, jlong handle, jint value) {
 // The finalizer thread, once the Java side has dropped the proxy.
 void JNICALL Release(JNIEnv*, jobject, jlong handle) { DeleteHandle(handle); }
 
-// Keeps a thread the bridge attached attached until it ends, then detaches it.
+// A thread the bridge attached stays attached until it ends.
 struct AttachedThread {
   JavaVM* vm;
   ~AttachedThread() { vm->DetachCurrentThread(); }
