@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/SkinShopStep.h"
 #include "app/WheelTurnStep.h"
 #include "platform/core/GameObject.h"
 #include "progression/StoredKeys.h"
@@ -95,8 +96,8 @@ BeforeMatchStep TakeTheBoosts() {
 }  // namespace
 
 std::vector<BeforeMatchStep> SpendingSteps() {
-  return {LookAtTheStartScreen,   TapThroughTheUpgradeTutorial, TakeTheTutorialMagnet,
-          TakeTheFreeWheelTurn(), BuyTheCheapestUpgrades,       TakeTheBoosts()};
+  return {LookAtTheStartScreen,    TapThroughTheUpgradeTutorial, TakeTheTutorialMagnet, TakeTheFreeWheelTurn(),
+          BuyTheCheapestProSkin(), BuyTheCheapestUpgrades,       TakeTheBoosts()};
 }
 
 }  // namespace sk::app

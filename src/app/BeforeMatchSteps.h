@@ -15,8 +15,8 @@ using BeforeMatchStep = std::function<StepProgress(PilotHands&)>;
 
 // A player who spends what the matches earn: looks at the start screen long enough for the
 // stage's tutorial to show, taps through the upgrade tutorial and the magnet tutorial, takes the
-// day's free wheel turn, buys the cheapest upgrade it can afford until none is, and asks once for
-// each boost's video.
+// day's free wheel turn, buys and wears the cheapest PRO skin its gems cover, buys the cheapest
+// upgrade it can afford until none is, and asks once for each boost's video.
 std::vector<BeforeMatchStep> SpendingSteps();
 
 }  // namespace sk::app
