@@ -92,6 +92,8 @@ std::string UsageText() {
          "                     date in the window; headless runs start on 2026-01-01, so that a\n"
          "                     seeded run never depends on the day it runs)\n"
          "  --days-per-match N with --matches: the date moves on N days (0 to 366) after each match\n"
+         "  --network ANSWER   the connectivity check: auto (ask the system's routing tables),\n"
+         "                     online or offline (default: auto in the window, online headless)\n"
          "  --help             show this help\n"
          "  --version          show the version\n"
          "\n"
@@ -208,6 +210,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return fail("--days-per-match takes a whole number from 0 to 366, not '" + text + "'");
     } else if (arg == "--debug-keys") {
       options.debugKeys = true;
+    } else if (arg == "--network") {
+      if (!value(text)) return fail("--network needs auto, online or offline");
+      if (!ParseWord(
+              text, options.network,
+              {{"auto", NetworkAnswer::Auto}, {"online", NetworkAnswer::Online}, {"offline", NetworkAnswer::Offline}}))
+        return fail("--network takes auto, online or offline, not '" + text + "'");
+      options.networkGiven = true;
     } else {
       return fail("unknown option '" + arg + "'");
     }

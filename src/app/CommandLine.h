@@ -19,6 +19,8 @@ enum class ResultsChoice { Plain, Multiply };
 enum class SpendChoice { None, Greedy };
 // How the stand-in for the publisher's SDK answers rewarded videos in a headless run.
 enum class AdAnswer { Reward, Skip, Scripted };
+// What the connectivity check is told: the operating system's answer, or a forced one.
+enum class NetworkAnswer { Auto, Online, Offline };
 
 struct Options {
   bool headless = false;
@@ -40,6 +42,9 @@ struct Options {
   bool debugKeys = false;                          // keys S and M reach the game's debug keys
   std::optional<CalendarDate> today;               // empty: the window's local date, a fixed one headless
   int daysPerMatch = 0;                            // with --matches: days the clock moves on after each match
+  // Unless given: Auto at the window, Online headless, so that seeded runs do not depend on the machine.
+  NetworkAnswer network = NetworkAnswer::Auto;
+  bool networkGiven = false;
 };
 
 struct ParseResult {

@@ -5,6 +5,10 @@
 #include "platform/core/GameClock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/native/AnalyticsSdk.h"
+#include "platform/native/LocalAdNetwork.h"
+#include "platform/native/LocalAnalyticsLog.h"
+#include "platform/native/MainThreadQueue.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/storage/Settings.h"
 #include "services/Sdk.h"
@@ -32,6 +36,13 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const
 
   session->ads_ = std::make_shared<Vx::DesktopSdk>(config.ads);
   Vx::Sdk::Install(session->ads_, world);
+  world.Service<NetworkReachability>().Configure({.mode = config.network});
+  world.Service<AnalyticsService>().Attach(
+      std::make_shared<LocalAnalyticsLog>(LocalAnalyticsLogDef{.file = AnalyticsLogPath(config.storePath)}));
+  auto nativeAds = LoadLocalNativeAds(config.contentRoot / kLocalAdsFile);
+  if (auto* error = std::get_if<std::string>(&nativeAds)) return *error;
+  world.Service<AdNetworkService>().Attach(std::make_shared<LocalAdNetwork>(
+      world.Service<MainThreadQueue>().Poster(), std::move(std::get<std::vector<LocalNativeAdDef>>(nativeAds))));
 
   session->library_ = std::make_unique<ContentLibrary>(session->registry_, config.contentRoot);
   if (auto error = session->library_->LoadTemplates(world)) return error->Message();
@@ -45,6 +56,10 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const
 GameSession::~GameSession() {
   // Results still on their way must not reach a world that is gone.
   if (Vx::Sdk::Bridge() == ads_.get()) Vx::Sdk::Uninstall();
+}
+
+std::filesystem::path GameSession::AnalyticsLogPath(const std::filesystem::path& storePath) {
+  return storePath.parent_path() / "analytics.jsonl";
 }
 
 bool GameSession::Frame(float seconds) {

@@ -12,6 +12,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/GameClock.h"
 #include "platform/core/World.h"
+#include "platform/native/NetworkReachability.h"
 #include "services/DesktopSdk.h"
 
 namespace sk::app {
@@ -25,8 +26,9 @@ class GameSession {
     std::filesystem::path contentRoot;
     std::uint32_t seed = 1;
     int firstScene = 1;
-    Vx::DesktopSdkDef ads;                     // how the stand-in for the publisher's SDK answers
-    std::function<void()> beforeStoreWrite{};  // test hook, see SettingsStore::OpenOptions
+    Vx::DesktopSdkDef ads;                           // how the stand-in for the publisher's SDK answers
+    NetworkMode network = NetworkMode::ForceOnline;  // the window asks the system (Runner)
+    std::function<void()> beforeStoreWrite{};        // test hook, see SettingsStore::OpenOptions
     // The game's "today": a given date, else the local date when asked to follow it (the window),
     // else GameClock's fixed start, so that runs repeat whenever they run.
     std::optional<CalendarDate> today;
@@ -47,6 +49,10 @@ class GameSession {
   std::string Error() const;
 
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
+  // The analytics events of a store's player: JSON lines beside the saved progress.
+  static std::filesystem::path AnalyticsLogPath(const std::filesystem::path& storePath);
+  // The ads the desktop's stand-in for the ad network serves, under the content folder.
+  static constexpr const char* kLocalAdsFile = "ads/native.json";
 
  private:
   GameSession() = default;

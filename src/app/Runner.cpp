@@ -49,6 +49,17 @@ int RunFromCommandLine(int argc, char** argv) {
       config.ads.script = options.adScript;
       break;
   }
+  switch (options.networkGiven ? options.network : options.headless ? NetworkAnswer::Online : NetworkAnswer::Auto) {
+    case NetworkAnswer::Auto:
+      config.network = NetworkMode::AskSystem;
+      break;
+    case NetworkAnswer::Online:
+      config.network = NetworkMode::ForceOnline;
+      break;
+    case NetworkAnswer::Offline:
+      config.network = NetworkMode::ForceOffline;
+      break;
+  }
   // Headless runs answer at once; the runner waits for each answer to keep runs repeatable.
   config.ads.delay = std::chrono::milliseconds(0);
 

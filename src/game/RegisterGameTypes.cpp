@@ -34,6 +34,10 @@
 #include "progression/MusicHolder.h"
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
+#include "services/AdNetwork.h"
+#include "services/Analytics.h"
+#include "services/ConnectivityCheck.h"
+#include "services/NativeAdPanel.h"
 #include "stage/GameManager.h"
 #include "stage/GameSceneRoles.h"
 #include "stage/LevelManager.h"
@@ -78,5 +82,9 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::FortuneWheel>("FortuneWheelManager");
   registry.Register<sk::Shop>("Shop");
   registry.Register<sk::SkinCard>("ChooseSkins");
+  registry.Register<sk::AdNetwork>("AdmobManager");
+  registry.Register<sk::NativeAdPanel>("NativeAdsAdmob");
+  registry.Register<sk::Analytics>("AnalyticManager");
+  registry.Register<sk::ConnectivityCheck>("CheckWifi");
   registry.AddSceneCheck(&sk::CheckSceneRoles);
 }

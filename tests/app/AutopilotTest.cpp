@@ -45,11 +45,11 @@ TEST(Autopilot, SeededRunsEndInTheirPinnedHashes) {
     const char* hash;
   };
   const Case cases[] = {
-      {"--seed 1", "2f7f8c6a5ebad51e"},
-      {"--seed 2", "fe19f57eedd41ce7"},
-      {"--matches 2", "7fa10050d37a73f1"},
+      {"--seed 1", "a3cf171cc35a5879"},
+      {"--seed 2", "b277b883f555c46c"},
+      {"--matches 2", "f24409afd1b0e6cd"},
       // A pilot that spends nothing plays the course of the time before the pilot spent.
-      {"--matches 2 --spend none", "18f31004c88f72ff"},
+      {"--matches 2 --spend none", "d1593080375b7b0f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

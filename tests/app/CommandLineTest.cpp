@@ -52,6 +52,8 @@ TEST(CommandLine, RefusesWhatWouldHaveNoEffect) {
       {{"--matches", "--headless"}, "--matches needs a number"},
       {{"--content"}, "--content needs a folder"},
       {{"--headless", "frames=3"}, "unknown option 'frames=3'"},
+      {{"--headless", "--network"}, "--network needs auto, online or offline"},
+      {{"--headless", "--network", "maybe"}, "--network takes auto, online or offline, not 'maybe'"},
       {{"-x"}, "unknown option '-x'"},
       {{"--today"}, "--today needs a date"},
       {{"--today", "2026-02-29"}, "--today takes a real date as YYYY-MM-DD, not '2026-02-29'"},
@@ -74,6 +76,7 @@ TEST(CommandLine, AcceptsTheCombinationsThatTakeEffect) {
   const std::vector<std::string> cases[] = {
       {},
       {"--headless", "--frames", "30", "--seed", "4294967295"},
+      {"--frames", "30", "--network", "offline"},
       {"--headless", "--autopilot", "--matches", "12", "--extra-time", "expire", "--results", "plain", "--ads", "skip"},
       {"--headless", "--ads", "script:SHOW,SUCC,CLOSE"},
       {"--autopilot", "--ads", "reward"},

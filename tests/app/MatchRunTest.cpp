@@ -421,6 +421,18 @@ TEST(MatchKill, KilledAtEveryWriteItHoldsTheStateBeforeOrAfter) {
   const std::string before = Describe(file);
   const auto pristine = temp / "pristine.db";
   std::filesystem::copy_file(file, pristine, std::filesystem::copy_options::overwrite_existing);
+  // The start of the game scene is counted for analytics at once, in a write of its own.
+  std::string startCounted;
+  {
+    const auto counted = temp / "counted.db";
+    std::filesystem::copy_file(pristine, counted, std::filesystem::copy_options::overwrite_existing);
+    {
+      auto store = SettingsStore::Open(counted, {});
+      ASSERT_TRUE(store) << store.error;
+      StoredKeys::JoinGame.Set(*store.store, 1);
+    }
+    startCounted = Describe(counted);
+  }
 
   const test::Outcome whole = RunMatchChild(dir, 0);
   ASSERT_EQ(whole.exitCode, 0) << whole.output;
@@ -441,8 +453,8 @@ TEST(MatchKill, KilledAtEveryWriteItHoldsTheStateBeforeOrAfter) {
     const test::Outcome killed = RunMatchChild(dir, killAt);
     EXPECT_EQ(killed.exitCode, -1) << "not killed: " << killed.output;
     const std::string left = Describe(file);
-    EXPECT_TRUE(left == before || left == after)
-        << "half-saved: " << left << "\nbefore: " << before << "\nafter:  " << after;
+    EXPECT_TRUE(left == before || left == startCounted || left == after)
+        << "half-saved: " << left << "\nbefore: " << before << "\nstarted: " << startCounted << "\nafter:  " << after;
   }
 }
 

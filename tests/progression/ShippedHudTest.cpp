@@ -437,6 +437,8 @@ TEST_F(ShippedHudTest, PanelsShownTogetherLieApart) {
 TEST_F(ShippedHudTest, AuthoredLabelsFitTheirBoxes) {
   for (const Text* text : AllInUi<Text>()) {
     SCOPED_TRACE(text->name());
+    // The native ad's card is scaled away until its ad arrives, and its headline comes with the ad.
+    if (text->transform().lossyScale().x == 0.0f) continue;
     EXPECT_TRUE(Fits(*text));
   }
 }
