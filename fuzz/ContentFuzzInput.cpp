@@ -221,6 +221,7 @@ std::string RunContentInput(const std::uint8_t* data, std::size_t size) {
     app::GameSession::Config config;
     config.storePath = scratch.storePath();
     config.contentRoot = root;
+    config.firstScene = 1;  // the game scene is what the inputs change
     auto started = app::GameSession::Start(config);
     if (auto* error = std::get_if<std::string>(&started)) {
       outcome = *error;

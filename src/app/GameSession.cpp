@@ -48,6 +48,7 @@ std::variant<std::unique_ptr<GameSession>, std::string> GameSession::Start(const
   if (auto error = session->library_->LoadTemplates(world)) return error->Message();
   SceneManager& scenes = world.Service<SceneManager>();
   scenes.SetContent(session->library_.get());
+  scenes.SetParseOnCallingThread(config.parseScenesAtOnce);
   scenes.LoadScene(config.firstScene);
   if (scenes.LastError()) return scenes.LastError()->Message();
   return session;

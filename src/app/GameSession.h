@@ -25,7 +25,9 @@ class GameSession {
     std::filesystem::path storePath;
     std::filesystem::path contentRoot;
     std::uint32_t seed = 1;
-    int firstScene = 1;
+    int firstScene = 0;  // the loading scene, which loads the game scene in the background
+    // Background loads parse on the main thread at once: headless runs stay repeatable.
+    bool parseScenesAtOnce = false;
     Vx::DesktopSdkDef ads;                           // how the stand-in for the publisher's SDK answers
     NetworkMode network = NetworkMode::ForceOnline;  // the window asks the system (Runner)
     std::function<void()> beforeStoreWrite{};        // test hook, see SettingsStore::OpenOptions
@@ -58,8 +60,10 @@ class GameSession {
   GameSession() = default;
 
   TypeRegistry registry_;
-  std::unique_ptr<World> world_;
+  // Before the world: a background load still reading the content when the session ends is
+  // waited for as the world goes, so the content must outlive it.
   std::unique_ptr<ContentLibrary> library_;
+  std::unique_ptr<World> world_;
   std::shared_ptr<Vx::DesktopSdk> ads_;
 };
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/Autopilot.h"
+#include "app/LoadingPass.h"
 #include "app/MatchLog.h"
 #include "app/MatchPilot.h"
 #include "app/RunReport.h"
@@ -59,6 +60,8 @@ bool CrowdIsGone() {
 
 // Long enough for the slowest match: a full countdown with extra time, the release and a fight.
 constexpr int kFramesPerMatchLimit = 60 * 60 * 5;
+// The loading scene takes one frame here (the game scene is parsed at once); a minute is a fault.
+constexpr int kLoadingFramesLimit = 60 * 60;
 
 void PrintStoredKeys(World& world, std::ostream& out) {
   out << "stored keys:";
@@ -109,7 +112,10 @@ int PlayMatches(GameSession& session, const HeadlessRun& run, std::ostream& out)
 }  // namespace
 
 int RunHeadless(const GameSession::Config& config, const HeadlessRun& run, std::ostream& out) {
-  auto started = GameSession::Start(config);
+  GameSession::Config headless = config;
+  // A seed's course must not depend on how quickly a loader thread gets going.
+  headless.parseScenesAtOnce = true;
+  auto started = GameSession::Start(headless);
   if (auto* error = std::get_if<std::string>(&started)) {
     std::cerr << "sinkhole: " << *error << "\n";
     return 1;
@@ -118,6 +124,13 @@ int RunHeadless(const GameSession::Config& config, const HeadlessRun& run, std::
   World& world = session.world();
   out << "seed " << config.seed << ", store " << config.storePath.string() << ", content "
       << config.contentRoot.string() << "\n";
+  std::string loadError;
+  const std::optional<LoadingPass> loading = RunLoadingPass(session, kLoadingFramesLimit, loadError);
+  if (!loading) {
+    std::cerr << "sinkhole: " << loadError << "\n";
+    return 1;
+  }
+  out << DescribeLoadingPass(*loading) << "\n";
   out << DescribeStage(world);
   if (run.autopilot && run.matches > 0) return PlayMatches(session, run, out);
 

@@ -45,11 +45,11 @@ TEST(Autopilot, SeededRunsEndInTheirPinnedHashes) {
     const char* hash;
   };
   const Case cases[] = {
-      {"--seed 1", "a3cf171cc35a5879"},
-      {"--seed 2", "b277b883f555c46c"},
-      {"--matches 2", "f24409afd1b0e6cd"},
+      {"--seed 1", "74d55fa20d16880b"},
+      {"--seed 2", "de193030f9e68c9c"},
+      {"--matches 2", "5c636cff5efdab47"},
       // A pilot that spends nothing plays the course of the time before the pilot spent.
-      {"--matches 2 --spend none", "d1593080375b7b0f"},
+      {"--matches 2 --spend none", "ebb8dbc5cc92923a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

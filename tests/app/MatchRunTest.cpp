@@ -41,6 +41,7 @@ std::variant<std::unique_ptr<app::GameSession>, std::string> StartIn(const std::
   config.storePath = dir / "settings.db";
   config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
   config.seed = seed;
+  config.firstScene = 1;  // straight into the match; the loading scene's pass has its own test
   config.ads = {.policy = ads, .delay = std::chrono::milliseconds(0)};
   config.beforeStoreWrite = std::move(beforeStoreWrite);
   return app::GameSession::Start(config);

@@ -79,6 +79,16 @@ TEST(Runner, HeadlessRunPicksTheStageAndSpawnsIt) {
   EXPECT_TRUE(std::filesystem::exists(store)) << "the store and its folder are made on first launch";
 }
 
+TEST(Runner, HeadlessRunStartsInTheLoadingSceneWhichFillsItsBarAndHandsOverToTheGame) {
+  const TempDir dir{"runner-loading"};
+  const Outcome run = RunSinkhole("--headless --frames 120 --store " + (dir / "settings.db").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::size_t loading = run.output.find("loading scene: bar at 100% after 1 frame, then the game scene\n");
+  ASSERT_NE(loading, std::string::npos) << run.output;
+  EXPECT_LT(loading, run.output.find("stage 0 of")) << "the stage is picked once the game scene is up";
+  EXPECT_NE(run.output.find("ran 120 frames"), std::string::npos) << "the loading frame is not one of them";
+}
+
 TEST(Runner, BrokenContentStopsWithTheFileAndAnExitCode) {
   const TempDir dir{"runner-broken"}, storeDir{"runner-store"};
   {

@@ -35,12 +35,19 @@ std::shared_ptr<const AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildInde
   pending.status = status;
   pending.async = true;
   const ContentLibrary* library = library_;
-  pending.parsed = std::async(std::launch::async, [library, buildIndex, status] {
+  auto parse = [library, buildIndex, status] {
     status->progress_.store(0.1f);
     auto parsed = library->ParseScene(buildIndex);
     status->progress_.store(0.9f);
     return parsed;
-  });
+  };
+  if (parseAtOnce_) {
+    std::promise<std::variant<ContentLibrary::ParsedScene, ContentError>> done;
+    done.set_value(parse());
+    pending.parsed = done.get_future();
+  } else {
+    pending.parsed = std::async(std::launch::async, std::move(parse));
+  }
   pending_ = std::move(pending);
   return status;
 }

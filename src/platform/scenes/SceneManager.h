@@ -38,6 +38,9 @@ class SceneManager final : public WorldService {
   void LoadScene(int buildIndex);
   // Reads and parses the scene on a worker thread; the main thread builds it once it is parsed.
   std::shared_ptr<const AsyncSceneLoad> LoadSceneAsync(int buildIndex);
+  // Background loads parse at once on the calling thread and switch at the end of that frame,
+  // as the quickest worker would: a seeded run then never depends on a thread's speed.
+  void SetParseOnCallingThread(bool atOnce) { parseAtOnce_ = atOnce; }
 
   // The last load that failed (the front end stops with this message); cleared by a good load.
   const std::optional<ContentError>& LastError() const { return lastError_; }
@@ -61,6 +64,7 @@ class SceneManager final : public WorldService {
   const ContentLibrary* library_ = nullptr;
   int active_ = -1;
   int loadsCompleted_ = 0;
+  bool parseAtOnce_ = false;
   std::optional<Pending> pending_;
   std::optional<ContentError> lastError_;
 };

@@ -92,6 +92,19 @@ TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndFinishes) {
   EXPECT_FALSE(scenes.LoadInFlight());
 }
 
+TEST_F(SceneManagerTest, BackgroundLoadParsedAtOnceSwitchesAtTheEndOfItsFirstFrame) {
+  scenes.SetParseOnCallingThread(true);
+  scenes.LoadScene(0);
+  auto load = scenes.LoadSceneAsync(1);
+  EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "read before the call returns";
+  EXPECT_FALSE(load->isDone());
+  EXPECT_NE(world.Find("Loading"), nullptr) << "the switch still waits for the frame's end";
+  world.Frame(0.016f);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(scenes.ActiveSceneIndex(), 1);
+  EXPECT_NE(world.Find("Map"), nullptr);
+}
+
 TEST_F(SceneManagerTest, MissingSceneIsAnErrorNotACrash) {
   scenes.LoadScene(0);
   sk::LogCapture log;
