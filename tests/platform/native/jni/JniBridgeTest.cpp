@@ -282,6 +282,29 @@ TEST_F(JniBridgeTest, AProxyIsReleasedOnceJavaHasDroppedIt) {
   EXPECT_EQ(JniBridge::ProxiesHeldByJava(), 0u);
 }
 
+// Threads of the main thread group that Java sees: an attached native thread is one of them.
+int LiveJavaThreads() {
+  JNIEnv* env = TestJniEnv();
+  jclass thread = env->FindClass("java/lang/Thread");
+  const jint count = env->CallStaticIntMethod(thread, env->GetStaticMethodID(thread, "activeCount", "()I"));
+  if (env->ExceptionCheck()) env->ExceptionClear();
+  env->DeleteLocalRef(thread);
+  return count;
+}
+
+TEST_F(JniBridgeTest, AThreadTheVmDoesNotKnowIsAttachedForItsCallsAndDetachedWhenItEnds) {
+  const int before = LiveJavaThreads();
+  bool attached = false;
+  std::thread([&] {
+    bridge->CallStatic("hideBanner");
+    JNIEnv* env = nullptr;
+    attached = TestJvm()->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK;
+  }).join();
+  EXPECT_EQ(standIn.LastCall(), "hideBanner");
+  EXPECT_TRUE(attached);
+  EXPECT_EQ(LiveJavaThreads(), before);
+}
+
 TEST(JniBridgeCreate, AMissingClassIsLoggedAndGivesNoBridge) {
   LogCapture log;
   EXPECT_EQ(JniBridge::Create(TestJvm(), "com.vx.mini_game.NoSuchBridge", Vx::NativeCallback::kInterface), nullptr);
