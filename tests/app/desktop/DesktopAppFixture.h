@@ -28,6 +28,7 @@ class DesktopAppTest : public ::testing::Test {
     config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
     config.ads = ads_;
     config.firstScene = firstScene_;
+    config.network = network_;
     DesktopRun run;
     run.frames = 1;  // a fixed-length run: no pause when the window has no focus
     run.debugKeys = debugKeys;
@@ -76,6 +77,8 @@ class DesktopAppTest : public ::testing::Test {
   // How the stand-in SDK answers videos in this window, as `--ads` sets it for unattended runs.
   Vx::DesktopSdkDef ads_;
   int firstScene_ = 1;  // the game scene at once; a test of the loading scene sets 0 before Open
+  // What the connectivity check is told, as `--network` sets it.
+  NetworkMode network_ = NetworkMode::ForceOnline;
   sk::test::TempDir dir_{"desktop-app"};
   std::unique_ptr<DesktopApp> app_;
 };
