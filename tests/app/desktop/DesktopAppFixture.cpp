@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "app/desktop/Letterbox.h"
+#include "app/desktop/Screenshot.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -55,6 +58,22 @@ void PressKey(SDL_Keycode key) {
   SDL_PushEvent(&up);
 }
 
+void PressPad(SDL_GameControllerButton button) {
+  SDL_Event down{};
+  down.type = SDL_CONTROLLERBUTTONDOWN;
+  down.cbutton.button = static_cast<Uint8>(button);
+  down.cbutton.state = SDL_PRESSED;
+  SDL_PushEvent(&down);
+  SDL_Event up = down;
+  up.type = SDL_CONTROLLERBUTTONUP;
+  up.cbutton.state = SDL_RELEASED;
+  SDL_PushEvent(&up);
+}
+
+void KeepScreenshot(const char* name, const Picture& picture) {
+  if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/" + name, picture);
+}
+
 void Tap(int windowX, int windowY) {
   SDL_Event down{};
   down.type = SDL_MOUSEBUTTONDOWN;
@@ -77,6 +96,14 @@ void DesktopAppTest::TapOn(const GameObject& object, const Picture& picture) {
   const float toWindow = 1.0f / app_->window().PixelScale();
   Tap(static_cast<int>((static_cast<float>(box.x) + centre.x) * toWindow),
       static_cast<int>((static_cast<float>(box.drawableHeight - box.y) - centre.y) * toWindow));
+}
+
+bool DesktopAppTest::TabTo(const Button* button) {
+  for (int i = 0; i < 24 && focus().Focused() != button; ++i) {
+    PressKey(SDLK_TAB);
+    Frames(1);
+  }
+  return focus().Focused() == button;
 }
 
 }  // namespace sk::desktop

@@ -11,6 +11,8 @@
 #include "../../TempDir.h"
 #include "app/desktop/DesktopApp.h"
 #include "platform/core/Sanitizers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Text.h"
 #include "stage/GameManager.h"
 
@@ -70,6 +72,10 @@ class DesktopAppTest : public ::testing::Test {
 
   void TapOn(const GameObject& object, const Picture& picture);
 
+  ButtonFocus& focus() { return app_->world().Service<ButtonFocus>(); }
+  // Tab until `button` has the focus; false if a round of the screen's buttons did not reach it.
+  bool TabTo(const Button* button);
+
 #if SK_ADDRESS_SANITIZER
   // The GL driver and the X libraries keep allocations for the life of the process; they are not ours.
   __lsan::ScopedDisabler driverAllocations_;
@@ -95,6 +101,10 @@ float MeanLuminance(const Picture& picture);
 
 // Synthesised input, queued for the next frame.
 void PressKey(SDL_Keycode key);
+void PressPad(SDL_GameControllerButton button);
 void Tap(int windowX, int windowY);
+
+// Writes the picture as `name` into the folder SK_KEEP_SCREENSHOTS names, if it names one.
+void KeepScreenshot(const char* name, const Picture& picture);
 
 }  // namespace sk::desktop

@@ -52,17 +52,6 @@ class MenusWindowTest : public DesktopAppTest {
     }
     return done();
   }
-
-  ButtonFocus& focus() { return app_->world().Service<ButtonFocus>(); }
-
-  // Tab until `button` has the focus; false if a round of the screen's buttons did not reach it.
-  bool TabTo(const Button* button) {
-    for (int i = 0; i < 24 && focus().Focused() != button; ++i) {
-      PressKey(SDLK_TAB);
-      Frames(1);
-    }
-    return focus().Focused() == button;
-  }
 };
 
 const Button* ButtonOf(const GameObject* object) { return object ? object->GetComponent<Button>() : nullptr; }
@@ -94,10 +83,6 @@ float LuminanceInside(const Picture& picture, const Rect& r) {
       ++n;
     }
   return n ? static_cast<float>(sum / n) : 0.0f;
-}
-
-void KeepScreenshot(const char* name, const Picture& picture) {
-  if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/" + name, picture);
 }
 
 // Whether a point of the view (pixels, y up) lies under a shown, mostly opaque picture of the
@@ -275,15 +260,6 @@ TEST_F(MenusWindowTest, TheLeftStickWalksTheFocusAndAfterBackItSteers) {
   SDL_JoystickDetachVirtual(device);
 }
 
-void PushPadButton(SDL_GameControllerButton button) {
-  SDL_Event e{};
-  e.type = SDL_CONTROLLERBUTTONDOWN;
-  e.cbutton.button = static_cast<Uint8>(button);
-  SDL_PushEvent(&e);
-  e.type = SDL_CONTROLLERBUTTONUP;
-  SDL_PushEvent(&e);
-}
-
 // In a match the arrows steer, so Tab (or a shoulder button) walks the focus to the restart
 // button and Enter (or A) presses it: the match starts again.
 TEST_F(MenusWindowTest, AKeyOrThePadReachesTheRestartButtonInAMatch) {
@@ -308,7 +284,7 @@ TEST_F(MenusWindowTest, AKeyOrThePadReachesTheRestartButtonInAMatch) {
     const Button* restart = ButtonOf(ui->_RestartBtn.Get());
     for (int i = 0; i < 8 && focus().Focused() != restart; ++i) {
       if (pad)
-        PushPadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        PressPad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
       else
         PressKey(SDLK_TAB);
       Frames(1);
@@ -317,7 +293,7 @@ TEST_F(MenusWindowTest, AKeyOrThePadReachesTheRestartButtonInAMatch) {
     EXPECT_TRUE(MatchInPlay()) << "walking the focus left the match running";
     const ObjectId before = GameManager::instance->Id();
     if (pad)
-      PushPadButton(SDL_CONTROLLER_BUTTON_A);
+      PressPad(SDL_CONTROLLER_BUTTON_A);
     else
       PressKey(SDLK_RETURN);
     EXPECT_TRUE(WaitForNewGameManager(before)) << "the restart loaded the game scene again";

@@ -67,22 +67,6 @@ class ShopWindowTest : public DesktopAppTest {
     }
     return false;
   }
-
-  static void PressPad(SDL_GameControllerButton button) {
-    SDL_Event down{};
-    down.type = SDL_CONTROLLERBUTTONDOWN;
-    down.cbutton.button = static_cast<Uint8>(button);
-    down.cbutton.state = SDL_PRESSED;
-    SDL_PushEvent(&down);
-    SDL_Event up = down;
-    up.type = SDL_CONTROLLERBUTTONUP;
-    up.cbutton.state = SDL_RELEASED;
-    SDL_PushEvent(&up);
-  }
-
-  void KeepScreenshot(const char* name, const Picture& picture) {
-    if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/" + name, picture);
-  }
 };
 
 // Gems for the cheapest PRO skin exactly: the first click buys it, the second wears it, and the

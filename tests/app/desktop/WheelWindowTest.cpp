@@ -8,7 +8,6 @@
 #include <string>
 
 #include "DesktopAppFixture.h"
-#include "app/desktop/Screenshot.h"
 #include "cosmetics/FortuneWheel.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
@@ -52,18 +51,16 @@ class WheelWindowTest : public DesktopAppTest {
     return sector->gameObject().GetComponent<Image>()->color;
   }
 
-  void KeepScreenshot(const char* name, const Picture& picture) {
-    if (const char* keep = std::getenv("SK_KEEP_SCREENSHOTS")) WritePng(std::string(keep) + "/" + name, picture);
-  }
-
-  ButtonFocus& focus() { return app_->world().Service<ButtonFocus>(); }
-
-  bool TabTo(const Button* button) {
-    for (int i = 0; i < 24 && focus().Focused() != button; ++i) {
-      PressKey(SDLK_TAB);
-      Frames(1);
-    }
-    return focus().Focused() == button;
+  // The start screen's wheel button, in a fresh game opened in the window; null without a window.
+  const GameObject* OpenAtTheMenu() {
+    Log::SetInfoEnabled(false);
+    Open();
+    if (!app_) return nullptr;
+    Frames(3);
+    const UiManager* ui = UiManager::instance.Get();
+    const Transform* button = ui ? ui->transform().Find("StartScreen/Menus/WheelBtn") : nullptr;
+    EXPECT_NE(button, nullptr);
+    return button ? &button->gameObject() : nullptr;
   }
 };
 
@@ -77,15 +74,10 @@ class WheelWindowTest : public DesktopAppTest {
 // The free turn taken with the mouse: the disc is drawn turning under the fixed pointer and
 // stops with the drawn sector under it, as the reward says.
 TEST_F(WheelWindowTest, TheMouseTurnsTheWheelAndItStopsWithTheDrawnSectorUnderThePointer) {
-  Log::SetInfoEnabled(false);
-  Open();
-  if (!app_) return;
-  Frames(3);
-  UiManager* ui = UiManager::instance.Get();
-  ASSERT_NE(ui, nullptr);
-  const Transform* menuButton = ui->transform().Find("StartScreen/Menus/WheelBtn");
-  ASSERT_NE(menuButton, nullptr);
-  TapOn(menuButton->gameObject(), Capture());
+  const GameObject* menuButton = OpenAtTheMenu();
+  if (!menuButton) return;
+  const UiManager* ui = UiManager::instance.Get();
+  TapOn(*menuButton, Capture());
   Frames(2);
   FortuneWheel* wheel = Wheel();
   ASSERT_NE(wheel, nullptr) << "the pop-up opened";
@@ -126,24 +118,18 @@ TEST_F(WheelWindowTest, TheMouseTurnsTheWheelAndItStopsWithTheDrawnSectorUnderTh
   EXPECT_FALSE(ui->joystickTouched) << "the taps went to the pop-up, not to the joystick";
 }
 
-// Without a pointer: Tab reaches the wheel's menu button and the free turn, Return presses them;
-// back cannot close the pop-up while the disc turns, and closes it once it has stopped.
-TEST_F(WheelWindowTest, TheKeyboardTurnsTheWheelAndBackWaitsForItToStop) {
-  Log::SetInfoEnabled(false);
-  Open();
-  if (!app_) return;
-  Frames(3);
-  UiManager* ui = UiManager::instance.Get();
-  ASSERT_NE(ui, nullptr);
-  const Transform* menuButton = ui->transform().Find("StartScreen/Menus/WheelBtn");
-  ASSERT_NE(menuButton, nullptr);
-  ASSERT_TRUE(TabTo(menuButton->gameObject().GetComponent<Button>()));
+// Without a pointer: Tab reaches the wheel's menu button and the free turn, Return and the pad's
+// A press them; back cannot close the pop-up while the disc turns, and closes it once it stopped.
+TEST_F(WheelWindowTest, TheKeyboardAndThePadTurnTheWheelAndBackWaitsForItToStop) {
+  const GameObject* menuButton = OpenAtTheMenu();
+  if (!menuButton) return;
+  ASSERT_TRUE(TabTo(menuButton->GetComponent<Button>()));
   PressKey(SDLK_RETURN);
   Frames(2);
   FortuneWheel* wheel = Wheel();
   ASSERT_NE(wheel, nullptr) << "Return opened the pop-up";
   ASSERT_TRUE(TabTo(wheel->FreeTurnButton.Get())) << "the focus reaches the free turn";
-  PressKey(SDLK_RETURN);
+  PressPad(SDL_CONTROLLER_BUTTON_A);
   Frames(2);
   ASSERT_TRUE(wheel->IsSpinning());
 
