@@ -8,13 +8,17 @@
 namespace sk {
 
 void ProSkin::Reflect(RecordReflector<ProSkin>& r) {
-  r.Field("type", &ProSkin::type).Field("icon", &ProSkin::icon).Field("Skin", &ProSkin::Skin);
+  r.Field("type", &ProSkin::type)
+      .Field("icon", &ProSkin::icon)
+      .Field("Skin", &ProSkin::Skin)
+      .Field("look", &ProSkin::look);
 }
 
 void HackerSkin::Reflect(RecordReflector<HackerSkin>& r) {
   r.Field("type", &HackerSkin::type)
       .Field("icon", &HackerSkin::icon)
       .Field("Skin", &HackerSkin::Skin)
+      .Field("look", &HackerSkin::look)
       .Field("buffSize", &HackerSkin::buffSize)
       .Field("buffSpeed", &HackerSkin::buffSpeed)
       .Field("buffPower", &HackerSkin::buffPower)

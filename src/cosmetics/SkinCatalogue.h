@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cosmetics/SkinLook.h"
 #include "platform/content/ReflectorFwd.h"
 
 namespace sk {
@@ -30,8 +31,9 @@ struct SkinChoice {
 // cards; the applier draws `Skin`. Its buffs come from the hacker entry of the same index.
 struct ProSkin {
   SkinFamily type = SkinFamily::Pro;
-  std::string icon;  // sprite of the card
-  std::string Skin;  // sprite drawn on the hole
+  std::string icon;    // sprite of the card
+  std::string Skin;    // sprite drawn on the hole
+  SkinLook look = {};  // how the window dresses the opening in it
   static void Reflect(RecordReflector<ProSkin>& r);
 };
 
@@ -40,6 +42,7 @@ struct HackerSkin {
   SkinFamily type = SkinFamily::Hacker;
   std::string icon;
   std::string Skin;
+  SkinLook look = {};
   float buffSize = 0.0f;    // percent on the hole's size (this family only)
   float buffSpeed = 0.0f;   // percent on the hole's speed
   float buffPower = 0.0f;   // percent on the experience of a swallow

@@ -3,6 +3,7 @@
 #include "cosmetics/EventDispatcher.h"
 #include "cosmetics/FortuneWheel.h"
 #include "cosmetics/Shop.h"
+#include "cosmetics/SkinApplier.h"
 #include "cosmetics/SkinCard.h"
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::MusicHolder>("BGMUSIC");
   registry.Register<sk::GroundCutter>("HoleModifier");
   registry.Register<sk::HoleStats>("HoleStats");
+  registry.Register<sk::SkinApplier>("ChangeSkins");
   registry.Register<sk::SwallowTrigger>("KillCounter");
   registry.Register<sk::AlliesLeftLabel>("eatenCD");
   registry.Register<sk::HoleControls>("HoleControls");

@@ -33,19 +33,19 @@ constexpr float kMaxLevelExp = 1e6f;
 constexpr float kMaxLevelSpeed = 100.0f;
 constexpr float kMaxLevelSize = 20.0f;
 
-const HoleStats::LevelColumn& ColumnFor(const HoleStats::LevelRow& row, sk::Stage::Kind kind) {
+}  // namespace
+
+const HoleStats::LevelColumn& HoleStats::ColumnFor(const LevelRow& row, Stage::Kind kind) {
   switch (kind) {
-    case sk::Stage::Kind::freeze:
+    case Stage::Kind::freeze:
       return row.Freeze;
-    case sk::Stage::Kind::money:
+    case Stage::Kind::money:
       return row.Money;
-    case sk::Stage::Kind::normal:
+    case Stage::Kind::normal:
       break;
   }
   return row.Normal;
 }
-
-}  // namespace
 
 void HoleStats::Awake() { instance = this; }
 
@@ -164,7 +164,10 @@ void HoleStats::Reflect(Reflector<HoleStats>& r) {
       .Field("currentExp", &HoleStats::currentExp)
       .Field("sizeUp", &HoleStats::sizeUp)
       .Field("trueSize", &HoleStats::trueSize)
-      .Field("speedTemp", &HoleStats::speedTemp);
+      .Field("speedTemp", &HoleStats::speedTemp)
+      // Row 1 must be loaded before the shop's start posts the stored skin: the skin sizes the
+      // hole by the row's size.
+      .ExecutionOrder(-50);
 }
 
 bool HoleStats::CheckContent(ContentCheck& check) const {

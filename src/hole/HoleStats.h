@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
+#include "stage/Stage.h"
 
 namespace sk {
 
@@ -32,6 +33,8 @@ class HoleStats : public Behaviour {
     LevelGold Money;
     static void Reflect(RecordReflector<LevelRow>& r);
   };
+  // The row's column for a stage kind.
+  static const LevelColumn& ColumnFor(const LevelRow& row, Stage::Kind kind);
 
   Ref<RectTransform> CDBar;
   static inline Ref<HoleStats> instance;

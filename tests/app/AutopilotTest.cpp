@@ -45,11 +45,11 @@ TEST(Autopilot, SeededRunsEndInTheirPinnedHashes) {
     const char* hash;
   };
   const Case cases[] = {
-      {"--seed 1", "74d55fa20d16880b"},
-      {"--seed 2", "de193030f9e68c9c"},
-      {"--matches 2", "5c636cff5efdab47"},
+      {"--seed 1", "67c71a279552a6fa"},
+      {"--seed 2", "d8b8ef0119620366"},
+      {"--matches 2", "07f430e20e238ebc"},
       // A pilot that spends nothing plays the course of the time before the pilot spent.
-      {"--matches 2 --spend none", "ebb8dbc5cc92923a"},
+      {"--matches 2 --spend none", "1d9d0e48e0be3465"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

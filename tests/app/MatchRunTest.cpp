@@ -418,6 +418,9 @@ TEST(MatchKill, KilledAtEveryWriteItHoldsTheStateBeforeOrAfter) {
     StoredKeys::Attempt.Set(*store.store, 2);
     StoredKeys::LvlSize.Set(*store.store, 3);
     StoredKeys::UpgradeSize.Set(*store.store, 1.2f);
+    // The skin worn, which the match stores again as it starts: a change of its own before the results.
+    StoredKeys::SkinType.Set(*store.store, 0);
+    StoredKeys::SkinID.Set(*store.store, 0);
   }
   const std::string before = Describe(file);
   const auto pristine = temp / "pristine.db";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../stage/GameTestWorld.h"
+#include "cosmetics/SkinApplier.h"
 #include "crowd/MemberStats.h"
 #include "hole/CameraFollow.h"
 #include "hole/GroundCutter.h"
@@ -65,11 +66,15 @@ TEST_F(ShippedHoleTest, LevelTableGrowsTheHoleOverAMatchInEveryColumn) {
     SCOPED_TRACE(column.name);
     const HoleStats::LevelNormal first = column.read(stats->level[1]);
     const HoleStats::LevelNormal last = column.read(stats->level.back());
-    EXPECT_EQ(first.sizeLvl, 1.0f);
-    EXPECT_GE(last.sizeLvl, 3.0f);
-    EXPECT_LE(last.sizeLvl, 4.0f);
-    EXPECT_GE(first.speed, 2.5f);
-    EXPECT_LE(last.speed, 4.0f);
+    // As the plain skin plays them: its neutral factors scale every row.
+    constexpr float size = SkinApplier::kNeutralSize;
+    constexpr float speed = SkinApplier::kNeutralSpeed;
+    EXPECT_NEAR(first.sizeLvl * size, 1.0f, 1e-3f);
+    EXPECT_GE(last.sizeLvl * size, 3.0f);
+    EXPECT_LE(last.sizeLvl * size, 4.0f + 1e-3f);
+    EXPECT_GE(first.speed * speed, 2.5f);
+    // The bonus maps run a fifth faster, for the same ground in the shorter match.
+    EXPECT_LE(last.speed * speed, 4.0f * 1.2f + 1e-3f);
     for (std::size_t r = 2; r < stats->level.size(); ++r) {
       const HoleStats::LevelNormal before = column.read(stats->level[r - 1]);
       const HoleStats::LevelNormal now = column.read(stats->level[r]);

@@ -96,7 +96,7 @@ float EstimatedWidth(const Text& text) {
 }
 
 TEST_F(ShippedHudTest, MatchValuesAreTheOnesTheMatchIsTunedFor) {
-  EXPECT_EQ(ui->originTime, 30.0f);
+  EXPECT_EQ(ui->originTime, 25.0f);
   EXPECT_EQ(ui->timeRevive, 0.0f);
   EXPECT_EQ(ui->adsTimer, 0.0f);
   EXPECT_EQ(ui->adsSpeed, 1.0f);
