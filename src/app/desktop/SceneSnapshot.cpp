@@ -1,6 +1,8 @@
 #include "app/desktop/SceneSnapshot.h"
 
 #include "app/desktop/CrowdPose.h"
+#include "app/desktop/HoleSkinShapes.h"
+#include "cosmetics/SkinApplier.h"
 #include "crowd/CrowdMember.h"
 #include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
@@ -119,6 +121,8 @@ class Collector {
     for (const Vector2& p : outline) radius = std::max(radius, Vector2::Distance(p, centre));
     out_.holeCentre = {centre.x, 0.0f, centre.y};
     out_.holeRadius = radius;
+    if (const SkinApplier* skin = SkinApplier::instance.Get())
+      if (const SkinLook* look = skin->WornLook()) AddHoleSkin(*look, out_.holeCentre, out_.holeRadius, seconds_, out_);
   }
 
   bool OverOpening(Vector3 p) const {

@@ -1,5 +1,4 @@
-// The built program in a window on a virtual X server (xvfb-run), drawn by Mesa's software
-// renderer, with the sound device forced.
+// The built program in a window of its own X server (WindowRun.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,24 +7,16 @@
 #include <string>
 
 #include "../../TempDir.h"
-#include "../RunCommand.h"
+#include "WindowRun.h"
 #include "app/desktop/Screenshot.h"
 
 namespace {
 
+using sk::test::HaveXvfbRun;
 using sk::test::Outcome;
 using sk::test::RunCommand;
+using sk::test::RunInWindow;
 using sk::test::TempDir;
-
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// The program in a window of its own X server. Mesa's leak reports on exit are not ours
-// (ASan only; see the report of this change).
-Outcome RunInWindow(const std::string& audioDriver, const std::string& arguments) {
-  return RunCommand("env -u WAYLAND_DISPLAY LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=" + audioDriver +
-                    " ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " + SINKHOLE_BINARY + " " +
-                    arguments);
-}
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
