@@ -59,12 +59,17 @@ inline constexpr int kCounterMax = std::numeric_limits<int>::max();
 // The upgrade buttons sell levels 1 to 10; the price of the next level at L is 25 L (L + 1),
 // and the Time upgrade adds L (L - 1) / 2 seconds.
 inline constexpr int kTopUpgradeLevel = 10;
-inline constexpr int kTopUpgradePrice = 25 * kTopUpgradeLevel * (kTopUpgradeLevel + 1);
-inline constexpr int kTopUpgradeSeconds = kTopUpgradeLevel * (kTopUpgradeLevel - 1) / 2;
-// Ten levels of the shipped steps give factors of 1.9 (size) and 2.8 (power) and a camera lift of
-// 1.8; the bounds leave room for retuned steps while the hole stays on the scale of the map (a
-// stored size factor of 1e15 made every match hang).
+// The stage-1 tutorial gives a free level of each past the top, once per attempt, so stored
+// levels above 10 are real progress; the bounds keep ten such attempts and refuse what no play
+// can reach.
+inline constexpr int kMostUpgradeLevel = kTopUpgradeLevel + 10;
+inline constexpr int kTopUpgradePrice = 25 * kMostUpgradeLevel * (kMostUpgradeLevel + 1);
+inline constexpr int kTopUpgradeSeconds = kMostUpgradeLevel * (kMostUpgradeLevel - 1) / 2;
+// Twenty levels of the shipped steps give factors of 2.9 (size) and 4.8 (power) and a camera lift
+// of 3.8; the bounds leave that room while the hole stays on the scale of the map (a stored size
+// factor of 1e15 made every match hang).
 inline constexpr float kTopUpgradeFactor = 4.0f;
+inline constexpr float kTopPowerFactor = 6.0f;
 inline constexpr float kTopCameraLift = 4.0f;
 
 // Progress of the whole game, kept until the full reset.
@@ -87,15 +92,15 @@ inline constexpr StoredKey<int> JoinGame{"joingame", 0, 0, kCounterMax};
 
 // Progress within the current stage, deleted when it is cleared.
 inline constexpr StoredKey<int> Attempt{"attempt", 0, 0, kCounterMax};
-inline constexpr StoredKey<int> LvlTime{"lvlTime", 1, 1, kTopUpgradeLevel};
+inline constexpr StoredKey<int> LvlTime{"lvlTime", 1, 1, kMostUpgradeLevel};
 inline constexpr StoredKey<int> PriceTime{"priceTime", 50, 50, kTopUpgradePrice};
 inline constexpr StoredKey<int> UpgradeTime{"upgradeTime", 0, 0, kTopUpgradeSeconds};
-inline constexpr StoredKey<int> LvlSize{"lvlSize", 1, 1, kTopUpgradeLevel};
+inline constexpr StoredKey<int> LvlSize{"lvlSize", 1, 1, kMostUpgradeLevel};
 inline constexpr StoredKey<int> PriceSize{"priceSize", 50, 50, kTopUpgradePrice};
 inline constexpr StoredKey<float> UpgradeSize{"upgradeSize", 1.0f, 1.0f, kTopUpgradeFactor};
-inline constexpr StoredKey<int> LvlPower{"lvlPower", 1, 1, kTopUpgradeLevel};
+inline constexpr StoredKey<int> LvlPower{"lvlPower", 1, 1, kMostUpgradeLevel};
 inline constexpr StoredKey<int> PricePower{"pricePower", 50, 50, kTopUpgradePrice};
-inline constexpr StoredKey<float> UpgradePower{"upgradePower", 1.0f, 1.0f, kTopUpgradeFactor};
+inline constexpr StoredKey<float> UpgradePower{"upgradePower", 1.0f, 1.0f, kTopPowerFactor};
 inline constexpr StoredKey<float> OffsetY{"offsetY", 0.0f, 0.0f, kTopCameraLift};
 
 // What clearing a stage deletes, in the order it deletes them.

@@ -278,6 +278,9 @@ TEST_F(UiManagerUpgradesTest, TheTutorialGivesOneFreeLevelOfEachAndStoresThem) {
   EXPECT_FLOAT_EQ(StoredKeys::UpgradeSize.Get(store()), 1.1f);
   EXPECT_FLOAT_EQ(StoredKeys::UpgradePower.Get(store()), 1.2f);
   EXPECT_EQ(store().GetInt(StoredKeys::LvlPower.name), 11);
+  // What the next load reads: the free level past the top is kept, not clamped back to 10.
+  EXPECT_EQ(StoredKeys::LvlPower.Get(store()), 11);
+  EXPECT_EQ(StoredKeys::PricePower.Get(store()), 3300);
 }
 
 TEST_F(UiManagerUpgradesTest, VideoBoostsHoldForTheMatchAndHideTheirButtons) {
