@@ -3,7 +3,9 @@
 #include "cosmetics/EventDispatcher.h"
 #include "cosmetics/FortuneWheel.h"
 #include "cosmetics/Shop.h"
+#include "cosmetics/ShopSceneCheck.h"
 #include "cosmetics/SkinApplier.h"
+#include "cosmetics/SkinBuffLabel.h"
 #include "cosmetics/SkinCard.h"
 #include "crowd/BossMoveSet.h"
 #include "crowd/BossStats.h"
@@ -84,9 +86,11 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::FortuneWheel>("FortuneWheelManager");
   registry.Register<sk::Shop>("Shop");
   registry.Register<sk::SkinCard>("ChooseSkins");
+  registry.Register<sk::SkinBuffLabel>("SkinBuffs");
   registry.Register<sk::AdNetwork>("AdmobManager");
   registry.Register<sk::NativeAdPanel>("NativeAdsAdmob");
   registry.Register<sk::Analytics>("AnalyticManager");
   registry.Register<sk::ConnectivityCheck>("CheckWifi");
   registry.AddSceneCheck(&sk::CheckSceneRoles);
+  registry.AddSceneCheck(&sk::CheckSkinShop);
 }

@@ -164,6 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
         // A release jump that ends back in the opening.
         Mutation{kGame, "/objects/1/components/0/ease/2/1", 0, "/objects/1/components/0/ease"}));
 
+const char* const kSkins = "catalogue/skins.json";
+const char* const kShop = "scenes/game/ui/Shop.json";
+
+// A skin catalogue whose entries the hole cannot wear, and cards naming skins it does not have.
+INSTANTIATE_TEST_SUITE_P(
+    Skins, PlayableContent,
+    ::testing::Values(Mutation{kSkins, "/hacker", json::array(), "/hacker"},
+                      Mutation{kSkins, "/pro/-", json::parse(R"({"type": "PRO", "icon": "", "Skin": ""})"), "/pro"},
+                      Mutation{kSkins, "/hacker/2/buffSize", -100, "/hacker/2/buffSize"},
+                      Mutation{kSkins, "/hacker/1/buffTimer", 500, "/hacker/1/buffTimer"},
+                      Mutation{kSkins, "/hacker/4/buffSpeed", 3.5e38, "/hacker/4/buffSpeed"},
+                      Mutation{kShop, "/children/2/children/7/components/4/idskins", 6, "/objects", kGame},
+                      Mutation{kShop, "/children/3/children/1/components/4/idskins", -1,
+                               "/children/3/children/1/components/4/idskins"},
+                      Mutation{kShop, "/children/3/children/1/components/4/Price", -3,
+                               "/children/3/children/1/components/4/Price"}));
+
 const char* const kSounds = "scenes/game/SoundManager.json";
 
 // Every sound effect needs its clip: one missing from the end of the list, or left unnamed.
