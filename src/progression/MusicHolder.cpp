@@ -3,18 +3,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scenes/KeepFirstInstance.h"
 
 namespace sk {
 
 void MusicHolder::Awake() {
   // A scene that holds the music holder may be loaded again; the first holder stays, and a
   // second one would leave two owners of one tune.
-  if (MusicHolder* live = instance.Get(); live && live != this) {
-    duplicate_ = true;
-    world().Destroy(gameObject());
-    return;
-  }
-  instance = this;
+  duplicate_ = !KeepFirstInstance(instance, *this);
 }
 
 void MusicHolder::Start() {

@@ -3,17 +3,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/native/AdNetworkSdk.h"
+#include "platform/scenes/KeepFirstInstance.h"
 
 namespace sk {
 
 void AdNetwork::Awake() {
-  if (AdNetwork* live = instance.Get(); live && live != this) {
-    duplicate_ = true;
-    world().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  world().DontDestroyOnLoad(gameObject());
+  duplicate_ = !KeepFirstInstance(instance, *this);
+  if (!duplicate_) world().DontDestroyOnLoad(gameObject());
 }
 
 void AdNetwork::Start() {
