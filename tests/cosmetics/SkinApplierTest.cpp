@@ -17,7 +17,7 @@ namespace {
 constexpr float kAdsSeconds = 10.0f;
 constexpr int kUpgradeSeconds = 3;
 
-ProSkin Pro(std::string sprite) {
+ProSkin ProEntry(std::string sprite) {
   ProSkin skin;
   skin.Skin = std::move(sprite);
   return skin;
@@ -26,7 +26,7 @@ ProSkin Pro(std::string sprite) {
 struct Buffs {
   float size = 0, speed = 0, power = 0, timer = 0, magnet = 0;
 };
-HackerSkin Hacker(std::string sprite, Buffs buffs) {
+HackerSkin HackerEntry(std::string sprite, Buffs buffs) {
   HackerSkin skin;
   skin.Skin = std::move(sprite);
   skin.buffSize = buffs.size;
@@ -51,9 +51,9 @@ class SkinApplierTest : public test::HudFixture {
     GameObject& shopObject = world().CreateGameObject("Shop");
     shop = &shopObject.AddComponent<Shop>();
     auto& skins = shop->dataSkins;
-    skins.pro = {Pro("skin/p0"), Pro("skin/p1")};
-    skins.hacker = {Hacker("skin/h0", {}), Hacker("skin/h1", {50, 25, 20, 10, 1}),
-                    Hacker("skin/h2", {-50, 50, 0, 5, 0})};
+    skins.pro = {ProEntry("skin/p0"), ProEntry("skin/p1")};
+    skins.hacker = {HackerEntry("skin/h0", {}), HackerEntry("skin/h1", {50, 25, 20, 10, 1}),
+                    HackerEntry("skin/h2", {-50, 50, 0, 5, 0})};
     GameObject& overlayObject = world().CreateGameObject("Skin", &hole->transform());
     overlay = &overlayObject.AddComponent<Image>();
     bar = &world().CreateGameObject("HoleExpBar", &hole->transform()).transform();
@@ -79,13 +79,14 @@ struct BuffCase {
   SkinFamily family;
   int id;
   int storedLevel;  // selects the stage kind of the hole's column
-  float trueSize, speedTemp, speed, power;
-  float originTime;  // after the application
-  float timeLeft;    // adsTimer 10 + upgrade 3 included
-  bool magnet, overlayShown;
-  Vector3 placement;
-  const char* sprite;
-  float expBar;
+  struct {
+    float trueSize, speedTemp, speed;
+  } hole;
+  struct {
+    float power, originTime, timeLeft;  // timeLeft with adsTimer 10 and the upgrade's 3 s
+  } clock;
+  bool magnet;
+  const char* sprite = nullptr;  // on the overlay; null: the overlay is hidden
 };
 
 void PrintTo(const BuffCase& c, std::ostream* os) { *os << c.name; }
@@ -102,141 +103,49 @@ TEST_P(SkinBuffTable, ASkinSetsTheHoleAndTheClockAsItsBuffsSay) {
   Choose(c.family, c.id);
   Frames(40);  // the grow tween's 0.5 s
 
-  EXPECT_FLOAT_EQ(stats->trueSize, c.trueSize);
-  EXPECT_FLOAT_EQ(stats->speedTemp, c.speedTemp);
-  EXPECT_FLOAT_EQ(stats->speed, c.speed);
-  EXPECT_FLOAT_EQ(ui->skinBuffPower, c.power);
-  EXPECT_FLOAT_EQ(ui->originTime, c.originTime);
-  EXPECT_NEAR(ui->TimeLeft, c.timeLeft, 1e-4f);  // the countdown has not started
-  EXPECT_EQ(ui->isMagnet, c.magnet);
-  EXPECT_FLOAT_EQ(hole->transform().GetChild(0)->localScale().x, c.magnet ? 0.3f : 1.0f);
-  EXPECT_EQ(overlay->enabled(), c.overlayShown);
-  if (c.overlayShown) {
-    EXPECT_EQ(overlay->sprite, c.sprite);
-    EXPECT_EQ(overlay->transform().localPosition(), c.placement);
-  }
-  EXPECT_FLOAT_EQ(bar->localScale().x, c.expBar);
-  const float size = stats->sizeUp * stats->sizeLvl * c.trueSize;
+  EXPECT_FLOAT_EQ(stats->trueSize, c.hole.trueSize);
+  EXPECT_FLOAT_EQ(stats->speedTemp, c.hole.speedTemp);
+  EXPECT_FLOAT_EQ(stats->speed, c.hole.speed);
+  const float size = stats->sizeUp * stats->sizeLvl * c.hole.trueSize;
   EXPECT_FLOAT_EQ(stats->currentSize, size);
   EXPECT_NEAR(hole->transform().localScale().x, size, 1e-5f);
+  EXPECT_FLOAT_EQ(ui->skinBuffPower, c.clock.power);
+  EXPECT_FLOAT_EQ(ui->originTime, c.clock.originTime);
+  EXPECT_NEAR(ui->TimeLeft, c.clock.timeLeft, 1e-4f);  // the countdown has not started
+  EXPECT_EQ(ui->isMagnet, c.magnet);
+  EXPECT_FLOAT_EQ(hole->transform().GetChild(0)->localScale().x, c.magnet ? 0.3f : 1.0f);
+
+  EXPECT_EQ(overlay->enabled(), c.sprite != nullptr);
+  if (c.sprite) {
+    EXPECT_EQ(overlay->sprite, c.sprite);
+    const Vector3 placement = c.family == SkinFamily::Pro ? Vector3{0.0f, 0.01f, 0.0f} : Vector3{0.0f, 0.01f, 0.07f};
+    EXPECT_EQ(overlay->transform().localPosition(), placement);
+  }
+  EXPECT_FLOAT_EQ(bar->localScale().x, c.sprite ? 0.007f : 0.005f);
   EXPECT_EQ(StoredKeys::SkinType.Get(store()), static_cast<int>(c.family));
   EXPECT_EQ(StoredKeys::SkinID.Get(store()), c.id);
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, SkinBuffTable,
-                         ::testing::Values(
-                             // The plain look at index 0 with an all-zero entry: the neutral hole and 25 s.
-                             BuffCase{"PlainIsNeutral",
-                                      SkinFamily::Plain,
-                                      0,
-                                      test::kNormal,
-                                      0.6f,
-                                      1.6f,
-                                      1.6f * 3.0f,
-                                      0.0f,
-                                      25.0f,
-                                      10.0f + 25.0f + 3.0f,
-                                      false,
-                                      false,
-                                      {},
-                                      "",
-                                      0.005f},
-                             // +50 % size, +25 % speed, +20 % power, +10 s and the magnet, over the plain look's 25 s
-                             // of the scene start.
-                             BuffCase{"HackerTakesEveryBuff",
-                                      SkinFamily::Hacker,
-                                      1,
-                                      test::kNormal,
-                                      0.9f,
-                                      2.0f,
-                                      6.0f,
-                                      0.2f,
-                                      25.0f,
-                                      10.0f + 25.0f + 3.0f + 10.0f,
-                                      true,
-                                      true,
-                                      {0.0f, 0.01f, 0.07f},
-                                      "skin/h1",
-                                      0.007f},
-                             // The gem skin wears its own sprite but the hacker entry's speed, power and time, never
-                             // its size or magnet.
-                             BuffCase{"ProBorrowsSpeedPowerTimeOnly",
-                                      SkinFamily::Pro,
-                                      1,
-                                      test::kNormal,
-                                      0.6f,
-                                      2.0f,
-                                      6.0f,
-                                      0.2f,
-                                      35.0f,
-                                      10.0f + 35.0f + 3.0f,
-                                      false,
-                                      true,
-                                      {0.0f, 0.01f, 0.0f},
-                                      "skin/p1",
-                                      0.007f},
-                             BuffCase{"PlainAtAnIndexTakesThatEntrysTime",
-                                      SkinFamily::Plain,
-                                      2,
-                                      test::kNormal,
-                                      0.6f,
-                                      2.4f,
-                                      2.4f * 3.0f,
-                                      0.0f,
-                                      30.0f,
-                                      10.0f + 30.0f + 3.0f,
-                                      false,
-                                      false,
-                                      {},
-                                      "",
-                                      0.005f},
-                             BuffCase{"HackerShrinks",
-                                      SkinFamily::Hacker,
-                                      2,
-                                      test::kNormal,
-                                      0.3f,
-                                      2.4f,
-                                      2.4f * 3.0f,
-                                      0.0f,
-                                      25.0f,
-                                      10.0f + 25.0f + 3.0f + 5.0f,
-                                      false,
-                                      true,
-                                      {0.0f, 0.01f, 0.07f},
-                                      "skin/h2",
-                                      0.007f},
-                             // The column follows the stored stage's kind.
-                             BuffCase{"FreezeColumn",
-                                      SkinFamily::Plain,
-                                      0,
-                                      test::kFreeze,
-                                      0.6f,
-                                      1.6f,
-                                      1.6f * 4.0f,
-                                      0.0f,
-                                      25.0f,
-                                      10.0f + 25.0f + 3.0f,
-                                      false,
-                                      false,
-                                      {},
-                                      "",
-                                      0.005f},
-                             BuffCase{"MoneyColumn",
-                                      SkinFamily::Hacker,
-                                      1,
-                                      test::kMoney,
-                                      0.9f,
-                                      2.0f,
-                                      10.0f,
-                                      0.2f,
-                                      25.0f,
-                                      10.0f + 25.0f + 3.0f + 10.0f,
-                                      true,
-                                      true,
-                                      {0.0f, 0.01f, 0.07f},
-                                      "skin/h1",
-                                      0.007f}),
-                         [](const ::testing::TestParamInfo<BuffCase>& param) { return std::string(param.param.name); });
+using enum SkinFamily;
+constexpr int kNormal = test::kNormal, kFreeze = test::kFreeze, kMoney = test::kMoney;
+// One skin a row.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Skins, SkinBuffTable, ::testing::Values(
+    // The plain look at index 0 with an all-zero entry: the neutral hole and 25 s.
+    BuffCase{"PlainIsNeutral",          Plain,  0, kNormal, {0.6f, 1.6f, 1.6f * 3}, {0,    25, 10 + 25 + 3},      false},
+    // +50 % size, +25 % speed, +20 % power, +10 s and the magnet, over the 25 s of the plain look
+    // applied at the scene start.
+    BuffCase{"HackerTakesEveryBuff",    Hacker, 1, kNormal, {0.9f, 2.0f, 2.0f * 3}, {0.2f, 25, 10 + 25 + 3 + 10}, true,  "skin/h1"},
+    // The gem skin wears its own sprite but the hacker entry's speed, power and time, never its
+    // size or magnet.
+    BuffCase{"ProBorrowsBuffs",         Pro,    1, kNormal, {0.6f, 2.0f, 2.0f * 3}, {0.2f, 35, 10 + 35 + 3},      false, "skin/p1"},
+    BuffCase{"PlainTakesItsEntrysTime", Plain,  2, kNormal, {0.6f, 2.4f, 2.4f * 3}, {0,    30, 10 + 30 + 3},      false},
+    BuffCase{"HackerShrinks",           Hacker, 2, kNormal, {0.3f, 2.4f, 2.4f * 3}, {0,    25, 10 + 25 + 3 + 5},  false, "skin/h2"},
+    // The column follows the stored stage's kind.
+    BuffCase{"FreezeColumn",            Plain,  0, kFreeze, {0.6f, 1.6f, 1.6f * 4}, {0,    25, 10 + 25 + 3},      false},
+    BuffCase{"MoneyColumn",             Hacker, 1, kMoney,  {0.9f, 2.0f, 2.0f * 5}, {0.2f, 25, 10 + 25 + 3 + 10}, true,  "skin/h1"}),
+    [](const ::testing::TestParamInfo<BuffCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 TEST_F(SkinApplierTest, TheStoredSkinIsAppliedAtSceneStartAndStoredAgain) {
   StoredKeys::SkinType.Set(store(), static_cast<int>(SkinFamily::Hacker));
