@@ -35,7 +35,9 @@ void BossStats::Reflect(Reflector<BossStats>& r) {
       .Field("_rewardGem", &BossStats::_rewardGem)
       .Field("atk", &BossStats::atk)
       .Field("atkspeed", &BossStats::atkspeed)
-      .Field("size", &BossStats::size);
+      .Field("size", &BossStats::size)
+      .Field("skin", &BossStats::skin)
+      .Field("cloth", &BossStats::cloth);
 }
 
 }  // namespace sk

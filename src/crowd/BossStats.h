@@ -5,6 +5,7 @@
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/math/Color.h"
 
 namespace sk {
 
@@ -26,6 +27,9 @@ class BossStats : public Behaviour {
   // The fight is over for the boss: set here on death, and by the match supervisor when the
   // fight ends with the boss alive (which does not ragdoll it).
   bool isDead = false;
+  // What the front ends draw the figure in, authored per boss; the fight never reads them.
+  Color skin = Color::White();
+  Color cloth = Color::White();
 
   void Awake() override;
   void Start() override;

@@ -332,6 +332,8 @@ void CrowdMember::Reflect(Reflector<CrowdMember>& r) {
       .Field("GroundedRadius", &CrowdMember::GroundedRadius)
       .Field("GroundLayers", &CrowdMember::GroundLayers)
       .Field("shirt", &CrowdMember::shirt)
+      .Field("skin", &CrowdMember::skin)
+      .Field("trousers", &CrowdMember::trousers)
       .Method("Attack", &CrowdMember::Attack);
 }
 

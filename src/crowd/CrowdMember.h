@@ -53,6 +53,8 @@ class CrowdMember : public Behaviour {
   // mix; the match never reads it.
   static constexpr Color kPlainShirt{0.78f, 0.74f, 0.68f, 1.0f};
   Color shirt = kPlainShirt;
+  Color skin = Color::White();  // head and hands
+  Color trousers = Color::White();
   Ref<GameObject> Boss;  // what last started an attack
   Ref<BoxCollider> AtkRange;
   float distToGround = 0.0f;

@@ -24,7 +24,10 @@ void FallCatcher::ReflectFields(Reflector<T>& r) {
 
 void MemberFallCatcher::Reflect(Reflector<MemberFallCatcher>& r) { ReflectFields(r); }
 
-void PieceFallCatcher::Reflect(Reflector<PieceFallCatcher>& r) { ReflectFields(r); }
+void PieceFallCatcher::Reflect(Reflector<PieceFallCatcher>& r) {
+  ReflectFields(r);
+  r.Field("color", &PieceFallCatcher::color);
+}
 
 void FallCatcher::Start() { rb = gameObject().GetComponent<Rigidbody>(); }
 

@@ -3,6 +3,7 @@
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/math/Color.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sk {
@@ -51,6 +52,7 @@ class MemberFallCatcher final : public FallCatcher {
 class PieceFallCatcher final : public FallCatcher {
  public:
   PieceFallCatcher() : FallCatcher(Catches::bonusPiece) {}
+  Color color = Color::White();  // what the front ends draw the piece in; the match never reads it
   static void Reflect(Reflector<PieceFallCatcher>& r);
 };
 

@@ -38,7 +38,8 @@ void GoldPiece::Reflect(Reflector<GoldPiece>& r) {
       .Field("exp", &GoldPiece::exp)
       .Field("eatenEXP", &GoldPiece::eatenEXP)
       .Field("gravity", &GoldPiece::gravity)
-      .Field("rb", &GoldPiece::rb);
+      .Field("rb", &GoldPiece::rb)
+      .Field("color", &GoldPiece::color);
 }
 
 }  // namespace sk

@@ -5,6 +5,7 @@
 #include "platform/content/ReflectorFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/math/Color.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace sk {
@@ -19,6 +20,7 @@ class GoldPiece : public Behaviour {
   float eatenEXP = 0.0f;
   float gravity = 200.0f;
   Ref<Rigidbody> rb;
+  Color color = Color::White();  // what the front ends draw it in; the match never reads it
 
   void Start() override;
   void FixedUpdate() override;

@@ -3,7 +3,10 @@
 #include "app/desktop/CrowdPose.h"
 #include "app/desktop/HoleSkinShapes.h"
 #include "cosmetics/SkinApplier.h"
+#include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
+#include "hole/FallCatcher.h"
+#include "hole/GoldPiece.h"
 #include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/animation/Animator.h"
@@ -28,11 +31,10 @@ namespace {
 constexpr int kGroundLayer = 9;
 constexpr int kHoleLayer = 8;
 
-constexpr Color kSkin{0.96f, 0.76f, 0.60f, 1.0f};
-constexpr Color kTrousers{0.20f, 0.23f, 0.33f, 1.0f};
-constexpr Color kGold{1.0f, 0.78f, 0.18f, 1.0f};
-constexpr Color kBossSkin{0.45f, 0.62f, 0.35f, 1.0f};
-constexpr Color kBossCloth{0.42f, 0.25f, 0.18f, 1.0f};
+// Solids that no component paints (the arena's walls and pillars): plain stone. Everything of
+// the game's own (crowd, boss, bonus pieces, gold) is painted by its content.
+constexpr Color kUnpainted{0.78f, 0.74f, 0.68f, 1.0f};
+constexpr Color kEyes{0.1f, 0.05f, 0.05f, 1.0f};
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -160,25 +162,23 @@ class Collector {
     Particles(object);
     const Transform& t = object.transform();
     if (const Collider* solid = SolidCollider(object)) {
-      AddCollider(*solid, t.localToWorldMatrix(), PieceColor(object), out_);
+      AddCollider(*solid, t.localToWorldMatrix(), PaintOf(object), out_);
       Shadow(t.position(), 0.6f * std::max(t.lossyScale().x, t.lossyScale().z));
     } else if (underHolder && t.childCount() == 0 && object.components().size() == 1 /* the transform alone */) {
       // A bonus map piece authored without a collider: a block standing on the ground.
       const Vector3 s = t.lossyScale();
       out_.Of(Shape::Cube)
           .push_back(
-              {Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.5f * s.y, 0.0f}, t.rotation(), s), PieceColor(object)});
+              {Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.5f * s.y, 0.0f}, t.rotation(), s), PaintOf(object)});
       Shadow(t.position(), 0.7f * std::max(s.x, s.z));
     }
     const bool childrenUnderHolder = underHolder || (holder_ && &t == holder_);
     for (const Transform* child : t.children()) Visit(child->gameObject(), childrenUnderHolder);
   }
 
-  static Color PieceColor(const GameObject& object) {
-    const std::string& name = object.name();
-    if (Contains(name, "Ice") || Contains(name, "Frozen")) return {0.62f, 0.86f, 1.0f, 1.0f};
-    if (Contains(name, "Crate")) return {0.70f, 0.50f, 0.30f, 1.0f};
-    return {0.78f, 0.74f, 0.68f, 1.0f};
+  static Color PaintOf(const GameObject& object) {
+    const PieceFallCatcher* piece = object.GetComponent<PieceFallCatcher>();
+    return piece ? piece->color : kUnpainted;
   }
 
   // Animated: the pose of the state it plays, over the bones' rest places under the root.
@@ -205,8 +205,8 @@ class Collector {
       if (!collider) continue;
       anyBone = true;
       const std::string& name = bone.name();
-      const Color color = Contains(name, "Head")                            ? kSkin
-                          : Contains(name, "Leg") || Contains(name, "Hips") ? kTrousers
+      const Color color = Contains(name, "Head")                            ? member.skin
+                          : Contains(name, "Leg") || Contains(name, "Hips") ? member.trousers
                                                                             : shirt;
       if (!animated) {
         AddCollider(*collider, child->localToWorldMatrix(), color, out_);
@@ -252,7 +252,9 @@ class Collector {
     // walks and gets hit with, so a living boss is the figure below.
     bool any = false;
     Particles(object);
-    for (const Transform* child : t.children()) DrawSolids(child->gameObject(), any);
+    const BossStats* stats = object.GetComponent<BossStats>();
+    const Color skin = stats ? stats->skin : kUnpainted, cloth = stats ? stats->cloth : kUnpainted;
+    for (const Transform* child : t.children()) DrawSolids(child->gameObject(), skin, cloth, any);
     const float s = t.lossyScale().y;
     if (!any) {
       const Animator* animator = object.GetComponentInChildren<Animator>();
@@ -269,13 +271,13 @@ class Collector {
         Color color;
       };
       const Part parts[] = {
-          {{-0.13f, 0.17f, 0.0f}, {0.15f, 0.34f, 0.16f}, true, false, 1, kBossCloth},
-          {{0.13f, 0.17f, 0.0f}, {0.15f, 0.34f, 0.16f}, true, false, -1, kBossCloth},
-          {{0.0f, 0.42f, 0.0f}, {0.44f, 0.20f, 0.30f}, false, false, 0, kBossCloth},
-          {{0.0f, 0.61f, 0.0f}, {0.52f, 0.24f, 0.32f}, false, true, 0, kBossSkin},
-          {{0.0f, 0.82f, 0.02f}, {0.20f, 0.18f, 0.20f}, false, true, 0, kBossSkin},
-          {{-0.33f, 0.52f, 0.04f}, {0.13f, 0.40f, 0.14f}, false, true, 1, kBossSkin},
-          {{0.33f, 0.52f, 0.04f}, {0.13f, 0.40f, 0.14f}, false, true, -1, kBossSkin},
+          {{-0.13f, 0.17f, 0.0f}, {0.15f, 0.34f, 0.16f}, true, false, 1, cloth},
+          {{0.13f, 0.17f, 0.0f}, {0.15f, 0.34f, 0.16f}, true, false, -1, cloth},
+          {{0.0f, 0.42f, 0.0f}, {0.44f, 0.20f, 0.30f}, false, false, 0, cloth},
+          {{0.0f, 0.61f, 0.0f}, {0.52f, 0.24f, 0.32f}, false, true, 0, skin},
+          {{0.0f, 0.82f, 0.02f}, {0.20f, 0.18f, 0.20f}, false, true, 0, skin},
+          {{-0.33f, 0.52f, 0.04f}, {0.13f, 0.40f, 0.14f}, false, true, 1, skin},
+          {{0.33f, 0.52f, 0.04f}, {0.13f, 0.40f, 0.14f}, false, true, -1, skin},
       };
       for (const Part& p : parts) {
         const Vector3 pivot = p.leg ? Vector3{p.centre.x, 0.34f, 0.0f} : Vector3{0.0f, 0.34f, 0.0f};
@@ -293,31 +295,32 @@ class Collector {
             .push_back({body * Matrix4x4::Translate({0.0f, 0.34f, 0.0f}) *
                             Matrix4x4::Rotate(Quaternion::AngleAxis(pose.lean, Vector3::Right())) *
                             Matrix4x4::TRS({x, 0.51f, 0.12f}, Quaternion::Identity(), {0.04f, 0.04f, 0.02f}),
-                        {0.1f, 0.05f, 0.05f, 1.0f}});
+                        kEyes});
     }
     Shadow(t.position(), 0.4f * s);
   }
 
-  void DrawSolids(const GameObject& object, bool& any) {
+  void DrawSolids(const GameObject& object, Color skin, Color cloth, bool& any) {
     if (!object.activeInHierarchy()) return;
     if (const Collider* solid = SolidCollider(object)) {
-      AddCollider(*solid, object.transform().localToWorldMatrix(),
-                  Contains(object.name(), "Head") ? kBossSkin : kBossCloth, out_);
+      AddCollider(*solid, object.transform().localToWorldMatrix(), Contains(object.name(), "Head") ? skin : cloth,
+                  out_);
       any = true;
     }
     Particles(object);
-    for (const Transform* child : object.transform().children()) DrawSolids(child->gameObject(), any);
+    for (const Transform* child : object.transform().children()) DrawSolids(child->gameObject(), skin, cloth, any);
   }
 
   void Coin(const GameObject& object) {
     const Transform& t = object.transform();
     const float s = t.lossyScale().x;
+    const GoldPiece* gold = object.GetComponent<GoldPiece>();
     const float spin = seconds_ * 120.0f + static_cast<float>(object.Id().Key() % 360);
     const Quaternion r =
         t.rotation() * Quaternion::AngleAxis(spin, Vector3::Up()) * Quaternion::AngleAxis(90.0f, Vector3::Right());
     out_.Of(Shape::Cylinder)
-        .push_back(
-            {Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.55f * s, 0.0f}, r, {0.5f * s, 0.12f * s, 0.5f * s}), kGold});
+        .push_back({Matrix4x4::TRS(t.position() + Vector3{0.0f, 0.55f * s, 0.0f}, r, {0.5f * s, 0.12f * s, 0.5f * s}),
+                    gold ? gold->color : kUnpainted});
     Shadow(t.position(), 0.35f * s);
   }
 

@@ -3,7 +3,10 @@
 #include "../../stage/GameTestWorld.h"
 #include "app/desktop/CrowdPose.h"
 #include "app/desktop/SceneSnapshot.h"
+#include "crowd/BossStats.h"
 #include "crowd/CrowdMember.h"
+#include "hole/FallCatcher.h"
+#include "hole/GoldPiece.h"
 #include "hole/GroundCutter.h"
 #include "hole/HoleStats.h"
 #include "platform/physics/Colliders.h"
@@ -65,19 +68,75 @@ TEST_F(SceneSnapshotTest, RagdolledMembersAreDrawnWhereTheirBonesFell) {
   EXPECT_GT(boxes, 0);
 }
 
-TEST_F(SceneSnapshotTest, AMembersShirtIsTheColourItsContentGives) {
+// How many shapes of the snapshot are drawn in `color`.
+int ShapesIn(const SceneSnapshot& shot, Color color) {
+  int n = 0;
+  for (int shape = 0; shape < static_cast<int>(Shape::kCount); ++shape)
+    for (const desktop::ShapeInstance& drawn : shot.Of(static_cast<Shape>(shape))) n += drawn.color == color;
+  return n;
+}
+
+// Every colour the picture gives the game's things is a field of their content: dye one, and it
+// is drawn in the dye.
+TEST_F(SceneSnapshotTest, EachThingIsDrawnInTheColoursItsContentGives) {
   std::vector<CrowdMember*> members = game.world().FindObjectsOfType<CrowdMember>();
   ASSERT_FALSE(members.empty());
-  EXPECT_NE(members.front()->shirt, CrowdMember::kPlainShirt) << "the shipped crowd templates say what they wear";
-  const Color dyed{0.1f, 0.9f, 0.2f, 1.0f};
-  members.front()->shirt = dyed;
+  CrowdMember& member = *members.front();
+  // The bonus maps, placed beside the crowd phase as a freeze or money stage places them.
+  World& world = game.world();
+  const GameObject* freezeMap = world.FindTemplate("FreezeMap");
+  const GameObject* moneyMap = world.FindTemplate("MoneyMap");
+  ASSERT_TRUE(freezeMap && moneyMap);
+  GameObject& freeze = world.Instantiate(*freezeMap);
+  GameObject& money = world.Instantiate(*moneyMap);
+  world.Frame(1.0f / 60.0f);
+  PieceFallCatcher* piece = freeze.GetComponentInChildren<PieceFallCatcher>();
+  GoldPiece* gold = money.GetComponentInChildren<GoldPiece>();
+  ASSERT_TRUE(piece && gold);
 
-  SceneSnapshot shot;
-  desktop::CollectScene(game.world(), 0.0f, shot);
-  int dyedShapes = 0;
-  for (int shape = 0; shape < static_cast<int>(Shape::kCount); ++shape)
-    for (const desktop::ShapeInstance& drawn : shot.Of(static_cast<Shape>(shape))) dyedShapes += drawn.color == dyed;
-  EXPECT_GT(dyedShapes, 0) << "the member is not drawn in its shirt";
+  struct Case {
+    const char* what;
+    Color* paint;
+  };
+  const Case cases[] = {
+      {"a member's shirt", &member.shirt}, {"a member's skin", &member.skin}, {"a member's trousers", &member.trousers},
+      {"a bonus piece", &piece->color},    {"a gold piece", &gold->color},
+  };
+  const Color dye{0.1f, 0.9f, 0.2f, 1.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Color authored = *c.paint;
+    *c.paint = dye;
+    SceneSnapshot shot;
+    desktop::CollectScene(world, 0.0f, shot);
+    EXPECT_GT(ShapesIn(shot, dye), 0) << "not drawn in its content's colour";
+    *c.paint = authored;
+  }
+}
+
+// Nothing the game draws of its own is left to the renderer's unpainted white: each template
+// that carries a look says it.
+TEST_F(SceneSnapshotTest, TheShippedTemplatesPaintWhatTheyDraw) {
+  int painted = 0;
+  const auto check = [&](const GameObject& object, Color color, const char* what) {
+    EXPECT_NE(color, Color::White()) << object.name() << ": " << what;
+    ++painted;
+  };
+  for (const GameObject* root : game.world().Templates()) {
+    for (const CrowdMember* member : root->GetComponentsInChildren<CrowdMember>(true)) {
+      check(member->gameObject(), member->skin, "skin");
+      check(member->gameObject(), member->trousers, "trousers");
+    }
+    for (const BossStats* boss : root->GetComponentsInChildren<BossStats>(true)) {
+      check(boss->gameObject(), boss->skin, "skin");
+      check(boss->gameObject(), boss->cloth, "cloth");
+    }
+    for (const PieceFallCatcher* piece : root->GetComponentsInChildren<PieceFallCatcher>(true))
+      check(piece->gameObject(), piece->color, "colour");
+    for (const GoldPiece* gold : root->GetComponentsInChildren<GoldPiece>(true))
+      check(gold->gameObject(), gold->color, "colour");
+  }
+  EXPECT_GT(painted, 0) << "the templates were looked at";
 }
 
 TEST_F(SceneSnapshotTest, ALivingBossIsDrawnAsItsFigureNotItsCapsule) {
@@ -98,6 +157,10 @@ TEST_F(SceneSnapshotTest, ALivingBossIsDrawnAsItsFigureNotItsCapsule) {
       ++parts;
   }
   EXPECT_GE(parts, 7) << "legs, belly, chest, head and arms";
+  const BossStats* stats = boss->GetComponent<BossStats>();
+  ASSERT_TRUE(stats);
+  EXPECT_GE(ShapesIn(shot, stats->skin), 4) << "chest, head and arms in the boss's skin";
+  EXPECT_GE(ShapesIn(shot, stats->cloth), 3) << "legs and belly in its cloth";
   const auto* capsule = boss->GetComponent<CapsuleCollider>();
   ASSERT_TRUE(capsule);
   const Vector3 body = boss->transform().TransformPoint(capsule->center);
