@@ -300,6 +300,46 @@ TEST_F(MenusWindowTest, AKeyOrThePadReachesTheRestartButtonInAMatch) {
   }
 }
 
+// The shop and the wheel, opened by a tap on their start-screen buttons, close again with back
+// (Esc, B), which presses their close buttons rather than pausing.
+TEST_F(MenusWindowTest, TheShopAndTheWheelOpenWithATapAndBackClosesThem) {
+  Log::SetInfoEnabled(false);
+  struct Case {
+    const char* button;
+    Ref<GameObject> UiManager::*popUp;
+    const char* screenshot;
+  };
+  const Case cases[] = {
+      {"Menus/ShopBtn", &UiManager::SHOP, "shop.png"},
+      {"Menus/WheelBtn", &UiManager::LuckyPopUp, "wheel.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    app_.reset();
+    Open();
+    if (!app_) return;
+    Frames(3);
+    UiManager* ui = UiManager::instance.Get();
+    ASSERT_NE(ui, nullptr);
+    const GameObject* button = StartScreenObject(*ui, c.button);
+    ASSERT_TRUE(button && (ui->*c.popUp));
+    const GameObject& popUp = *(ui->*c.popUp);
+    const Picture before = Capture();
+    TapOn(*button, before);
+    Frames(40);  // past the pop-up's opening
+    ASSERT_TRUE(popUp.activeInHierarchy());
+    const Picture open = Capture();
+    KeepScreenshot(c.screenshot, open);
+    EXPECT_LT(MeanLuminance(open), 0.9f * MeanLuminance(before)) << "the pop-up's backdrop dims the start screen";
+
+    PressKey(SDLK_ESCAPE);
+    Frames(5);
+    EXPECT_FALSE(popUp.activeInHierarchy()) << "back closed it";
+    EXPECT_FALSE(app_->Paused());
+    EXPECT_FALSE(ui->joystickTouched);
+  }
+}
+
 // A button held down, by the mouse or by the key that pressed it from the focus, is drawn darker
 // until it is let go.
 TEST_F(MenusWindowTest, AHeldButtonIsDrawnPressed) {
