@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/SceneAction.h"
 
 namespace sk {
 
@@ -14,13 +15,6 @@ namespace {
 
 constexpr const char* kTapMethod = "OnPointerClick";
 constexpr float kSquashSeconds = 0.1f;
-
-// Click actions name their target by a path from a root, so that is how the Button reaches us.
-std::string PathOf(const GameObject& object) {
-  std::string path = object.name();
-  for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
-  return path;
-}
 
 // What the Button will find at `path`: the first root of that name, then the first match below.
 const GameObject* Reached(const World& world, const std::string& path) {
@@ -48,7 +42,8 @@ void SquashButton::Awake() {
     return;
   }
   button_ = button;
-  const std::string self = PathOf(gameObject());
+  // Click actions name their target by a path from a root, so that is how the Button reaches us.
+  const std::string self = SceneActionTarget(gameObject());
   if (Reached(world(), self) != &gameObject())
     Log::Error("AnimBtn '" + name() + "': another object is found first at '" + self + "'; its taps go there");
   std::vector<Button::ClickAction> actions;

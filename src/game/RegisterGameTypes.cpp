@@ -34,7 +34,9 @@
 #include "hole/SwallowTrigger.h"
 #include "platform/content/RegisterType.h"
 #include "platform/content/TypeRegistry.h"
+#include "progression/IntroSlide.h"
 #include "progression/MusicHolder.h"
+#include "progression/NewCharacterNotice.h"
 #include "progression/SoundManager.h"
 #include "progression/UiManager.h"
 #include "services/AdNetwork.h"
@@ -91,6 +93,8 @@ void RegisterGameTypes(sk::TypeRegistry& registry) {
   registry.Register<sk::NativeAdPanel>("NativeAdsAdmob");
   registry.Register<sk::Analytics>("AnalyticManager");
   registry.Register<sk::ConnectivityCheck>("CheckWifi");
+  registry.Register<sk::IntroSlide>("StartUIAnim");
+  registry.Register<sk::NewCharacterNotice>("SpawnNewCharNoti");
   registry.AddSceneCheck(&sk::CheckSceneRoles);
   registry.AddSceneCheck(&sk::CheckSkinShop);
 }

@@ -110,7 +110,7 @@ TEST_F(CrowdTemplates, CrowdMembersAreStandingBodiesOverLimpBones) {
 // Every state the behaviour and the clip events ask for exists.
 TEST_F(CrowdTemplates, CrowdAnimatorsKnowEveryStateTheGameAsksFor) {
   const char* states[] = {"Idle",    "Walk",    "Floating", "Landing", "FaceDown",
-                          "Attack1", "Attack2", "Attack3",  "Dead1",   "Dance"};
+                          "Attack1", "Attack2", "Attack3",  "Dead1",   "Dancing"};
   for (const Ref<GameObject>& ref : TemplateRegistry::instance->NPC) {
     SCOPED_TRACE(ref->name());
     GameObject& copy = game.world().Instantiate(*ref);

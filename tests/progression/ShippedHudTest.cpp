@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/BalanceFormat.h"
+#include "progression/IntroSlide.h"
 #include "progression/UiManager.h"
 #include "stage/LevelManager.h"
 #include "stage/TemplateRegistry.h"
@@ -397,6 +398,9 @@ TEST_F(ShippedHudTest, ATapOnEachShownButtonPressesIt) {
 
 // Phones come taller and tablets wider than the reference; nothing may leave the canvas.
 TEST_F(ShippedHudTest, EveryElementStaysOnScreenOnCommonAspectRatios) {
+  // An element that slides in waits off screen: it counts where its slide ends.
+  for (const IntroSlide* slide : AllInUi<IntroSlide>())
+    slide->gameObject().GetComponent<RectTransform>()->anchoredPosition = slide->endValue;
   for (const Vector2 screen : {Vector2{1080, 1920}, Vector2{1080, 2400}, Vector2{1440, 1920}, Vector2{720, 1280}}) {
     SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
     canvas->SetScreenSize(screen);

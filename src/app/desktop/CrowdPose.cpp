@@ -24,7 +24,7 @@ PoseKind PoseFromState(std::string_view state) {
   static constexpr Prefix kPrefixes[] = {
       {"Idle", PoseKind::Idle},         {"Walk", PoseKind::Walk},         {"Run", PoseKind::Walk},
       {"Attack", PoseKind::Attack},     {"Floating", PoseKind::Floating}, {"Landing", PoseKind::Landing},
-      {"FaceDown", PoseKind::FaceDown}, {"Dead", PoseKind::Dead},         {"Dance", PoseKind::Dance},
+      {"FaceDown", PoseKind::FaceDown}, {"Dead", PoseKind::Dead},         {"Dancing", PoseKind::Dance},
   };
   for (const Prefix& p : kPrefixes)
     if (StartsWith(state, p.name)) return p.kind;

@@ -12,6 +12,7 @@
 #include "app/desktop/ActiveComponents.h"
 #include "app/desktop/FrameDrawer.h"
 #include "app/desktop/KeyCommands.h"
+#include "app/desktop/NoticeFigurePass.h"
 #include "app/desktop/SceneRenderer.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/ui/AdOverlay.h"
@@ -81,6 +82,7 @@ DesktopApp::OpenResult DesktopApp::Open(const app::GameSession::Config& config, 
   ui.contentRoot = config.contentRoot;
   ui.overlay = app->ads_.get();
   app->drawer_->Add(MakeUiPass(ui));
+  app->drawer_->Add(MakeNoticeFigurePass());
   app->input_ = std::make_unique<SdlInput>(SdlInput::Options{.debugKeys = run.debugKeys});
   if (run.autopilot) app->pilot_ = std::make_unique<app::Autopilot>(app->world());
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -327,12 +327,9 @@ void SceneRenderer::AddSurroundings() {
   slab({lo.x - kerb * 0.5f, y, (lo.z + hi.z) * 0.5f}, {kerb, h, hi.z - lo.z}, kEdgeColor);
 }
 
-void SceneRenderer::Draw(const DrawContext& context) {
-  CollectScene(context.world, static_cast<float>(context.realSeconds), snapshot_);
-  if (!snapshot_.hasView) return;
-  const Matrix4x4 viewProjection = snapshot_.projection * snapshot_.view;
+void SceneRenderer::UseLit(const SceneSnapshot& snapshot) {
+  const Matrix4x4 viewProjection = snapshot.projection * snapshot.view;
   const Vector3 light = LightDirection();
-
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_TRUE);
@@ -341,10 +338,36 @@ void SceneRenderer::Draw(const DrawContext& context) {
   lit_.Use();
   gl::UniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
   gl::Uniform3f(lit_.Uniform("uLight"), light.x, light.y, light.z);
-  gl::Uniform3f(lit_.Uniform("uEye"), snapshot_.eye.x, snapshot_.eye.y, snapshot_.eye.z);
+  gl::Uniform3f(lit_.Uniform("uEye"), snapshot.eye.x, snapshot.eye.y, snapshot.eye.z);
   gl::Uniform3f(lit_.Uniform("uFog"), kFog[0], kFog[1], kFog[2]);
+  const float holeRadius = snapshot.hasHole ? snapshot.holeRadius : 0.0f;
+  gl::Uniform3f(lit_.Uniform("uHole"), snapshot.holeCentre.x, snapshot.holeCentre.z, holeRadius);
+  gl::Uniform1i(lit_.Uniform("uMode"), 0);
+}
+
+void SceneRenderer::DrawShapes(const SceneSnapshot& snapshot) {
+  // The closed shapes lose their back halves before they are binned; the cylinder's side and
+  // bottom are wound the other way and the disc is seen from both sides, so those two are not culled.
+  gl::Enable(GL_CULL_FACE);
+  gl::CullFace(GL_BACK);
+  for (Shape closed : {Shape::Cube, Shape::Sphere, Shape::Capsule})
+    DrawInstances(units_[static_cast<int>(closed)], snapshot.Of(closed));
+  gl::Disable(GL_CULL_FACE);
+  for (Shape open : {Shape::Cylinder, Shape::Disc}) DrawInstances(units_[static_cast<int>(open)], snapshot.Of(open));
+}
+
+void SceneRenderer::DrawSolids(const SceneSnapshot& snapshot) {
+  if (!snapshot.hasView) return;
+  UseLit(snapshot);
+  DrawShapes(snapshot);
+  gl::BindVertexArray(0);
+}
+
+void SceneRenderer::Draw(const DrawContext& context) {
+  CollectScene(context.world, static_cast<float>(context.realSeconds), snapshot_);
+  if (!snapshot_.hasView) return;
+  UseLit(snapshot_);
   const float holeRadius = snapshot_.hasHole ? snapshot_.holeRadius : 0.0f;
-  gl::Uniform3f(lit_.Uniform("uHole"), snapshot_.holeCentre.x, snapshot_.holeCentre.z, holeRadius);
   const GLint mode = lit_.Uniform("uMode");
 
   // The ground, from the cut mesh itself.
@@ -371,14 +394,7 @@ void SceneRenderer::Draw(const DrawContext& context) {
     gl::Uniform1i(mode, 0);
   }
 
-  // The closed shapes lose their back halves before they are binned; the cylinder's side and
-  // bottom are wound the other way and the disc is seen from both sides, so those two are not culled.
-  gl::Enable(GL_CULL_FACE);
-  gl::CullFace(GL_BACK);
-  for (Shape closed : {Shape::Cube, Shape::Sphere, Shape::Capsule})
-    DrawInstances(units_[static_cast<int>(closed)], snapshot_.Of(closed));
-  gl::Disable(GL_CULL_FACE);
-  for (Shape open : {Shape::Cylinder, Shape::Disc}) DrawInstances(units_[static_cast<int>(open)], snapshot_.Of(open));
+  DrawShapes(snapshot_);
 
   // Blended: shadows on the ground, then particles; neither writes depth.
   gl::Enable(GL_BLEND);

@@ -20,6 +20,9 @@ class SceneRenderer final : public DrawPass {
   void Draw(const DrawContext& context) override;
 
   const SceneSnapshot& LastSnapshot() const { return snapshot_; }
+  // Only the solids of `snapshot`, through its view, into the current viewport: a figure drawn
+  // over the interface. Needs Init.
+  void DrawSolids(const SceneSnapshot& snapshot);
 
  public:
   struct Vertex {
@@ -38,6 +41,8 @@ class SceneRenderer final : public DrawPass {
   static void Build(UnitMesh& mesh, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
                     GLenum usage = GL_STATIC_DRAW);
   void DrawInstances(UnitMesh& mesh, const std::vector<ShapeInstance>& instances);
+  void UseLit(const SceneSnapshot& snapshot);  // the lit program with the snapshot's view and light
+  void DrawShapes(const SceneSnapshot& snapshot);
   void UploadGround();
   void AddSurroundings();
   void DrawParticles(const DrawContext& context);

@@ -13,6 +13,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/physics/Colliders.h"
+#include "platform/ui/Canvas.h"
 #include "stage/LevelManager.h"
 
 #if __has_include("platform/particles/ParticleSystem.h")
@@ -147,6 +148,8 @@ class Collector {
     if (!object.activeInHierarchy()) return;
     const int layer = object.layer();
     if (layer == kGroundLayer || layer == kHoleLayer) return;
+    // The interface is drawn by its own pass, with whatever stands in it (a notice's figure).
+    if (object.GetComponent<Canvas>()) return;
     if (const CrowdMember* member = object.GetComponent<CrowdMember>()) {
       Member(object, *member);
       return;
@@ -185,16 +188,28 @@ class Collector {
   // Ragdolled: every bone where its body is.
   void Member(const GameObject& object, const CrowdMember& member) {
     const Transform& root = object.transform();
+    Shadow(Body(object, member, root.localToWorldMatrix()), 0.09f * root.lossyScale().x);
+    ++out_.crowdMembers;
+    out_.crowdFeet.push_back(root.position());
+  }
+
+ public:
+  // The member's body with its root placed by `place` (in the scene: the root's own matrix).
+  // Returns where its shadow falls.
+  Vector3 Body(const GameObject& object, const CrowdMember& member, const Matrix4x4& place) {
+    const Transform& root = object.transform();
     const Color shirt = member.shirt;
-    const Animator* animator = member.Anim.Get();
+    // A copy that never started (the notice's dancer) has not looked its animator up.
+    const Animator* animator = member.Anim ? member.Anim.Get() : object.GetComponent<Animator>();
     const bool animated = !member.bIsRagdoll && animator && animator->IsActiveAndEnabled();
     BodyPose pose;
     if (animated) {
       const float phase = static_cast<float>(object.Id().Key() % 97) * 0.173f;
       pose = PoseAt(PoseFromState(animator->CurrentStateName()), seconds_ + phase, animator->NormalizedTime());
     }
-    const Matrix4x4 body =
-        root.localToWorldMatrix() * Matrix4x4::TRS(pose.offset, pose.tilt, {1.0f, pose.heightScale, 1.0f});
+    const Matrix4x4 body = place * Matrix4x4::TRS(pose.offset, pose.tilt, {1.0f, pose.heightScale, 1.0f});
+    // A ragdoll's bones are where their bodies are: moved with the root from its place to `place`.
+    const Matrix4x4 replaced = place * root.worldToLocalMatrix();
     Vector3 hips = root.localPosition();
     bool anyBone = false;
     Vector3 shadowAt = root.position();
@@ -209,7 +224,7 @@ class Collector {
                           : Contains(name, "Leg") || Contains(name, "Hips") ? member.trousers
                                                                             : shirt;
       if (!animated) {
-        AddCollider(*collider, child->localToWorldMatrix(), color, out_);
+        AddCollider(*collider, replaced * child->localToWorldMatrix(), color, out_);
         if (Contains(name, "Hips")) shadowAt = child->position();
         continue;
       }
@@ -218,11 +233,10 @@ class Collector {
     }
     if (!anyBone)
       if (const Collider* own = SolidCollider(object)) AddCollider(*own, body, shirt, out_);
-    Shadow(shadowAt, 0.09f * root.lossyScale().x);
-    ++out_.crowdMembers;
-    out_.crowdFeet.push_back(root.position());
+    return shadowAt;
   }
 
+ private:
   // The bone's place under the root, bent about its joint by the pose.
   static Matrix4x4 BoneBend(const Transform& bone, const Collider& collider, const BodyPose& pose, Vector3 hips) {
     const Matrix4x4 local = Matrix4x4::TRS(bone.localPosition(), bone.localRotation(), bone.localScale());
@@ -354,6 +368,12 @@ void SceneSnapshot::Clear() {
 void CollectScene(const World& world, float seconds, SceneSnapshot& out) {
   out.Clear();
   Collector(world, seconds, out).Run();
+}
+
+void CollectFigure(const GameObject& member, float seconds, const Matrix4x4& place, SceneSnapshot& out) {
+  out.Clear();
+  if (const CrowdMember* behaviour = member.GetComponent<CrowdMember>())
+    Collector(member.world(), seconds, out).Body(member, *behaviour, place);
 }
 
 }  // namespace sk::desktop

@@ -9,8 +9,9 @@
 #include "platform/core/math/Vector3.h"
 
 namespace sk {
+class GameObject;
 class World;
-}
+}  // namespace sk
 
 namespace sk::desktop {
 
@@ -62,5 +63,9 @@ struct SceneSnapshot {
 // hole, crowd members from their bones (posed while animated), the boss, bonus pieces and gold,
 // shadows and live particles. `seconds` drives looks only (spinning gold, poses).
 void CollectScene(const World& world, float seconds, SceneSnapshot& out);
+
+// One crowd member alone, its root placed by `place` instead of where it stands, posed by the
+// state its animator plays: a figure shown in the interface. Leaves the view to the caller.
+void CollectFigure(const GameObject& member, float seconds, const Matrix4x4& place, SceneSnapshot& out);
 
 }  // namespace sk::desktop

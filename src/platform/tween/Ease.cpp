@@ -1,6 +1,5 @@
 #include "platform/tween/Ease.h"
 
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -71,45 +70,6 @@ float InOutBack(float t, float s) {
   return 0.5f * (u * u * ((c + 1.0f) * u + c) + 2.0f);
 }
 
-struct NamedEase {
-  Ease ease;
-  std::string_view name;
-};
-
-constexpr std::array<NamedEase, 31> kNames{{
-    {Ease::Linear, "Linear"},
-    {Ease::InSine, "InSine"},
-    {Ease::OutSine, "OutSine"},
-    {Ease::InOutSine, "InOutSine"},
-    {Ease::InQuad, "InQuad"},
-    {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"},
-    {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InQuart, "InQuart"},
-    {Ease::OutQuart, "OutQuart"},
-    {Ease::InOutQuart, "InOutQuart"},
-    {Ease::InQuint, "InQuint"},
-    {Ease::OutQuint, "OutQuint"},
-    {Ease::InOutQuint, "InOutQuint"},
-    {Ease::InExpo, "InExpo"},
-    {Ease::OutExpo, "OutExpo"},
-    {Ease::InOutExpo, "InOutExpo"},
-    {Ease::InCirc, "InCirc"},
-    {Ease::OutCirc, "OutCirc"},
-    {Ease::InOutCirc, "InOutCirc"},
-    {Ease::InElastic, "InElastic"},
-    {Ease::OutElastic, "OutElastic"},
-    {Ease::InOutElastic, "InOutElastic"},
-    {Ease::InBack, "InBack"},
-    {Ease::OutBack, "OutBack"},
-    {Ease::InOutBack, "InOutBack"},
-    {Ease::InBounce, "InBounce"},
-    {Ease::OutBounce, "OutBounce"},
-    {Ease::InOutBounce, "InOutBounce"},
-}};
-
 }  // namespace
 
 float EvaluateEase(Ease ease, float t, float overshoot) {
@@ -134,15 +94,16 @@ float EvaluateEase(Ease ease, float t, float overshoot) {
 }
 
 std::optional<Ease> EaseFromName(std::string_view name) {
-  for (const auto& entry : kNames) {
-    if (entry.name == name) return entry.ease;
+  for (const auto& [named, ease] : EnumNames<Ease>::kValues) {
+    if (named == name) return ease;
   }
   return std::nullopt;
 }
 
 std::string_view EaseName(Ease ease) {
   const auto index = static_cast<std::size_t>(ease);
-  return index < kNames.size() ? kNames[index].name : std::string_view{"Linear"};
+  return index < std::size(EnumNames<Ease>::kValues) ? EnumNames<Ease>::kValues[index].first
+                                                     : std::string_view{"Linear"};
 }
 
 }  // namespace sk

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+
+#include "platform/content/ReflectorFwd.h"
 
 namespace sk {
 
@@ -54,3 +57,41 @@ std::optional<Ease> EaseFromName(std::string_view name);
 std::string_view EaseName(Ease ease);
 
 }  // namespace sk
+
+// Content names, in the enumeration's order (EaseName indexes it).
+template <>
+struct sk::EnumNames<sk::Ease> {
+  static constexpr std::pair<std::string_view, sk::Ease> kValues[] = {
+      {"Linear", sk::Ease::Linear},
+      {"InSine", sk::Ease::InSine},
+      {"OutSine", sk::Ease::OutSine},
+      {"InOutSine", sk::Ease::InOutSine},
+      {"InQuad", sk::Ease::InQuad},
+      {"OutQuad", sk::Ease::OutQuad},
+      {"InOutQuad", sk::Ease::InOutQuad},
+      {"InCubic", sk::Ease::InCubic},
+      {"OutCubic", sk::Ease::OutCubic},
+      {"InOutCubic", sk::Ease::InOutCubic},
+      {"InQuart", sk::Ease::InQuart},
+      {"OutQuart", sk::Ease::OutQuart},
+      {"InOutQuart", sk::Ease::InOutQuart},
+      {"InQuint", sk::Ease::InQuint},
+      {"OutQuint", sk::Ease::OutQuint},
+      {"InOutQuint", sk::Ease::InOutQuint},
+      {"InExpo", sk::Ease::InExpo},
+      {"OutExpo", sk::Ease::OutExpo},
+      {"InOutExpo", sk::Ease::InOutExpo},
+      {"InCirc", sk::Ease::InCirc},
+      {"OutCirc", sk::Ease::OutCirc},
+      {"InOutCirc", sk::Ease::InOutCirc},
+      {"InElastic", sk::Ease::InElastic},
+      {"OutElastic", sk::Ease::OutElastic},
+      {"InOutElastic", sk::Ease::InOutElastic},
+      {"InBack", sk::Ease::InBack},
+      {"OutBack", sk::Ease::OutBack},
+      {"InOutBack", sk::Ease::InOutBack},
+      {"InBounce", sk::Ease::InBounce},
+      {"OutBounce", sk::Ease::OutBounce},
+      {"InOutBounce", sk::Ease::InOutBounce},
+  };
+};

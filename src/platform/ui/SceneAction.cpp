@@ -28,6 +28,12 @@ void SceneAction::Reflect(RecordReflector<SceneAction>& r) {
       .Field("argument", &SceneAction::argument);
 }
 
+std::string SceneActionTarget(const GameObject& object) {
+  std::string path = object.name();
+  for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
 ResolvedSceneAction ResolveSceneAction(const World& world, const SceneAction& action) {
   GameObject* target = FindTarget(world, action.target);
   if (!target) return {nullptr, nullptr, "no object at '" + action.target + "'"};

@@ -7,6 +7,7 @@
 namespace sk {
 
 class Component;
+class GameObject;
 class World;
 struct MethodInfo;
 
@@ -24,6 +25,8 @@ struct ResolvedSceneAction {
   const MethodInfo* method = nullptr;  // null: `error` says what is missing
   std::string error;
 };
+// The `target` that names `object`: its name after its parents' names, from its root.
+std::string SceneActionTarget(const GameObject& object);
 ResolvedSceneAction ResolveSceneAction(const World& world, const SceneAction& action);
 // Resolves and runs the action; false (with the error) when it cannot be found.
 bool RunSceneAction(const World& world, const SceneAction& action, std::string* error = nullptr);

@@ -14,19 +14,26 @@
 namespace sk::desktop {
 
 Box OnPicture(const Text& text, const Picture& picture) {
-  const Canvas* canvas = text.gameObject().GetComponentInParent<Canvas>();
   const RectTransform* rect = text.gameObject().GetComponent<RectTransform>();
-  if (!canvas || !rect) return {0, 0, 0, 0};
+  return rect ? OnPicture(*rect, picture) : Box{0, 0, 0, 0};
+}
+
+Box OnPicture(const RectTransform& rect, const Picture& picture) {
+  const Canvas* canvas = rect.gameObject().GetComponentInParent<Canvas>();
+  if (!canvas) return {0, 0, 0, 0};
   const float s = canvas->ScaleFactor();
-  const Rect r = rect->WorldRect();
+  const Rect r = rect.WorldRect();
   const auto clampX = [&](float x) { return std::clamp(static_cast<int>(x), 0, picture.width); };
   const auto clampY = [&](float y) { return std::clamp(picture.height - static_cast<int>(y), 0, picture.height); };
   return {clampX(r.XMin() * s), clampY(r.YMax() * s), clampX(r.XMax() * s), clampY(r.YMin() * s)};
 }
 
 int InkPixels(const Text& text, const Picture& picture) {
-  const Box b = OnPicture(text, picture);
-  const float want[3] = {text.color.r * 255.0f, text.color.g * 255.0f, text.color.b * 255.0f};
+  return PixelsNear(picture, OnPicture(text, picture), text.color);
+}
+
+int PixelsNear(const Picture& picture, const Box& b, Color color) {
+  const float want[3] = {color.r * 255.0f, color.g * 255.0f, color.b * 255.0f};
   int ink = 0;
   for (int y = b.y0; y < b.y1; ++y)
     for (int x = b.x0; x < b.x1; ++x) {

@@ -20,6 +20,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+namespace sk {
+class RectTransform;
+}
+
 namespace sk::desktop {
 
 class DesktopAppTest : public ::testing::Test {
@@ -93,7 +97,10 @@ class DesktopAppTest : public ::testing::Test {
 struct Box {
   int x0, y0, x1, y1;
 };
+Box OnPicture(const RectTransform& rect, const Picture& picture);
 Box OnPicture(const Text& text, const Picture& picture);
+// Pixels in the box near `color` (each channel within a seventh of the range).
+int PixelsNear(const Picture& picture, const Box& box, Color color);
 // Pixels in the box of the text's own colour: glyph interiors, which nothing else in the
 // picture is likely to match.
 int InkPixels(const Text& text, const Picture& picture);

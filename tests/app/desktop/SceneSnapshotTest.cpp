@@ -174,7 +174,7 @@ TEST(CrowdPose, StateNamesPickTheirPose) {
       {"Attack1", desktop::PoseKind::Attack},    {"Attack3", desktop::PoseKind::Attack},
       {"Floating", desktop::PoseKind::Floating}, {"Landing", desktop::PoseKind::Landing},
       {"FaceDown", desktop::PoseKind::FaceDown}, {"Dead1", desktop::PoseKind::Dead},
-      {"Dance", desktop::PoseKind::Dance},       {"", desktop::PoseKind::Rest},
+      {"Dancing", desktop::PoseKind::Dance},     {"", desktop::PoseKind::Rest},
       {"Swim", desktop::PoseKind::Rest},
   };
   for (const auto& [state, kind] : cases) EXPECT_EQ(desktop::PoseFromState(state), kind) << state;
