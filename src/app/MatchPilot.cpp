@@ -111,8 +111,10 @@ void MatchPilot::Act() {
   if (Shown(ui->Reward)) {
     ReleaseAll();
     const void* screen = ui->Reward.Get();
-    if (choices_.results == ResultsChoice::Multiply && multiplyTries_ == 0 && hands_.Waited(screen, 1.2f)) {
-      if (hands_.Tap("stopPointing", 1)) ++multiplyTries_;
+    // A match that paid nothing has no offer to multiply: then the plain button it is.
+    if (choices_.results == ResultsChoice::Multiply && multiplyTries_ == 0 && hands_.Waited(screen, 1.2f) &&
+        hands_.Tap("stopPointing", 1)) {
+      ++multiplyTries_;
       return;
     }
     // Plain from the start, or after a video that paid nothing; the plain button shows after 3 s.

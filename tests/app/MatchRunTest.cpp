@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
@@ -336,6 +337,35 @@ TEST(MatchRun, ThePilotThatSpendsGetsFurther) {
   EXPECT_GT(boughtLines, 0) << greedy.output;
   const auto noneLines = std::distance(std::sregex_iterator(none.output.begin(), none.output.end(), allFirst), {});
   EXPECT_EQ(noneLines, 12) << none.output;
+}
+
+// A hole too small for the crowd to fall in: no boss fight to speak of, nothing paid, so the results offer
+// no video to multiply; the pilot that would take the video takes the plain payout instead of
+// waiting for the offer for ever. On stage 1: the first stage has no clock and ends only with its
+// whole crowd swallowed.
+TEST(MatchRun, AMatchThatPaysNothingEndsWithThePlainPayout) {
+  const test::TempDir dir{"match-pays-nothing"};
+  const std::filesystem::path content = dir / "content";
+  std::filesystem::copy(SINKHOLE_SOURCE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  const std::filesystem::path table = content / "scenes/game/hole/HoleStats.json";
+  std::string text;
+  {
+    std::ifstream in(table);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  text = std::regex_replace(text, std::regex(R"("sizeLvl": [0-9.]+)"), R"("sizeLvl": 0.1)");
+  std::ofstream(table) << text;
+  {
+    auto store = SettingsStore::Open(dir / "s.db", {});
+    ASSERT_TRUE(store) << store.error;
+    StoredKeys::Level.Set(*store.store, 1);
+  }
+  const test::Outcome run = test::RunSinkhole(
+      "--headless --autopilot --matches 1 --spend none --results multiply"
+      " --content " +
+      content.string() + " --store " + (dir / "s.db").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(match 1: stage 1, .* 0 %, paid 0 money)"))) << run.output;
 }
 
 // Twelve matches from a fresh store reach a won and a lost boss fight, a freeze and a money
