@@ -58,7 +58,8 @@ std::string_view SkinFamilyName(std::int32_t typeSkin) {
 }
 
 StoredKey<int, std::string> SkinOwned(std::int32_t idskins, std::int32_t typeSkin) {
-  return {std::to_string(idskins) + FamilyPart(typeSkin), 0, 0, 1};
+  // Read as stored: only 1 means bought, so a stray 5 must not be clamped into a purchase.
+  return {std::to_string(idskins) + FamilyPart(typeSkin), 0, 0, kCounterMax};
 }
 
 StoredKey<int, std::string> SkinWatchedAds(std::int32_t idskins, std::int32_t typeSkin) {

@@ -115,7 +115,7 @@ bool DeleteStageProgress(SettingsStore& store);
 // fixed here, not taken from the skin enum, so renaming the enum cannot orphan saved purchases.
 std::string_view SkinFamilyName(std::int32_t typeSkin);
 
-// "3PRO": 1 once card `idskins` of the family was bought.
+// "3PRO": 1 once card `idskins` of the family was bought; any other value is not a purchase.
 StoredKey<int, std::string> SkinOwned(std::int32_t idskins, std::int32_t typeSkin);
 // "watchedAds2HACKER": rewarded videos watched towards card `idskins` of the family.
 StoredKey<int, std::string> SkinWatchedAds(std::int32_t idskins, std::int32_t typeSkin);

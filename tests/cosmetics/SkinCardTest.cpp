@@ -39,6 +39,7 @@ TEST_F(SkinCardTest, ACardStartsLockedOrUnlockedFromTheStore) {
   StoredKeys::SkinWatchedAds(2, SkinFamily::Pro).Set(store(), 4);
   StoredKeys::SkinWatchedAds(1, SkinFamily::Hacker).Set(store(), 2);
   StoredKeys::SkinOwned(2, SkinFamily::Hacker).Set(store(), 1);  // the owned key counts for every family
+  StoredKeys::SkinOwned(0, SkinFamily::Pro).Set(store(), 5);     // only 1 is a purchase
   const struct {
     SkinFamily family;
     int id, price;

@@ -90,7 +90,7 @@ TEST(StoredKeys, OutOfRangeValuesAreReadClampedAndReported) {
       {Spelled(StoredKeys::PricePower), 0, 50},     {Spelled(StoredKeys::UpgradeTime), 2000000000, 190},
       {Spelled(StoredKeys::UpgradeTime), -3, 0},    {Spelled(StoredKeys::SkinType), 9, 2},
       {Spelled(StoredKeys::SkinID), -1, 0},         {Spelled(StoredKeys::FreeSpin), 400, 366},
-      {Spelled(StoredKeys::JoinGame), -7, 0},       {StoredKeys::SkinOwned(3, 1), 5, 1},
+      {Spelled(StoredKeys::JoinGame), -7, 0},       {StoredKeys::SkinOwned(3, 1), -5, 0},
       {StoredKeys::SkinWatchedAds(2, 2), -1, 0},
   };
   for (const IntCase& c : ints) {
