@@ -35,11 +35,11 @@ using Vx::AdState;
 
 class MenusWindowTest : public DesktopAppTest {
  protected:
-  // The stand-in SDK as `--ads script:SHOW,SUCC,CLOSE;...` sets it: every video watched to the end.
-  void OpenWithVideosWatched(int videos) {
+  // The stand-in SDK as `--ads script:SHOW,SUCC,CLOSE;...` sets it for the next window: so many
+  // videos, each watched to the end.
+  void WatchVideos(int videos) {
     ads_.policy = Vx::DesktopSdkPolicy::Scripted;
     ads_.script.assign(static_cast<std::size_t>(videos), {AdState::SHOW, AdState::SUCC, AdState::CLOSE});
-    Open();
   }
 
   // Frames until `done` holds, by wall time: the SDK answers from its own thread. False after 10 s.
@@ -51,6 +51,17 @@ class MenusWindowTest : public DesktopAppTest {
       if (HasFatalFailure()) return false;
     }
     return done();
+  }
+
+  // Opens the game on its start screen: null when there is no window here (the test is skipped).
+  UiManager* OpenStartScreen() {
+    Log::SetInfoEnabled(false);
+    Open();
+    if (!app_) return nullptr;
+    Frames(3);
+    UiManager* ui = UiManager::instance.Get();
+    EXPECT_NE(ui, nullptr) << "the game scene has its UIManger";
+    return ui;
   }
 };
 
@@ -134,11 +145,9 @@ TEST_F(MenusWindowTest, TheStartScreenShowsTheOpeningAndTheCrowdClearOfItsCards)
 // Money short of the price: the card offers the video, a click on it plays one, and the level
 // comes with the video's success, the money untouched, all of it stored.
 TEST_F(MenusWindowTest, AnUpgradeShortOfMoneyIsPaidByAVideo) {
-  Log::SetInfoEnabled(false);
-  OpenWithVideosWatched(1);
-  if (!app_) return;
-  Frames(3);
-  UiManager* ui = UiManager::instance.Get();
+  WatchVideos(1);
+  UiManager* ui = OpenStartScreen();
+  if (!ui) return;
   ASSERT_TRUE(ui && ui->_adsTime && ui->_goldTime && ui->_levelTime);
   ui->_money = 20;
   Frames(1);
@@ -158,12 +167,9 @@ TEST_F(MenusWindowTest, AnUpgradeShortOfMoneyIsPaidByAVideo) {
 
 // The gem button, clicked where it is drawn, twice: three gems a video, stored each time.
 TEST_F(MenusWindowTest, TheGemButtonPaysThreeGemsForEachVideo) {
-  Log::SetInfoEnabled(false);
-  OpenWithVideosWatched(2);
-  if (!app_) return;
-  Frames(3);
-  UiManager* ui = UiManager::instance.Get();
-  ASSERT_NE(ui, nullptr);
+  WatchVideos(2);
+  UiManager* ui = OpenStartScreen();
+  if (!ui) return;
   const GameObject* gemButton = StartScreenObject(*ui, "Menus/GemBtn");
   ASSERT_NE(gemButton, nullptr);
   for (const int gems : {3, 6}) {
@@ -179,11 +185,8 @@ TEST_F(MenusWindowTest, TheGemButtonPaysThreeGemsForEachVideo) {
 // Unfolded, the settings panel is the screen's back: Esc folds it; folded, Esc pauses as on the
 // bare start screen.
 TEST_F(MenusWindowTest, EscFoldsTheUnfoldedSettingsPanel) {
-  Log::SetInfoEnabled(false);
-  Open();
-  if (!app_) return;
-  Frames(3);
-  UiManager* ui = UiManager::instance.Get();
+  UiManager* ui = OpenStartScreen();
+  if (!ui) return;
   ASSERT_TRUE(ui && ui->_setting && ui->_volume && ui->_music);
   TapOn(ui->_setting->gameObject(), Capture());
   Frames(30);  // the 0.3 s unfold
@@ -316,11 +319,8 @@ TEST_F(MenusWindowTest, TheShopAndTheWheelOpenWithATapAndBackClosesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     app_.reset();
-    Open();
-    if (!app_) return;
-    Frames(3);
-    UiManager* ui = UiManager::instance.Get();
-    ASSERT_NE(ui, nullptr);
+    UiManager* ui = OpenStartScreen();
+    if (!ui) return;
     const GameObject* button = StartScreenObject(*ui, c.button);
     ASSERT_TRUE(button && (ui->*c.popUp));
     const GameObject& popUp = *(ui->*c.popUp);
@@ -343,12 +343,8 @@ TEST_F(MenusWindowTest, TheShopAndTheWheelOpenWithATapAndBackClosesThem) {
 // A button held down, by the mouse or by the key that pressed it from the focus, is drawn darker
 // until it is let go.
 TEST_F(MenusWindowTest, AHeldButtonIsDrawnPressed) {
-  Log::SetInfoEnabled(false);
-  Open();
-  if (!app_) return;
-  Frames(3);
-  UiManager* ui = UiManager::instance.Get();
-  ASSERT_NE(ui, nullptr);
+  UiManager* ui = OpenStartScreen();
+  if (!ui) return;
   const GameObject* gemButton = StartScreenObject(*ui, "Menus/GemBtn");
   ASSERT_NE(gemButton, nullptr);
   const Rect at = ScreenRect(*gemButton);
