@@ -81,8 +81,10 @@ inline constexpr StoredKey<int> EffectsMuted{"VoulumeOn", 0};  // 1 = sound effe
 inline constexpr StoredKey<int> VolumeOffIsActive{"volumeoffisactive", 0};
 inline constexpr StoredKey<int> MusicOff{"musicoff", 0};
 inline constexpr StoredKey<int> MusicOffIsActive{"musicoffisactive", 0};
-inline constexpr StoredKey<int> SkinType{"SkinType", 0, 0, 2};
-inline constexpr StoredKey<int> SkinID{"SkinID", 0, 0, kCounterMax};
+// The skin choice is read whole: a damaged family or index must not become the nearest real skin
+// (a locked one, or another skin's buffs), so the Shop finds it outside the catalogue and plays plain.
+inline constexpr StoredKey<int> SkinType{"SkinType", 0};
+inline constexpr StoredKey<int> SkinID{"SkinID", 0};
 // Day of the year of the last free wheel turn. Absent means a free turn is due, so readers test
 // IsStored; the default only serves a read that has already done so.
 inline constexpr StoredKey<int> FreeSpin{"FreeSpin", 0, 1, 366};

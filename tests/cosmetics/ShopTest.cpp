@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Shop, StoredChoiceTest,
                                            StoredChoice{0, 2, {2, SkinFamily::Plain}, false},
                                            // The catalogue has three skins of each family.
                                            StoredChoice{1, 3, {0, SkinFamily::Plain}, true},
-                                           StoredChoice{2, 40, {0, SkinFamily::Plain}, true}));
+                                           StoredChoice{2, 40, {0, SkinFamily::Plain}, true},
+                                           // Damaged values give no family or index the player did not choose.
+                                           StoredChoice{7, 1, {0, SkinFamily::Plain}, true},
+                                           StoredChoice{-1, 1, {0, SkinFamily::Plain}, true},
+                                           StoredChoice{2, -1, {0, SkinFamily::Plain}, true}));
 
 }  // namespace
 }  // namespace sk::test

@@ -81,6 +81,7 @@ TEST(StoredKeys, OutOfRangeValuesAreReadClampedAndReported) {
     int stored;
     int read;
   };
+  // The skin choice takes any number: the Shop tells a damaged one from a real skin.
   const IntCase ints[] = {
       {Spelled(StoredKeys::Money), -2147482659, 0}, {Spelled(StoredKeys::Money), INT_MAX, INT_MAX},
       {Spelled(StoredKeys::Gems), -1, 0},           {Spelled(StoredKeys::Attempt), INT_MIN, 0},
@@ -88,8 +89,8 @@ TEST(StoredKeys, OutOfRangeValuesAreReadClampedAndReported) {
       {Spelled(StoredKeys::LvlSize), 21, 20},       {Spelled(StoredKeys::LvlPower), -4, 1},
       {Spelled(StoredKeys::PriceTime), -50, 50},    {Spelled(StoredKeys::PriceSize), 1000000, 10500},
       {Spelled(StoredKeys::PricePower), 0, 50},     {Spelled(StoredKeys::UpgradeTime), 2000000000, 190},
-      {Spelled(StoredKeys::UpgradeTime), -3, 0},    {Spelled(StoredKeys::SkinType), 9, 2},
-      {Spelled(StoredKeys::SkinID), -1, 0},         {Spelled(StoredKeys::FreeSpin), 400, 366},
+      {Spelled(StoredKeys::UpgradeTime), -3, 0},    {Spelled(StoredKeys::SkinType), 9, 9},
+      {Spelled(StoredKeys::SkinID), -1, -1},        {Spelled(StoredKeys::FreeSpin), 400, 366},
       {Spelled(StoredKeys::JoinGame), -7, 0},       {StoredKeys::SkinOwned(3, 1), -5, 0},
       {StoredKeys::SkinWatchedAds(2, 2), -1, 0},
   };
