@@ -164,14 +164,27 @@ void FortuneWheel::EndSpin() {
   const Ref<FortuneWheel> self(this);
   SettingsStore& store = SettingsOf(*this);
   SettingsStore::Batch payout = store.BeginBatch();
-  if (spinIsFree_) StoreFreeTurn(store, world().Service<GameClock>().Today());
+  paidThisSpin_ = false;
   for (const SceneAction& action : Sectors[finalSector_].RewardCallback) {
     std::string why;
     if (!RunSceneAction(world(), action, &why))
       Log::Error("FortuneWheel: sector " + std::to_string(finalSector_) + " reward: " + why);
   }
+  if (!self) {
+    payout.Commit();
+    return;
+  }
+  if (paidThisSpin_) {
+    if (spinIsFree_) StoreFreeTurn(store, world().Service<GameClock>().Today());
+  } else {
+    // Only the reward turns the buttons back on: without one the player would be shut in the
+    // pop-up, and a free turn that paid nothing is still due.
+    Log::Error("FortuneWheel: sector " + std::to_string(finalSector_) + " paid nothing; the turn is given back");
+    if (spinIsFree_) freeTurnAvailable_ = true;
+    EnableButton(FreeTurnButton);
+    EnableButton(PaidTurnButton);
+  }
   payout.Commit();
-  if (!self) return;
   if (turnsWaiting_ > 0) {
     --turnsWaiting_;
     TurnWheel(false);
@@ -201,6 +214,7 @@ void FortuneWheel::RewardGem(int amount) {
 
 void FortuneWheel::PaidOut(Payout payout) {
   lastPayout_ = payout;
+  paidThisSpin_ = true;
   EnableButton(FreeTurnButton);
   EnableButton(PaidTurnButton);
 }

@@ -92,6 +92,7 @@ class FortuneWheel : public Behaviour {
   bool spinIsFree_ = false;
   std::size_t finalSector_ = 0;
   int turnsWaiting_ = 0;  // paid turns won during a spin
+  bool paidThisSpin_ = false;
   std::optional<Payout> lastPayout_;
 };
 

@@ -351,5 +351,32 @@ TEST_F(FortuneWheelTest, TheFreeTurnsDayAndItsRewardAreStoredInOneChange) {
   for (const auto& [money, day] : seen) EXPECT_EQ(money, day) << "one was on file without the other";
 }
 
+// A sector whose reward binding names nothing (a typo in content, a moved object) pays nothing:
+// the wheel must not keep the player shut in the pop-up, nor spend the day's free turn on it.
+TEST_F(FortuneWheelTest, ASectorWhoseRewardCannotBeFoundFreesTheButtonsAndKeepsTheFreeTurn) {
+  const struct {
+    const char* target;
+    const char* method;
+  } broken[] = {{"UI/NoSuchWheel", "RewardCoins"}, {"UI/Wheel", "RewardCoin"}};
+  for (const auto& binding : broken) {
+    SCOPED_TRACE(std::string(binding.target) + " " + binding.method);
+    store().DeleteKey(StoredKeys::FreeSpin.name);
+    store().DeleteKey(StoredKeys::FreeSpinYear.name);
+    Open();
+    wheel->Sectors[2].RewardCallback = {{binding.target, binding.method, 200}};
+    DrawSector(2);
+    wheel->TurnWheelButtonClick();
+    Seconds(4.1f);
+    EXPECT_FALSE(wheel->IsSpinning());
+    for (const Ref<Button>* button : {&wheel->FreeTurnButton, &wheel->PaidTurnButton, &wheel->BackToHome})
+      EXPECT_TRUE(Usable(*button)) << (*button)->name();
+    EXPECT_FALSE(StoredKeys::FreeSpin.IsStored(store())) << "the day's free turn paid nothing";
+    EXPECT_TRUE(wheel->FreeTurnAvailable());
+    EXPECT_EQ(StoredKeys::Money.Get(store()), 0);
+    world().Destroy(wheel->gameObject());
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace sk::test
