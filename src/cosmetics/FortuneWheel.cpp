@@ -51,9 +51,18 @@ void FortuneWheelSector::Reflect(RecordReflector<FortuneWheelSector>& r) {
 
 bool FortuneWheelSector::CheckContent(ContentCheck& check) const {
   // The draw needs positive weights, and a sector with no reward would leave the buttons off.
-  return check.Count(Probability, 1, kHeaviestWeight, "Probability", "the sector's weight") &&
-         check.Expect(!RewardCallback.empty(), "RewardCallback",
-                      "at least one reward action (RewardCoins or RewardGem)");
+  bool ok =
+      check.Count(Probability, 1, kHeaviestWeight, "Probability", "the sector's weight") &&
+      check.Expect(!RewardCallback.empty(), "RewardCallback", "at least one reward action (RewardCoins or RewardGem)");
+  // A sector pays; a negative amount would take the player's money or gems away.
+  for (std::size_t i = 0; i < RewardCallback.size(); ++i) {
+    const SceneAction& action = RewardCallback[i];
+    const std::string at = "RewardCallback/" + std::to_string(i) + "/";
+    ok = check.Expect(action.method == "RewardCoins" || action.method == "RewardGem", at + "method",
+                      "RewardCoins or RewardGem, not '" + action.method + "'") &&
+         check.Count(action.argument, 0, StoredKeys::kCounterMax, at + "argument", "the money or gems paid") && ok;
+  }
+  return ok;
 }
 
 void FortuneWheel::Reflect(Reflector<FortuneWheel>& r) {

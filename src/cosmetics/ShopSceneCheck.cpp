@@ -38,7 +38,7 @@ bool CheckSkinShop(const std::vector<GameObject*>& roots, ContentCheck& check) {
     ok = check.Expect(catalogue.Has({card->idskins, card->type}), "",
                       "the card '" + PathOf(card->gameObject()) + "' to name a skin of the catalogue (" +
                           std::to_string(catalogue.pro.size()) + " pro, " + std::to_string(catalogue.hacker.size()) +
-                          " hacker); it names " + std::to_string(card->idskins) + " of " +
+                          " hacker); its idskins and typeSkin name " + std::to_string(card->idskins) + " of " +
                           std::string(StoredKeys::SkinFamilyName(static_cast<std::int32_t>(card->type)))) &&
          ok;
   }

@@ -70,6 +70,36 @@ TEST(BrokenContentRun, StopsWithAContentErrorInsteadOfASignal) {
          WriteText(file, text.replace(at, include.size(), "\"\""));
        },
        R"(scenes/Game\.json: /objects/\d+: \$include "": expected a path inside the content folder)"},
+      {"a wheel sector that takes money away",
+       [](const fs::path& content) {
+         const fs::path file = content / "scenes/game/ui/LuckyPopUp.json";
+         std::string text = ReadText(file);
+         const std::string amount = "\"argument\": 100}";
+         const std::size_t at = text.find(amount);
+         ASSERT_NE(at, std::string::npos);
+         WriteText(file, text.replace(at, amount.size(), "\"argument\": -100000}"));
+       },
+       R"(scenes/game/ui/LuckyPopUp\.json: /components/\d+/Sectors/0/RewardCallback/0/argument: expected 0 to)"},
+      {"a wheel sector bound to a method that pays nothing",
+       [](const fs::path& content) {
+         const fs::path file = content / "scenes/game/ui/LuckyPopUp.json";
+         std::string text = ReadText(file);
+         const std::string method = "\"RewardGem\"";
+         const std::size_t at = text.find(method);
+         ASSERT_NE(at, std::string::npos);
+         WriteText(file, text.replace(at, method.size(), "\"TurnWheelButtonClick\""));
+       },
+       R"(scenes/game/ui/LuckyPopUp\.json: /components/\d+/Sectors/\d+/RewardCallback/0/method: expected RewardCoins)"},
+      {"a skin card past its family's list",
+       [](const fs::path& content) {
+         const fs::path file = content / "scenes/game/ui/Shop.json";
+         std::string text = ReadText(file);
+         const std::string card = "\"idskins\": 1, \"typeSkin\": \"PRO\"";
+         const std::size_t at = text.find(card);
+         ASSERT_NE(at, std::string::npos);
+         WriteText(file, text.replace(at, card.size(), "\"idskins\": 99, \"typeSkin\": \"PRO\""));
+       },
+       R"(the card 'UI/SHOP/ProShop/\w+' to name a skin of the catalogue .*; its idskins and typeSkin name 99 of PRO)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
