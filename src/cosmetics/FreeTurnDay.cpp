@@ -15,7 +15,15 @@ constexpr int kLongestPlausibleClockError = 366;  // days
 
 std::optional<LastFreeTurn> ReadLastFreeTurn(const SettingsStore& store) {
   if (!StoredKeys::FreeSpin.IsStored(store)) return std::nullopt;
-  LastFreeTurn last{StoredKeys::FreeSpin.Get(store), std::nullopt};
+  // A day no year has is damaged: the nearest real day (1 or 366) could be today and hold the
+  // turn back, so it counts as never taken.
+  const int day = store.GetInt(StoredKeys::FreeSpin.name, 0);
+  if (day < StoredKeys::FreeSpin.min || day > StoredKeys::FreeSpin.max) {
+    Log::Error("FortuneWheel: the stored day of the last free turn is " + std::to_string(day) +
+               ", no day of a year; the free turn is due");
+    return std::nullopt;
+  }
+  LastFreeTurn last{day, std::nullopt};
   if (StoredKeys::FreeSpinYear.IsStored(store)) last.year = StoredKeys::FreeSpinYear.Get(store);
   return last;
 }

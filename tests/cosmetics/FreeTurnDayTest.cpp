@@ -33,6 +33,10 @@ TEST(FreeTurnDay, IsDueOncePerCalendarDayFromWhatTheStoreHolds) {
       {"more than a year ahead: damaged", 1, 2029, {2026, 3, 14}, true},
       {"an older save with the day alone, today", 73, std::nullopt, {2026, 3, 14}, false},
       {"an older save with the day alone, another day", 365, std::nullopt, {2027, 1, 1}, true},
+      // Damaged days count as never taken, not as the nearest day (which would be today here).
+      {"day 0", 0, 2026, {2026, 1, 1}, true},
+      {"day 999", 999, 2025, {2026, 1, 1}, true},
+      {"day -1 without a year", -1, std::nullopt, {2026, 1, 1}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
