@@ -1,5 +1,6 @@
 #include "platform/core/GameClock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -66,7 +67,9 @@ int DaysBetween(const CalendarDate& from, const CalendarDate& to) {
   return static_cast<int>((ToDays(to) - ToDays(from)).count());
 }
 
-CalendarDate GameClock::Today() const { return fixed_ ? *fixed_ : AddDays(LocalDate(), advancedDays_); }
+CalendarDate GameClock::Today() const {
+  return std::clamp(fixed_ ? *fixed_ : AddDays(LocalDate(), advancedDays_), kFirstDay, kLastDay);
+}
 
 void GameClock::Set(const CalendarDate& date) { fixed_ = date; }
 
@@ -76,10 +79,12 @@ void GameClock::FollowLocalDate() {
 }
 
 void GameClock::AdvanceDays(int days) {
+  // Past year 9999 a stored free-turn year would be one its own reader refuses.
+  const int span = DaysBetween(kFirstDay, kLastDay);
   if (fixed_)
-    fixed_ = AddDays(*fixed_, days);
+    fixed_ = std::clamp(AddDays(*fixed_, std::clamp(days, -span, span)), kFirstDay, kLastDay);
   else
-    advancedDays_ += days;
+    advancedDays_ = std::clamp(advancedDays_ + std::clamp(days, -span, span), -span, span);
 }
 
 }  // namespace sk

@@ -36,6 +36,9 @@ int DaysBetween(const CalendarDate& from, const CalendarDate& to);
 class GameClock : public WorldService {
  public:
   static constexpr CalendarDate kFixedStart{2026, 1, 1};
+  // The calendar the game reads and stores (years 1 to 9999): advancing stops at its ends.
+  static constexpr CalendarDate kFirstDay{1, 1, 1};
+  static constexpr CalendarDate kLastDay{9999, 12, 31};
 
   explicit GameClock(World&) {}
 

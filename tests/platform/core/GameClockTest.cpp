@@ -70,6 +70,26 @@ TEST(GameClock, StartsOnAFixedDateThatMovesOnlyWhenAdvancedOrSet) {
   EXPECT_EQ(clock.Today(), (CalendarDate{2027, 1, 1}));
 }
 
+TEST(GameClock, StopsAtTheEndsOfTheCalendarItStores) {
+  World world;
+  GameClock& clock = world.Service<GameClock>();
+  const struct {
+    CalendarDate start;
+    int days;
+    CalendarDate today;
+  } cases[] = {
+      {{9999, 12, 31}, 1, {9999, 12, 31}},           {{9999, 12, 30}, 366, {9999, 12, 31}},
+      {{9999, 1, 1}, 2'000'000'000, {9999, 12, 31}}, {{1, 1, 2}, -5, {1, 1, 1}},
+      {{2026, 1, 1}, -2'000'000'000, {1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(FormatCalendarDate(c.start) + " + " + std::to_string(c.days));
+    clock.Set(c.start);
+    clock.AdvanceDays(c.days);
+    EXPECT_EQ(FormatCalendarDate(clock.Today()), FormatCalendarDate(c.today));
+  }
+}
+
 TEST(GameClock, FollowingTheLocalDateReadsTheMachinesCalendar) {
   World world;
   GameClock& clock = world.Service<GameClock>();
