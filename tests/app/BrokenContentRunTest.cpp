@@ -25,6 +25,14 @@ std::string ReadText(const fs::path& file) {
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
+// The first `from` in the file becomes `to`.
+void ReplaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string text = ReadText(file);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+  WriteText(file, text.replace(at, from.size(), to));
+}
+
 // The shipped content with one fault put in, as a player's modded folder might have it: the game
 // must stop with a content error (exit 1) naming the file and JSON path, never with a signal.
 TEST(BrokenContentRun, StopsWithAContentErrorInsteadOfASignal) {
@@ -62,42 +70,23 @@ TEST(BrokenContentRun, StopsWithAContentErrorInsteadOfASignal) {
        R"(scenes/game/Cameras\.json: /children/0/.*: expected values nested at most 128 deep \(included from scenes/Game\.json: /objects/\d+\))"},
       {"an empty include",
        [](const fs::path& content) {
-         const fs::path file = content / "scenes/Game.json";
-         std::string text = ReadText(file);
-         const std::string include = "\"scenes/game/Cameras.json\"";
-         const std::size_t at = text.find(include);
-         ASSERT_NE(at, std::string::npos);
-         WriteText(file, text.replace(at, include.size(), "\"\""));
+         ReplaceFirst(content / "scenes/Game.json", "\"scenes/game/Cameras.json\"", "\"\"");
        },
        R"(scenes/Game\.json: /objects/\d+: \$include "": expected a path inside the content folder)"},
       {"a wheel sector that takes money away",
        [](const fs::path& content) {
-         const fs::path file = content / "scenes/game/ui/LuckyPopUp.json";
-         std::string text = ReadText(file);
-         const std::string amount = "\"argument\": 100}";
-         const std::size_t at = text.find(amount);
-         ASSERT_NE(at, std::string::npos);
-         WriteText(file, text.replace(at, amount.size(), "\"argument\": -100000}"));
+         ReplaceFirst(content / "scenes/game/ui/LuckyPopUp.json", "\"argument\": 100}", "\"argument\": -100000}");
        },
        R"(scenes/game/ui/LuckyPopUp\.json: /components/\d+/Sectors/0/RewardCallback/0/argument: expected 0 to)"},
       {"a wheel sector bound to a method that pays nothing",
        [](const fs::path& content) {
-         const fs::path file = content / "scenes/game/ui/LuckyPopUp.json";
-         std::string text = ReadText(file);
-         const std::string method = "\"RewardGem\"";
-         const std::size_t at = text.find(method);
-         ASSERT_NE(at, std::string::npos);
-         WriteText(file, text.replace(at, method.size(), "\"TurnWheelButtonClick\""));
+         ReplaceFirst(content / "scenes/game/ui/LuckyPopUp.json", "\"RewardGem\"", "\"TurnWheelButtonClick\"");
        },
        R"(scenes/game/ui/LuckyPopUp\.json: /components/\d+/Sectors/\d+/RewardCallback/0/method: expected RewardCoins)"},
       {"a skin card past its family's list",
        [](const fs::path& content) {
-         const fs::path file = content / "scenes/game/ui/Shop.json";
-         std::string text = ReadText(file);
-         const std::string card = "\"idskins\": 1, \"typeSkin\": \"PRO\"";
-         const std::size_t at = text.find(card);
-         ASSERT_NE(at, std::string::npos);
-         WriteText(file, text.replace(at, card.size(), "\"idskins\": 99, \"typeSkin\": \"PRO\""));
+         ReplaceFirst(content / "scenes/game/ui/Shop.json", "\"idskins\": 1, \"typeSkin\": \"PRO\"",
+                      "\"idskins\": 99, \"typeSkin\": \"PRO\"");
        },
        R"(the card 'UI/SHOP/ProShop/\w+' to name a skin of the catalogue .*; its idskins and typeSkin name 99 of PRO)"},
   };
