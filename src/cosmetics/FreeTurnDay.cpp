@@ -25,6 +25,12 @@ std::optional<LastFreeTurn> ReadLastFreeTurn(const SettingsStore& store) {
   }
   LastFreeTurn last{day, std::nullopt};
   if (StoredKeys::FreeSpinYear.IsStored(store)) last.year = StoredKeys::FreeSpinYear.Get(store);
+  // Day 366 of a common year was never written by a turn; read on, it would be the next Jan 1st.
+  if (last.year && day > DayOfYear({*last.year, 12, 31})) {
+    Log::Error("FortuneWheel: the last free turn is stored as day " + std::to_string(day) + " of " +
+               std::to_string(*last.year) + ", which has no such day; the free turn is due");
+    return std::nullopt;
+  }
   return last;
 }
 

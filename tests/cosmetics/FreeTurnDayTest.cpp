@@ -37,6 +37,7 @@ TEST(FreeTurnDay, IsDueOncePerCalendarDayFromWhatTheStoreHolds) {
       {"day 0", 0, 2026, {2026, 1, 1}, true},
       {"day 999", 999, 2025, {2026, 1, 1}, true},
       {"day -1 without a year", -1, std::nullopt, {2026, 1, 1}, true},
+      {"day 366 of a common year", 366, 2025, {2026, 1, 1}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
