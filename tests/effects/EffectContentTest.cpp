@@ -23,8 +23,10 @@ class EffectContentTest : public ::testing::Test {
     ASSERT_FALSE(library.LoadTemplates(world)) << "templates load";
     // The registry object as the game scene includes it.
     ContentLibrary::ParsedScene scene{
-        1, "scenes/Game.json",
-        std::make_shared<const Json>(Json::parse(R"({"objects": [{"$include": "scenes/game/Effects.json"}]})"))};
+        1,
+        "scenes/Game.json",
+        std::make_shared<const Json>(Json::parse(R"({"objects": [{"$include": "scenes/game/Effects.json"}]})")),
+        {}};
     if (auto error = library.BuildScene(world, scene)) FAIL() << error->Message();
   }
   void TearDown() override { ParticleManager::instance = nullptr; }

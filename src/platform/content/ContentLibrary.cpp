@@ -7,6 +7,7 @@
 #include "platform/content/BasedDocument.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/FieldCodec.h"
+#include "platform/content/IncludedFiles.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/World.h"
 
@@ -328,7 +329,8 @@ std::optional<ContentError> ContentLibrary::LoadTemplates(World& world) {
   return std::nullopt;
 }
 
-std::variant<ContentLibrary::ParsedScene, ContentError> ContentLibrary::ParseScene(int buildIndex) const {
+std::variant<ContentLibrary::ParsedScene, ContentError> ContentLibrary::ParseScene(int buildIndex,
+                                                                                   const ReadProgress& progress) const {
   if (buildIndex < 0 || buildIndex >= SceneCount())
     return ContentError{kSceneList, "/scenes",
                         "expected a scene with build index " + std::to_string(buildIndex) + " (there are " +
@@ -338,7 +340,21 @@ std::variant<ContentLibrary::ParsedScene, ContentError> ContentLibrary::ParseSce
   try {
     std::optional<Json> document = ReadContext::ParseFile(root_, file, error);
     if (!document) return error;
-    return ParsedScene{buildIndex, file, std::make_shared<const Json>(std::move(*document))};
+    ParsedScene scene{buildIndex, file, std::make_shared<const Json>(std::move(*document)), {}};
+    std::vector<std::string> known{file};
+    AddIncludedFiles(*scene.document, known);
+    if (progress) progress(1, static_cast<int>(known.size()));
+    for (std::size_t next = 1; next < known.size(); ++next) {
+      // A file that cannot be read or parsed is left out: the build meets it where it is
+      // included and reports it there, with the chain of includes that led to it.
+      ContentError ignored;
+      if (std::optional<Json> text = ReadContext::ParseFile(root_, known[next], ignored)) {
+        auto& included = scene.included[known[next]] = std::make_shared<const Json>(std::move(*text));
+        AddIncludedFiles(*included, known);
+      }
+      if (progress) progress(static_cast<int>(next + 1), static_cast<int>(known.size()));
+    }
+    return scene;
   } catch (const std::exception& e) {
     // Runs on a loader thread too: nothing may escape from here into the frame that waits.
     return ContentError{file, "", std::string("expected a file that can be read (") + e.what() + ")"};
@@ -374,6 +390,7 @@ bool ContentLibrary::ReadScene(const Json& value, ReadContext& ctx, std::vector<
 
 std::optional<ContentError> ContentLibrary::BuildScene(World& world, const ParsedScene& scene) const {
   ReadContext ctx(world, root_, scene.file);
+  ctx.UseFilesRead(scene.included);
   std::vector<Ref<GameObject>> built;
   bool ok = true;
   {

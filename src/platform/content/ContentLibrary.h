@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,13 +31,18 @@ class ContentLibrary {
   std::optional<ContentError> LoadTemplates(World& world);
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
 
-  // A scene file read into memory: the part of a load that may run on another thread.
+  // A scene file and every file it includes, read into memory: the part of a load that may run
+  // on another thread.
   struct ParsedScene {
     int buildIndex = -1;
     std::string file;
     std::shared_ptr<const Json> document;
+    std::map<std::string, std::shared_ptr<const Json>, std::less<>> included;
   };
-  std::variant<ParsedScene, ContentError> ParseScene(int buildIndex) const;
+  // Told after each file read, with the files read and the files known so far (more become
+  // known as their includers are read).
+  using ReadProgress = std::function<void(int read, int known)>;
+  std::variant<ParsedScene, ContentError> ParseScene(int buildIndex, const ReadProgress& progress = {}) const;
   // Creates the scene's objects in one activation batch: Awake and OnEnable run once every
   // object exists and every reference is set. On failure nothing of the scene is left.
   std::optional<ContentError> BuildScene(World& world, const ParsedScene& scene) const;

@@ -277,7 +277,7 @@ const Json* ReadContext::Enter(const Json& include) {
       if (!error_) error_ = std::move(error);
       return nullptr;
     }
-    cached = includes_.emplace(relative, std::make_unique<Json>(std::move(*parsed))).first;
+    cached = includes_.emplace(relative, std::make_shared<const Json>(std::move(*parsed))).first;
   }
   includers_.push_back({std::move(file_), std::move(path_)});
   file_ = relative;

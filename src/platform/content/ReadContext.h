@@ -72,6 +72,12 @@ class ReadContext {
     std::size_t outerIncludes_;
   };
 
+  // Included files read beforehand (on a loader thread), by the name content gives them: an
+  // include of one of them is not read again. Names missing here are read when met.
+  void UseFilesRead(const std::map<std::string, std::shared_ptr<const Json>, std::less<>>& files) {
+    includes_.insert(files.begin(), files.end());
+  }
+
   // References are resolved after the whole file is built; the callback runs with the file and
   // JSON path of the place that asked.
   void Defer(std::function<bool(ReadContext&)> resolve);
@@ -128,7 +134,7 @@ class ReadContext {
   std::vector<Deferred> deferred_;
   std::vector<GameObject*> roots_;
   std::map<std::string, GameObject*, std::less<>> ids_;
-  std::map<std::string, std::unique_ptr<Json>, std::less<>> includes_;
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> includes_;
 };
 
 std::string DescribeJson(const Json& value);

@@ -1,5 +1,7 @@
 #include "platform/scenes/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -36,8 +38,13 @@ std::shared_ptr<const AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildInde
   pending.async = true;
   const ContentLibrary* library = library_;
   auto parse = [library, buildIndex, status] {
-    status->progress_.store(0.1f);
-    auto parsed = library->ParseScene(buildIndex);
+    // The share of the files known so far; a file that names more can lower that share, and
+    // the bar then holds rather than going back.
+    auto read = [&status](int done, int known) {
+      const float share = 0.9f * static_cast<float>(done) / static_cast<float>(known);
+      status->progress_.store(std::max(status->progress_.load(), share));
+    };
+    auto parsed = library->ParseScene(buildIndex, read);
     status->progress_.store(0.9f);
     return parsed;
   };

@@ -13,7 +13,8 @@ namespace sk {
 // Progress of a background scene load, shared with whoever started it.
 class AsyncSceneLoad {
  public:
-  // In [0, 1]: reading and parsing run up to 0.9; the switch to the scene makes it 1.
+  // In [0, 1]: reading and parsing the scene's files run up to 0.9, by the share of its files
+  // read; the switch to the scene makes it 1.
   float progress() const { return progress_.load(); }
   bool isDone() const { return done_.load(); }
 
@@ -36,7 +37,8 @@ class SceneManager final : public WorldService {
   int SceneCount() const { return library_ ? library_->SceneCount() : 0; }
 
   void LoadScene(int buildIndex);
-  // Reads and parses the scene on a worker thread; the main thread builds it once it is parsed.
+  // Reads and parses the scene and every file it includes on a worker thread, the progress
+  // rising file by file; the main thread builds it once all is parsed.
   std::shared_ptr<const AsyncSceneLoad> LoadSceneAsync(int buildIndex);
   // Background loads parse at once on the calling thread and switch at the end of that frame,
   // as the quickest worker would: a seeded run then never depends on a thread's speed.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "../../TempDir.h"
 #include "platform/content/RegisterType.h"
@@ -90,6 +92,37 @@ TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndFinishes) {
   EXPECT_FLOAT_EQ(load->progress(), 1.0f);
   EXPECT_NE(world.Find("Map"), nullptr);
   EXPECT_FALSE(scenes.LoadInFlight());
+}
+
+// The worker reads every file the scene includes, not only the scene's own, and the progress
+// rises file by file while it does: the pieces are padded so that each read takes a while. Once
+// all is read the files may go: the switch on the main thread reads nothing more.
+TEST_F(SceneManagerTest, BackgroundLoadReadsEveryIncludedFileAndReportsEach) {
+  constexpr int kPieces = 6;
+  std::string objects;
+  for (int i = 0; i < kPieces; ++i) {
+    const std::string file = "scenes/piece" + std::to_string(i) + ".json";
+    objects += std::string(i ? ", " : "") + R"({"$include": ")" + file + R"("})";
+    std::ofstream(root / file) << std::string(4'000'000, ' ') << R"({"name": "Piece)" << i << R"("})";
+  }
+  std::ofstream(root / "scenes/Game.json") << R"({"objects": [)" << objects << "]}";
+  scenes.LoadScene(0);
+  auto load = scenes.LoadSceneAsync(1);
+  std::vector<float> seen;
+  while (load->progress() < 0.9f) {
+    if (seen.empty() || seen.back() != load->progress()) seen.push_back(load->progress());
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the bar never goes back";
+  // The first file read gives 1 / (kPieces + 1) at once; the pieces' reads each add a share.
+  const auto between = std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 0.9f; });
+  EXPECT_GE(between, kPieces / 2) << "the bar does not fill as the files are read";
+  for (int i = 0; i < kPieces; ++i) std::filesystem::remove(root / ("scenes/piece" + std::to_string(i) + ".json"));
+  world.Frame(0.016f);
+  ASSERT_TRUE(load->isDone()) << (scenes.LastError() ? scenes.LastError()->Message() : "");
+  EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+  for (int i = 0; i < kPieces; ++i) EXPECT_NE(world.Find("Piece" + std::to_string(i)), nullptr) << i;
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadParsedAtOnceSwitchesAtTheEndOfItsFirstFrame) {
