@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/DynamicJoystick.h"
 #include "platform/input/Input.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/Canvas.h"
 #include "stage/GameManager.h"
@@ -236,10 +237,15 @@ bool DesktopApp::Step(float frameSeconds) {
     }
     const float seconds = std::clamp(frameSeconds, 0.0f, kLongestFrame);
     TellDebugKeys();  // a scene loaded at the end of the last frame hears it before its first Update
+    const int loadsBefore = world().Service<SceneManager>().LoadsCompleted();
     if (!session_->Frame(seconds)) {
       error_ = session_->Error();
       return false;
     }
+    // A scene that came in at the end of this frame has not started: its canvases are at their
+    // reference size and its camera where the file put it. The window keeps the last picture
+    // until the next frame, which sizes and starts the scene before it is drawn.
+    if (world().Service<SceneManager>().LoadsCompleted() != loadsBefore) return true;
   }
   const auto now = std::chrono::steady_clock::now();
   const double real = std::chrono::duration<double>(now - opened_).count();
@@ -301,14 +307,16 @@ void DesktopApp::DescribeLastFrame(std::ostream& out) const {
 
 int DesktopApp::Run(std::ostream& out) {
   auto last = std::chrono::steady_clock::now();
-  for (int frame = 0; run_.frames <= 0 || frame < run_.frames; ++frame) {
+  // A screenshot asked for on a frame that was not drawn (a scene switch) is of the next one.
+  for (int frame = 0; run_.frames <= 0 || frame < run_.frames || capture_; ++frame) {
     const bool lastFrame = run_.frames > 0 && frame == run_.frames - 1;
     if (lastFrame && !run_.screenshotPath.empty()) CaptureNextFrame();
     const auto now = std::chrono::steady_clock::now();
     const float real = std::chrono::duration<float>(now - last).count();
     last = now;
+    const int drawnBefore = framesDrawn_;
     if (!Step(run_.frames > 0 ? app::GameSession::kFrameSeconds : real)) break;
-    if (framesDrawn_ == 1) {
+    if (framesDrawn_ == 1 && drawnBefore == 0) {
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened_).count();
       out << "desktop: " << box_.drawableWidth << " x " << box_.drawableHeight << " on " << window_->Renderer()
           << ", first frame after " << std::fixed << std::setprecision(0) << ms << " ms\n";

@@ -55,9 +55,10 @@ class DesktopAppTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(app_->Step(app::GameSession::kFrameSeconds)) << app_->Error();
   }
 
+  // The next frame drawn: a frame in which a scene switches is not drawn.
   Picture Capture() {
     app_->CaptureNextFrame();
-    Frames(1);
+    for (const int drawn = app_->FramesDrawn(); app_->FramesDrawn() == drawn && !HasFatalFailure();) Frames(1);
     return app_->Captured() ? *app_->Captured() : Picture{};
   }
 
