@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/camera/CameraRig.h"
+#include "platform/content/ContentCheck.h"
 #include "platform/content/Reflector.h"
 #include "platform/core/World.h"
 
@@ -44,10 +45,16 @@ void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
   r.Field("priority", &VirtualCamera::priority)
       .Field("follow", &VirtualCamera::follow)
       .Field("followOffset", &VirtualCamera::followOffset)
+      .Field("offsetScale", &VirtualCamera::offsetScale)
       .Field("damping", &VirtualCamera::damping)
       .Field("lookAt", &VirtualCamera::lookAt)
+      .Field("lookAtOffset", &VirtualCamera::lookAtOffset)
       .Field("fieldOfView", &VirtualCamera::fieldOfView)
       .Field("noise", &VirtualCamera::noise);
+}
+
+bool VirtualCamera::CheckContent(ContentCheck& check) const {
+  return check.Positive(offsetScale, 100.0f, "offsetScale", "a follow offset scale");
 }
 
 void VirtualCamera::OnEnable() { world().Service<CameraRig>().Add(*this); }
@@ -66,14 +73,14 @@ CameraState VirtualCamera::Evaluate(float deltaTime, std::uint64_t frame) {
   Vector3 position = own.position();
   Quaternion rotation = own.rotation();
   if (const Transform* target = follow.Get()) {
-    const Vector3 desired = target->position() + followOffset;
+    const Vector3 desired = target->position() + followOffset * offsetScale;
     if (continuous && damping > 0.0f && deltaTime > 0.0f)
       position = desired + (position - desired) * std::exp(-kDampingRate * deltaTime / damping);
     else
       position = desired;
   }
   if (const Transform* aim = lookAt.Get()) {
-    const Vector3 direction = aim->position() - position;
+    const Vector3 direction = aim->position() + lookAtOffset - position;
     // Standing on the target gives no direction: keep the last rotation instead of snapping to +z.
     if (direction.SqrMagnitude() > 1e-12f) rotation = Quaternion::LookRotation(direction);
   }

@@ -16,10 +16,10 @@ namespace sk {
 // camera is how game code switches views.
 //
 // Placement, evaluated by the rig each frame while this camera is shown (live or blending out):
-// - position: with a follow target, the target's world position + followOffset, reached with
-//   `damping`; without one, this object's own position.
-// - rotation: looking from that position at lookAt when set (world up), else this object's own
-//   rotation.
+// - position: with a follow target, the target's world position + followOffset × offsetScale,
+//   reached with `damping`; without one, this object's own position.
+// - rotation: looking from that position at lookAt + lookAtOffset when lookAt is set (world up),
+//   else this object's own rotation.
 // The placement is written back to this object's transform, so the transform shows where the
 // view is; the noise shake is added on top and goes only to the main camera.
 //
@@ -47,14 +47,20 @@ class VirtualCamera final : public Behaviour {
   Ref<Transform> follow;
   // In world space (not turned with the target), from the follow target to the camera.
   Vector3 followOffset{0.0f, 5.0f, -10.0f};
+  // World units per unit of followOffset: game code writes the offset in its own units, and the
+  // scene sets how large those are in its world.
+  float offsetScale = 1.0f;
   // Seconds until the camera has closed 99% of a sudden jump of its follow point; 0 (or less) is
   // rigid. Independent of the frame rate.
   float damping = 0.0f;
   Ref<Transform> lookAt;
+  // World units from lookAt to the point aimed at: a follow view aims ahead of its target.
+  Vector3 lookAtOffset{0.0f, 0.0f, 0.0f};
   float fieldOfView = 60.0f;  // vertical, degrees
   Noise noise;
 
   static void Reflect(Reflector<VirtualCamera>& r);
+  bool CheckContent(ContentCheck& check) const;
 
   void OnEnable() override;
   void OnDisable() override;

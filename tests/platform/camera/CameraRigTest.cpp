@@ -208,6 +208,11 @@ TEST_F(CameraRigTest, FollowPlacesTheViewAtTargetPlusWorldOffset) {
   view.followOffset.y = 6;
   world.Frame(kFrame);
   EXPECT_EQ(Shown(), (Vector3{0, 6, 5}));
+
+  // The scene's scale of the offset's units.
+  view.offsetScale = 3;
+  world.Frame(kFrame);
+  EXPECT_EQ(Shown(), (Vector3{0, 18, -5}));
 }
 
 TEST_F(CameraRigTest, DampingCatchesUpIndependentlyOfTheFrameRate) {
@@ -257,6 +262,14 @@ TEST_F(CameraRigTest, LookAtAimsAtTheTargetElseKeepsOwnRotation) {
   view.followOffset = {0, 3, 0};
   world.Frame(kFrame);
   ExpectNear(cameraObject.transform().forward(), Vector3{-5, -3, 0}.Normalized());
+
+  // Aiming ahead of the target, in world units whatever the offset's scale.
+  view.lookAt = &hole;
+  view.lookAtOffset = {0, 0, 4};
+  view.offsetScale = 2;
+  world.Frame(kFrame);
+  ExpectNear(cameraObject.transform().position(), Vector3{5, 6, 0});
+  ExpectNear(cameraObject.transform().forward(), Vector3{0, -6, 4}.Normalized());
 }
 
 struct NoiseRun {
