@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "../../TempDir.h"
@@ -31,7 +32,7 @@ class DesktopAppTest : public ::testing::Test {
   void Open(bool debugKeys = false, int windowWidth = 540, int windowHeight = 960) {
     app::GameSession::Config config;
     config.storePath = dir_ / "settings.db";
-    config.contentRoot = SINKHOLE_SOURCE_CONTENT_DIR;
+    config.contentRoot = contentRoot_;
     config.ads = ads_;
     config.firstScene = firstScene_;
     config.network = network_;
@@ -88,6 +89,7 @@ class DesktopAppTest : public ::testing::Test {
   // How the stand-in SDK answers videos in this window, as `--ads` sets it for unattended runs.
   Vx::DesktopSdkDef ads_;
   int firstScene_ = 1;  // the game scene at once; a test of the loading scene sets 0 before Open
+  std::filesystem::path contentRoot_ = SINKHOLE_SOURCE_CONTENT_DIR;
   // What the connectivity check is told, as `--network` sets it.
   NetworkMode network_ = NetworkMode::ForceOnline;
   sk::test::TempDir dir_{"desktop-app"};

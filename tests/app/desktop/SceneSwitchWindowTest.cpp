@@ -36,7 +36,7 @@ class SceneSwitchWindowTest : public DesktopAppTest {
 
   // Frames until the scene manager has finished one more load; every picture drawn on the way,
   // the switch frame's included, must show the scene whole.
-  void ThroughTheSwitch(const char* which) {
+  void ThroughTheSwitch(const char* which, const char* screenshot) {
     SceneManager& scenes = world().Service<SceneManager>();
     const int loads = scenes.LoadsCompleted();
     for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -51,7 +51,7 @@ class SceneSwitchWindowTest : public DesktopAppTest {
     ASSERT_GT(scenes.LoadsCompleted(), loads) << which << ": the scene did not load in 30 s";
     const Picture first = Capture();
     EXPECT_EQ(HalfBuilt(), "") << which << ": the first picture of the new scene";
-    KeepScreenshot((std::string("switch-") + which + ".png").c_str(), first);
+    KeepScreenshot(screenshot, first);
   }
 };
 
@@ -62,10 +62,10 @@ TEST_F(SceneSwitchWindowTest, TheFirstPictureOfANewSceneIsWhole) {
   firstScene_ = 0;
   Open();
   if (!app_) return;
-  ThroughTheSwitch("after the loading scene");
+  ThroughTheSwitch("after the loading scene", "switch-from-loading.png");
   Frames(3);
   world().Service<SceneManager>().LoadSceneAsync(1);  // as the results screen's reload does
-  ThroughTheSwitch("after a reload");
+  ThroughTheSwitch("after a reload", "switch-after-reload.png");
 }
 
 }  // namespace
