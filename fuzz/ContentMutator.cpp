@@ -1,6 +1,7 @@
 #include "fuzz/ContentMutator.h"
 
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <utility>
