@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -119,7 +120,12 @@ TEST_F(SceneManagerTest, BackgroundLoadReadsEveryIncludedFileAndReportsEach) {
   const auto between = std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 0.9f; });
   EXPECT_GE(between, kPieces / 2) << "the bar does not fill as the files are read";
   for (int i = 0; i < kPieces; ++i) std::filesystem::remove(root / ("scenes/piece" + std::to_string(i) + ".json"));
-  world.Frame(0.016f);
+  // The worker still hands its result over after the bar reached 0.9: on a busy machine that
+  // can take more than one frame.
+  for (int frames = 0; !load->isDone() && frames < 2500; ++frames) {
+    world.Frame(0.016f);
+    if (!load->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_TRUE(load->isDone()) << (scenes.LastError() ? scenes.LastError()->Message() : "");
   EXPECT_FLOAT_EQ(load->progress(), 1.0f);
   for (int i = 0; i < kPieces; ++i) EXPECT_NE(world.Find("Piece" + std::to_string(i)), nullptr) << i;
