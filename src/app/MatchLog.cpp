@@ -32,7 +32,7 @@ void MatchLog::Finish(World& world) {
   const SettingsStore& store = world.Service<Settings>().store();
   const Result& r = *result_;
   out_ << "match " << done_ + 1 << ": stage " << r.stage << ", " << r.kind << ", swallowed " << r.swallowed
-       << ", time left " << std::fixed << std::setprecision(1) << r.timeLeft << " s, boss hp ";
+       << ", time left " << std::fixed << std::setprecision(1) << std::max(0.0f, r.timeLeft) << " s, boss hp ";
   if (r.bossHP)
     out_ << std::setprecision(0) << *r.bossHP;
   else

@@ -380,6 +380,8 @@ TEST(MatchRun, TwelveMatchesFromAFreshStoreReachEveryEnding) {
   EXPECT_NE(first.find("match 12: stage "), std::string::npos) << first;
   EXPECT_NE(first.find("seen: boss won yes, boss lost yes, freeze yes, money yes"), std::string::npos) << first;
   EXPECT_NE(first.find("stored keys: "), std::string::npos) << first;
+  // The clock overshoots by a fraction of a frame when it runs out; that is no time left, not "-0.0 s".
+  EXPECT_EQ(first.find("time left -"), std::string::npos) << first;
 
   const test::Outcome againRun =
       test::RunSinkhole("--headless --autopilot --matches 12 --spend none --store " + (againDir / "s.db").string());
