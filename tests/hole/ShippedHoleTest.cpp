@@ -168,7 +168,7 @@ class HeldThumb {
   HeldThumb(World& world, Vector2 direction) : input_(world.Service<Input>()) {
     input_.PointerDown(kAnchor);
     const DynamicJoystick* joystick = world.FindObjectOfType<DynamicJoystick>();
-    const float reach = joystick ? joystick->handleRange : 150.0f;
+    const float reach = joystick ? joystick->ReachPixels() : 150.0f;
     input_.PointerMove(kAnchor + direction * (reach * 0.95f / direction.Magnitude()));
   }
   ~HeldThumb() { input_.PointerUp(); }

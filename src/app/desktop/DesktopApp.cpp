@@ -217,6 +217,13 @@ void DesktopApp::ApplySurfaceSize() {
     if (Canvas* canvas = Exactly<Canvas>(component))
       canvas->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
   });
+  // After the canvases: a joystick takes its canvas's scale, so that in a window half the phone's
+  // width it is half as wide and wants half the travel, as the rest of the interface.
+  ForEachActiveComponent(w, [&](Component& component) {
+    if (DynamicJoystick* stick = Exactly<DynamicJoystick>(component))
+      if (const Canvas* canvas = stick->gameObject().GetComponentInParent<Canvas>())
+        stick->SetUnitPixels(canvas->ScaleFactor());
+  });
   if (Camera* camera = Camera::main(w)) {
     camera->pixelWidth = width_;
     camera->pixelHeight = height_;
@@ -233,7 +240,7 @@ bool DesktopApp::Step(float frameSeconds) {
     StickOrFocus(frameSeconds);
     if (input_->StickInUse()) {
       const DynamicJoystick* joystick = world().FindObjectOfType<DynamicJoystick>();
-      input_->ApplyStick(input, joystick ? joystick->handleRange : 150.0f);
+      input_->ApplyStick(input, joystick ? joystick->ReachPixels() : 150.0f);
     }
     const float seconds = std::clamp(frameSeconds, 0.0f, kLongestFrame);
     TellDebugKeys();  // a scene loaded at the end of the last frame hears it before its first Update

@@ -98,13 +98,23 @@ bool DynamicJoystick::PointerPressed(Vector2 position) {
   return true;
 }
 
+void DynamicJoystick::SetUnitPixels(float pixels) {
+  if (!(pixels > 0.0f) || !std::isfinite(pixels)) {
+    Log::Error("DynamicJoystick '" + name() + "': " + std::to_string(pixels) +
+               " screen pixels per interface unit is no scale; kept " + std::to_string(unitPixels_));
+    return;
+  }
+  unitPixels_ = pixels;
+}
+
 void DynamicJoystick::PointerMoved(Vector2 position) {
-  Vector2 offset = (position - base_) / handleRange;
+  const float reach = ReachPixels();
+  Vector2 offset = (position - base_) / reach;
   float length = offset.Magnitude();
   if (length > moveThreshold) {
     // Pull the base along so that the finger stays moveThreshold handle ranges away.
     const Vector2 direction = offset / length;
-    base_ += direction * ((length - moveThreshold) * handleRange);
+    base_ += direction * ((length - moveThreshold) * reach);
     offset = direction * moveThreshold;
     length = moveThreshold;
   }

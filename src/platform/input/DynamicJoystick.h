@@ -21,7 +21,7 @@ namespace sk {
 // enabled joysticks overlap, the one enabled first takes the press.
 class DynamicJoystick : public Behaviour {
  public:
-  float handleRange = 150.0f;  // pixels of finger travel for a full deflection; >= 1
+  float handleRange = 150.0f;  // finger travel for a full deflection, in interface units; >= 1
   float deadZone = 0.0f;       // in handle ranges, [0, 1]: a shorter deflection reads as zero
   float moveThreshold = 1.0f;  // in handle ranges, >= 0: beyond it the base follows (below 1 caps the axes)
   // An axis that snaps reads -1, 0 or 1: 0 while the drag is within 22.5 degrees of the other
@@ -44,10 +44,17 @@ class DynamicJoystick : public Behaviour {
   float Vertical() const { return axes_.y; }  // +1 when the finger moves up the screen
   // Not normalised: with both axes snapped a diagonal reads (±1, ±1).
   Vector2 Direction() const { return axes_; }
+  // Screen pixels per interface unit, set by the front end from the scale of the canvas the
+  // joystick sits in, so that it keeps its share of the screen in a window smaller or larger than
+  // the reference; 1 where nothing sets it. A value that is not positive and finite is logged and
+  // ignored.
+  void SetUnitPixels(float pixels);
+  // handleRange in screen pixels.
+  float ReachPixels() const { return handleRange * unitPixels_; }
   bool IsVisible() const { return visible_; }
-  // For drawing: meaningful while visible. The handle stays within handleRange of the base.
+  // For drawing: meaningful while visible. The handle stays within ReachPixels() of the base.
   Vector2 BasePosition() const { return base_; }
-  Vector2 HandlePosition() const { return base_ + deflection_ * handleRange; }
+  Vector2 HandlePosition() const { return base_ + deflection_ * ReachPixels(); }
 
   static void Reflect(Reflector<DynamicJoystick>& r);
 
@@ -68,6 +75,7 @@ class DynamicJoystick : public Behaviour {
   void ValidateFields();
   void Reset();
 
+  float unitPixels_ = 1.0f;
   bool ownsPress_ = false;  // the current press began on this joystick
   bool visible_ = false;
   Vector2 base_;

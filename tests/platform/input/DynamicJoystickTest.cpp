@@ -166,6 +166,25 @@ TEST_F(DynamicJoystickTest, ALargerThresholdLetsTheFingerRunAheadOfTheHandle) {
   ExpectNear(joystick.Direction(), {1, 0});
 }
 
+// In a window half the reference width the interface is drawn at half scale: the joystick's
+// reach follows it, so a full push wants half the pixels and the handle stays inside the base.
+TEST_F(DynamicJoystickTest, ItsReachFollowsTheScaleOfItsInterface) {
+  joystick.SetUnitPixels(0.5f);
+  EXPECT_EQ(joystick.ReachPixels(), 50.0f);
+  Press({500, 500});
+  Move({525, 500});
+  ExpectNear(joystick.Direction(), {0.5f, 0});
+  Move({600, 500});  // past a full push: the base follows at 50 px
+  ExpectNear(joystick.BasePosition(), {550, 500});
+  ExpectNear(joystick.HandlePosition(), {600, 500});
+  ExpectNear(joystick.Direction(), {1, 0});
+
+  LogCapture log;
+  for (const float bad : {0.0f, -1.0f, NAN, INFINITY}) joystick.SetUnitPixels(bad);
+  EXPECT_EQ(log.Errors().size(), 4u);
+  EXPECT_EQ(joystick.ReachPixels(), 50.0f) << "a bad scale keeps the last good one";
+}
+
 TEST_F(DynamicJoystickTest, ReleaseZeroesAndHides) {
   Press({500, 500});
   Move({560, 580});

@@ -152,7 +152,7 @@ void UiDrawBuilder::DrawFocusMark(const Rect& button, UiDrawList& out) {
 void UiDrawBuilder::DrawJoysticks(const std::vector<const DynamicJoystick*>& sticks, UiDrawList& out) {
   for (const DynamicJoystick* stick : sticks) {
     if (!stick->IsActiveAndEnabled() || !stick->IsVisible()) continue;
-    const float range = stick->handleRange;
+    const float range = stick->ReachPixels();
     const Vector2 base = stick->BasePosition(), handle = stick->HandlePosition();
     AddSprite(out, "ui/joystick_base", {base.x - range, base.y - range, 2 * range, 2 * range}, Color::White());
     const float r = range * kHandleShare;
