@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/desktop/ActiveComponents.h"
@@ -213,17 +214,18 @@ void DesktopApp::ApplySurfaceSize() {
   input_->SetSurface(box_, window_->PixelScale());
   World& w = world();
   w.Service<Input>().SetScreenSize(width_, height_);
+  std::vector<DynamicJoystick*> sticks;
   ForEachActiveComponent(w, [&](Component& component) {
     if (Canvas* canvas = Exactly<Canvas>(component))
       canvas->SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+    else if (DynamicJoystick* stick = Exactly<DynamicJoystick>(component))
+      sticks.push_back(stick);
   });
-  // After the canvases: a joystick takes its canvas's scale, so that in a window half the phone's
-  // width it is half as wide and wants half the travel, as the rest of the interface.
-  ForEachActiveComponent(w, [&](Component& component) {
-    if (DynamicJoystick* stick = Exactly<DynamicJoystick>(component))
-      if (const Canvas* canvas = stick->gameObject().GetComponentInParent<Canvas>())
-        stick->SetUnitPixels(canvas->ScaleFactor());
-  });
+  // Once the canvases are sized: a joystick takes its canvas's scale, so that in a window half the
+  // phone's width it is half as wide and wants half the travel, as the rest of the interface.
+  for (DynamicJoystick* stick : sticks)
+    if (const Canvas* canvas = stick->gameObject().GetComponentInParent<Canvas>())
+      stick->SetUnitPixels(canvas->ScaleFactor());
   if (Camera* camera = Camera::main(w)) {
     camera->pixelWidth = width_;
     camera->pixelHeight = height_;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +36,7 @@ class ContentLibrary {
     int buildIndex = -1;
     std::string file;
     std::shared_ptr<const Json> document;
-    std::map<std::string, std::shared_ptr<const Json>, std::less<>> included;
+    ReadContext::ParsedFiles included;
   };
   // Told after each file read, with the files read and the files known so far (more become
   // known as their includers are read).

@@ -29,6 +29,9 @@ inline constexpr int kMaxObjectsPerLoad = 10000;
 // file made (for references by path or id), and references waiting until every object exists.
 class ReadContext {
  public:
+  // Parsed content files by the name content gives them ("scenes/game/Hole.json").
+  using ParsedFiles = std::map<std::string, std::shared_ptr<const Json>, std::less<>>;
+
   ReadContext(World& world, std::filesystem::path contentRoot, std::string file);
   ~ReadContext();
   ReadContext(const ReadContext&) = delete;
@@ -74,9 +77,7 @@ class ReadContext {
 
   // Included files read beforehand (on a loader thread), by the name content gives them: an
   // include of one of them is not read again. Names missing here are read when met.
-  void UseFilesRead(const std::map<std::string, std::shared_ptr<const Json>, std::less<>>& files) {
-    includes_.insert(files.begin(), files.end());
-  }
+  void UseFilesRead(const ParsedFiles& files) { includes_.insert(files.begin(), files.end()); }
 
   // References are resolved after the whole file is built; the callback runs with the file and
   // JSON path of the place that asked.
@@ -134,7 +135,7 @@ class ReadContext {
   std::vector<Deferred> deferred_;
   std::vector<GameObject*> roots_;
   std::map<std::string, GameObject*, std::less<>> ids_;
-  std::map<std::string, std::shared_ptr<const Json>, std::less<>> includes_;
+  ParsedFiles includes_;
 };
 
 std::string DescribeJson(const Json& value);
